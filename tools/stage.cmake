@@ -1,0 +1,11 @@
+# Copies the resource folders into the run folder: cmake -DSRC=... -DDST=... -P stage.cmake
+foreach(dir shader data models)
+  if(EXISTS ${SRC}/${dir})
+    file(COPY ${SRC}/${dir} DESTINATION ${DST} PATTERN ".keep" EXCLUDE)
+  endif()
+endforeach()
+set(bundle ${DST}/meshview.app/Contents/Resources)
+file(MAKE_DIRECTORY ${bundle})
+if(EXISTS ${SRC}/data/texture1.png)
+  file(COPY ${SRC}/data/texture1.png DESTINATION ${bundle})
+endif()
