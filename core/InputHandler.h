@@ -1,0 +1,19 @@
+#ifndef CORVALE_INPUTHANDLER_H
+#define CORVALE_INPUTHANDLER_H
+
+#include <SDL.h>
+
+// What a program binds to the events that the shared event drain hands on.
+// Escape, q, the close request, the left-mouse check and joystick axis motion
+// are handled by the drain itself.
+class InputHandler {
+public:
+    virtual ~InputHandler() = default;
+    // Any key-down other than Escape and q.
+    virtual void onKey(SDLKey key) = 0;
+    // Joystick button 4 or 5, down or up, after its log line.
+    virtual void onJoyButton(Uint8 button) = 0;
+    virtual void onResize(int width, int height) = 0;
+};
+
+#endif

@@ -1,0 +1,156 @@
+#include "Shell.h"
+
+#include <cstdio>
+#include <iostream>
+
+Sint16 x_move = 0;
+Sint16 y_move = 0;
+float fx_move = 0;
+float fy_move = 0;
+float z_move = 6.0f;
+
+namespace {
+
+const char* const kTitle = "Corvale v0.2";
+Shell::AxisReader axisReader = nullptr;
+
+Sint16 readAxis(SDL_Joystick* joy, int axis)
+{
+    return axisReader ? axisReader(joy, axis) : SDL_JoystickGetAxis(joy, axis);
+}
+
+void requestBuffers(const WindowSpec& spec, int samples)
+{
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (spec.requestAcceleratedVisual)
+        SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, 1);
+    if (spec.multisamples > 0) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    }
+}
+
+}  // namespace
+
+void initJoystick(SDL_Joystick*& joy)
+{
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    if (SDL_NumJoysticks() <= 0)
+        return;
+    joy = SDL_JoystickOpen(0);
+    if (!joy) {
+        std::cout << "Main: Couldn't open Joystick 0" << std::endl;
+        return;
+    }
+    std::printf("Main: Opened Joystick 0\n");
+    std::printf("Main: Name: %s\n", SDL_JoystickName(0));
+    std::printf("Main: Number of Axes: %d\n", SDL_JoystickNumAxes(joy));
+    std::printf("Main: Number of Buttons: %d\n", SDL_JoystickNumButtons(joy));
+    std::printf("Main: Number of Balls: %d\n", SDL_JoystickNumBalls(joy));
+    std::fflush(stdout);
+}
+
+bool Shell::InitVideo()
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "Main: Could not initialize SDL" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+SDL_Surface* Shell::OpenWindow(const WindowSpec& spec)
+{
+    requestBuffers(spec, spec.multisamples);
+    SDL_WM_SetCaption(kTitle, kTitle);
+    const Uint32 flags = SDL_OPENGL | SDL_RESIZABLE;
+    SDL_Surface* screen = SDL_SetVideoMode(spec.width, spec.height, 0, flags);
+    if (!screen && spec.multisamples > 0) {
+        // SDL does not fall back by itself when the display has no visual
+        // with that many samples; a window without multisampling still works.
+        requestBuffers(spec, 0);
+        screen = SDL_SetVideoMode(spec.width, spec.height, 0, flags);
+    }
+    if (!screen)
+        std::cerr << "Main: Could not create the window" << std::endl;
+    return screen;
+}
+
+void Shell::DrainEvents(InputHandler& handler, SDL_Joystick* joy, bool& done)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        SDL_JoystickUpdate();
+        HandleEvent(event, handler, joy, done);
+    }
+}
+
+void Shell::HandleEvent(const SDL_Event& event, InputHandler& handler, SDL_Joystick* joy, bool& done)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_q)
+            done = true;
+        else
+            handler.onKey(event.key.keysym.sym);
+        LeftMouseCheck();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        LeftMouseCheck();
+        break;
+    case SDL_JOYAXISMOTION:
+        JoystickAxisMotion(joy);
+        break;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        JoystickButton(event.jbutton.button, handler);
+        break;
+    case SDL_QUIT:
+        done = true;
+        break;
+    case SDL_VIDEORESIZE:
+        handler.onResize(event.resize.w, event.resize.h);
+        break;
+    default:
+        break;
+    }
+}
+
+void Shell::LeftMouseCheck()
+{
+    if (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_LEFT))
+        std::cout << "Main: Left MOUSE button pressed:" << std::endl;
+}
+
+void Shell::JoystickAxisMotion(SDL_Joystick* joy)
+{
+    if (readAxis(joy, 0) == 0 && readAxis(joy, 1) == 0)
+        return;
+    std::cout << "Main: Joystick AXIS1 movement:" << std::endl;
+    x_move = readAxis(joy, 0);
+    y_move = readAxis(joy, 1);
+    std::cout << fx_move << std::endl;
+    std::cout << fy_move << std::endl;
+}
+
+void Shell::JoystickButton(Uint8 button, InputHandler& handler)
+{
+    if (button != 4 && button != 5)
+        return;
+    std::cout << "Main: BUTTON" << int(button) << " was pressed:" << std::endl;
+    handler.onJoyButton(button);
+}
+
+void Shell::Shutdown(SDL_Joystick* joy)
+{
+    if (SDL_JoystickOpened(0))
+        SDL_JoystickClose(joy);
+    SDL_Quit();
+}
+
+void Shell::SetAxisReader(AxisReader reader) { axisReader = reader; }

@@ -1,0 +1,51 @@
+#ifndef CORVALE_SHELL_H
+#define CORVALE_SHELL_H
+
+#include "InputHandler.h"
+
+#include <SDL.h>
+
+// The shell's movement state: joystick axes at the last motion, the two
+// printed floats and the z value that meshview's joystick buttons step.
+extern Sint16 x_move;
+extern Sint16 y_move;
+extern float fx_move;
+extern float fy_move;
+extern float z_move;
+
+// Opens SDL's joystick subsystem and joystick 0 if there is one.
+void initJoystick(SDL_Joystick*& joy);
+
+struct WindowSpec {
+    int width;
+    int height;
+    bool requestAcceleratedVisual;
+    int multisamples;  // 0: no multisample request
+};
+
+// Start-up, event drain and shutdown shared by both programs.
+class Shell {
+public:
+    using AxisReader = Sint16 (*)(SDL_Joystick*, int);
+
+    // SDL_Init(SDL_INIT_VIDEO); on failure logs "Main: Could not initialize SDL".
+    static bool InitVideo();
+    // Buffer sizes, caption and video mode. Where no multisample visual exists
+    // the mode is asked for once more without multisampling. Null after
+    // logging "Main: Could not create the window".
+    static SDL_Surface* OpenWindow(const WindowSpec& spec);
+    // Handles every queued event; sets done on Escape, q and the close request.
+    static void DrainEvents(InputHandler& handler, SDL_Joystick* joy, bool& done);
+    // Closes the joystick if it is open and shuts SDL down.
+    static void Shutdown(SDL_Joystick* joy);
+
+    // Tests replace SDL_JoystickGetAxis here; nullptr restores it.
+    static void SetAxisReader(AxisReader reader);
+
+    static void HandleEvent(const SDL_Event& event, InputHandler& handler, SDL_Joystick* joy, bool& done);
+    static void LeftMouseCheck();
+    static void JoystickAxisMotion(SDL_Joystick* joy);
+    static void JoystickButton(Uint8 button, InputHandler& handler);
+};
+
+#endif
