@@ -1,0 +1,16 @@
+#ifndef MESHVIEW_CORVALE_H
+#define MESHVIEW_CORVALE_H
+
+// The engine facade: forwards the shell's start-up, frame and resize calls to
+// the program's file-level scene.
+class Corvale {
+public:
+    Corvale() {}
+
+    // prepare(), init(), and setScreen(800, 600) once init() has succeeded.
+    bool initialize();
+    void render();
+    void resize(int w, int h);
+};
+
+#endif

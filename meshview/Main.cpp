@@ -1,0 +1,59 @@
+#include "Corvale.h"
+#include "MeshviewInput.h"
+#include "Scene.h"
+#include "Shell.h"
+
+#include <exception>
+#include <iostream>
+#include <string>
+
+Scene scene;
+
+// Writes a fatal message to standard error.
+void error(const std::string& s) { std::cerr << s << std::endl; }
+
+namespace {
+
+// An unreadable texture or model ends start-up with an exception; the
+// program then reports it and stops like any other failed start-up.
+bool initializeReportingExceptions(Corvale& app)
+{
+    try {
+        return app.initialize();
+    } catch (const std::exception& e) {
+        error(e.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+int SDL_main(int, char**)
+{
+    if (!Shell::InitVideo())
+        return 0;
+    if (!Shell::OpenWindow(WindowSpec{800, 600, false, 0}))
+        return 0;
+
+    Corvale myApp;
+    if (!initializeReportingExceptions(myApp)) {
+        SDL_Quit();
+        return 1;
+    }
+    std::cout << "____ Main: Init OK!" << std::endl;
+
+    SDL_Joystick* joy0 = nullptr;
+    initJoystick(joy0);
+    MeshviewInput input(myApp);
+    bool done = false;
+    while (!done) {
+        Shell::DrainEvents(input, joy0, done);
+        myApp.render();
+        SDL_GL_SwapBuffers();
+    }
+    Shell::Shutdown(joy0);
+    return 0;
+}
+
+// SDL 1.2 does not wrap main on this platform.
+int main(int argc, char* argv[]) { return SDL_main(argc, argv); }
