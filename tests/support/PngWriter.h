@@ -1,0 +1,47 @@
+#ifndef CORVALE_TEST_PNGWRITER_H
+#define CORVALE_TEST_PNGWRITER_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Writes PNG files of any colour type and bit depth, with an optional
+// palette and tRNS chunk, so image loaders can be fed every kind of file.
+class PngWriter {
+public:
+    struct PaletteEntry {
+        std::uint8_t red, green, blue;
+    };
+
+    // colourType is one of libpng's PNG_COLOR_TYPE_* values. Samples are given
+    // one per channel, row after row from the top; 16-bit depths take values up
+    // to 65535, palette images take indices.
+    PngWriter(int width, int height, int colourType, int bitDepth);
+
+    PngWriter& samples(std::vector<std::uint16_t> values);
+    PngWriter& palette(std::vector<PaletteEntry> entries);
+    // Alpha per palette index (palette images).
+    PngWriter& paletteAlpha(std::vector<std::uint8_t> alphas);
+    // The one fully transparent grey or RGB value (grey and RGB images).
+    PngWriter& transparentColour(std::uint16_t red, std::uint16_t green, std::uint16_t blue);
+
+    // Throws std::runtime_error when the file cannot be written.
+    void write(const std::string& path) const;
+
+    int channels() const;
+
+private:
+    std::vector<std::uint8_t> packRow(int row) const;
+
+    int m_width;
+    int m_height;
+    int m_colourType;
+    int m_bitDepth;
+    std::vector<std::uint16_t> m_samples;
+    std::vector<PaletteEntry> m_palette;
+    std::vector<std::uint8_t> m_paletteAlpha;
+    bool m_hasTransparentColour = false;
+    std::uint16_t m_transparent[3] = {0, 0, 0};
+};
+
+#endif
