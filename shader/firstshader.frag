@@ -1,0 +1,86 @@
+#version 120
+// Scene pass: per-pixel lit, textured colour into target 0, and the lens data
+// of the pixel into target 1 for the depth-of-field pass:
+//   r, g  view depth / sceneRange, 16 bits (r high byte, g low byte)
+//   b     signed circle of confusion, diameter in pixels, mapped from
+//         [-maxCoC, +maxCoC] to [0, 1] (below 0.5: nearer than the focus)
+//   a     1
+// The light position is given in eye space.
+
+struct PointLight {
+    vec4 ambient;
+    vec4 diffuse;
+    vec4 specular;
+    vec4 position;
+    float constant_attenuation;
+    float linear_attenuation;
+    float quadratic_attenuation;
+};
+
+uniform sampler2D texture0;
+uniform vec4 material_ambient;
+uniform vec4 material_diffuse;
+uniform vec4 material_specular;
+uniform vec4 material_emissive;
+uniform float material_shininess;
+uniform PointLight light0;
+
+uniform float focalLen;
+uniform float Zfocus;
+uniform float maxCoC;
+uniform float Dlens;
+uniform float scale;
+uniform float sceneRange;
+
+varying vec3 v_eyePosition;
+varying vec3 v_eyeNormal;
+varying vec2 v_texCoord;
+
+vec3 shade(vec3 albedo)
+{
+    vec3 toLight = light0.position.xyz - v_eyePosition;
+    float distance = length(toLight);
+    vec3 L = toLight / distance;
+    vec3 N = normalize(v_eyeNormal);
+    // Surfaces seen from behind (the inside of the sky sphere) are lit on the side the eye sees.
+    if (dot(N, v_eyePosition) > 0.0)
+        N = -N;
+    vec3 V = normalize(-v_eyePosition);
+    vec3 H = normalize(L + V);
+
+    float attenuation = 1.0 / (light0.constant_attenuation
+                               + light0.linear_attenuation * distance
+                               + light0.quadratic_attenuation * distance * distance);
+    float lambert = max(dot(N, L), 0.0);
+    float highlight = lambert > 0.0 ? pow(max(dot(N, H), 0.0), material_shininess) : 0.0;
+
+    vec3 ambient = light0.ambient.rgb * material_ambient.rgb;
+    vec3 diffuse = light0.diffuse.rgb * material_diffuse.rgb * lambert * attenuation;
+    vec3 specular = light0.specular.rgb * material_specular.rgb * highlight * attenuation;
+    return albedo * (material_emissive.rgb + ambient + diffuse) + specular;
+}
+
+// Thin lens: blur circle diameter on the sensor, scaled to pixels; negative
+// in front of the focus plane.
+float circleOfConfusion(float depth)
+{
+    float c = Dlens * focalLen * (depth - Zfocus) / (depth * (Zfocus - focalLen));
+    return c * scale;
+}
+
+vec2 packUnit16(float value)
+{
+    float scaled = floor(clamp(value, 0.0, 1.0) * 65535.0 + 0.5);
+    float high = floor(scaled / 256.0);
+    return vec2(high, scaled - high * 256.0) / 255.0;
+}
+
+void main()
+{
+    vec4 albedo = texture2D(texture0, v_texCoord);
+    gl_FragData[0] = vec4(shade(albedo.rgb), 1.0);
+
+    float depth = max(-v_eyePosition.z, 1e-4);
+    float coc = clamp(circleOfConfusion(depth) / maxCoC, -1.0, 1.0);
+    gl_FragData[1] = vec4(packUnit16(depth / sceneRange), coc * 0.5 + 0.5, 1.0);
+}
