@@ -28,6 +28,16 @@ std::string readText(const std::string& path) {
     return text.str();
 }
 
+// Expects a compile or link status to be set, printing the GL log otherwise.
+template <typename GetStatus, typename GetLog>
+void expectStatus(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, const std::string& what) {
+    GLint ok = 0;
+    getStatus(object, status, &ok);
+    char log[4096] = "";
+    getLog(object, sizeof log, nullptr, log);
+    EXPECT_TRUE(ok) << what << ":\n" << log;
+}
+
 GLuint compileStage(GLenum type, const std::string& path) {
     std::string source = readText(path);
     EXPECT_FALSE(source.empty()) << path;
@@ -35,11 +45,7 @@ GLuint compileStage(GLenum type, const std::string& path) {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    char log[4096] = "";
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    EXPECT_TRUE(ok) << path << ":\n" << log;
+    expectStatus(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, path);
     return shader;
 }
 
@@ -50,11 +56,7 @@ GLuint buildProgram(const std::string& stem, const char* const attributes[3]) {
     glAttachShader(program, compileStage(GL_FRAGMENT_SHADER, "shader/" + stem + ".frag"));
     for (GLuint i = 0; i < 3; ++i) glBindAttribLocation(program, i, attributes[i]);
     glLinkProgram(program);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    char log[4096] = "";
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    EXPECT_TRUE(ok) << stem << ":\n" << log;
+    expectStatus(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, stem);
     return program;
 }
 
