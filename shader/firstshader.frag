@@ -1,10 +1,12 @@
 #version 120
 // Scene pass: per-pixel lit, textured colour into target 0, and the lens data
-// of the pixel into target 1 for the depth-of-field pass:
-//   r, g  view depth / sceneRange, 16 bits (r high byte, g low byte)
-//   b     signed circle of confusion, diameter in pixels, mapped from
-//         [-maxCoC, +maxCoC] to [0, 1] (below 0.5: nearer than the focus)
-//   a     1
+// of the pixel for the depth-of-field pass. The signed circle of confusion is
+// its diameter in pixels, clamped to [-maxCoC, +maxCoC] and mapped to [0, 1]
+// (below 0.5: nearer than the focus plane); it grows with depth, so it also
+// orders pixels front to back.
+//   target 0: rgb colour, a circle of confusion (one fetch per blur tap)
+//   target 1: r, g view depth / sceneRange in 16 bits (r high byte, g low
+//             byte), b circle of confusion, a 1
 // The light position is given in eye space.
 
 struct PointLight {
@@ -77,10 +79,10 @@ vec2 packUnit16(float value)
 
 void main()
 {
-    vec4 albedo = texture2D(texture0, v_texCoord);
-    gl_FragData[0] = vec4(shade(albedo.rgb), 1.0);
-
     float depth = max(-v_eyePosition.z, 1e-4);
-    float coc = clamp(circleOfConfusion(depth) / maxCoC, -1.0, 1.0);
-    gl_FragData[1] = vec4(packUnit16(depth / sceneRange), coc * 0.5 + 0.5, 1.0);
+    float coc = clamp(circleOfConfusion(depth) / maxCoC, -1.0, 1.0) * 0.5 + 0.5;
+
+    vec4 albedo = texture2D(texture0, v_texCoord);
+    gl_FragData[0] = vec4(shade(albedo.rgb), coc);
+    gl_FragData[1] = vec4(packUnit16(depth / sceneRange), coc, 1.0);
 }
