@@ -38,15 +38,18 @@ varying vec3 v_eyePosition;
 varying vec3 v_eyeNormal;
 varying vec2 v_texCoord;
 
-vec3 shade(vec3 albedo)
+// The emissive colour acts as a neutral glow of its mean strength, so that it
+// brightens the textures without tinting them.
+vec3 glow()
+{
+    return vec3(dot(material_emissive.rgb, vec3(1.0 / 3.0)));
+}
+
+vec3 shade(vec3 albedo, vec3 N)
 {
     vec3 toLight = light0.position.xyz - v_eyePosition;
     float distance = length(toLight);
     vec3 L = toLight / distance;
-    vec3 N = normalize(v_eyeNormal);
-    // Surfaces seen from behind (the inside of the sky sphere) are lit on the side the eye sees.
-    if (dot(N, v_eyePosition) > 0.0)
-        N = -N;
     vec3 V = normalize(-v_eyePosition);
     vec3 H = normalize(L + V);
 
@@ -59,7 +62,14 @@ vec3 shade(vec3 albedo)
     vec3 ambient = light0.ambient.rgb * material_ambient.rgb;
     vec3 diffuse = light0.diffuse.rgb * material_diffuse.rgb * lambert * attenuation;
     vec3 specular = light0.specular.rgb * material_specular.rgb * highlight * attenuation;
-    return albedo * (material_emissive.rgb + ambient + diffuse) + specular;
+    return albedo * (glow() + ambient + diffuse) + specular;
+}
+
+// The inside of the enclosing sphere is the sky: it shines by itself, and the
+// lamp only adds to it.
+vec3 shadeSky(vec3 albedo, vec3 N)
+{
+    return mix(albedo, shade(albedo, N), 0.25);
 }
 
 // Thin lens: blur circle diameter on the sensor, scaled to pixels; negative
@@ -82,7 +92,10 @@ void main()
     float depth = max(-v_eyePosition.z, 1e-4);
     float coc = clamp(circleOfConfusion(depth) / maxCoC, -1.0, 1.0) * 0.5 + 0.5;
 
-    vec4 albedo = texture2D(texture0, v_texCoord);
-    gl_FragData[0] = vec4(shade(albedo.rgb), coc);
+    vec3 albedo = texture2D(texture0, v_texCoord).rgb;
+    vec3 N = normalize(v_eyeNormal);
+    bool seenFromInside = dot(N, v_eyePosition) > 0.0;
+    vec3 colour = seenFromInside ? shadeSky(albedo, -N) : shade(albedo, N);
+    gl_FragData[0] = vec4(colour, coc);
     gl_FragData[1] = vec4(packUnit16(depth / sceneRange), coc, 1.0);
 }
