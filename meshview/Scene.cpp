@@ -15,10 +15,11 @@
 
 namespace {
 
-const std::string kResourceRoot = MESHVIEW_RESOURCE_ROOT;
 const char* const kTexturePath = "meshview.app/Contents/Resources/texture1.png";
 
-std::string resourcePath(const char* relative) { return kResourceRoot + "/" + relative; }
+// Builds the string on each call: the scene's constructor runs during static
+// initialisation, possibly before any string object of this module exists.
+std::string resourcePath(const char* relative) { return std::string(MESHVIEW_RESOURCE_ROOT) + "/" + relative; }
 
 struct CubeFace {
     float colour[3];

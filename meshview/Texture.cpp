@@ -91,13 +91,28 @@ void upload(SDL_Surface* surface)
 
 Texture::Texture() : _ID(0) {}
 
-Texture::Texture(std::string file, int unit) : _ID(0) { Create(std::move(file), unit); }
+// A constructor that throws gets no destructor call, so it releases the
+// texture name itself.
+Texture::Texture(std::string file, int unit) : _ID(0)
+{
+    try {
+        Create(std::move(file), unit);
+    } catch (...) {
+        glDeleteTextures(1, &_ID);
+        throw;
+    }
+}
 
 Texture::Texture(SDL_Surface* surface, int unit) : _ID(0)
 {
     glGenTextures(1, &_ID);
-    Bind(unit);
-    Load(surface);
+    try {
+        Bind(unit);
+        Load(surface);
+    } catch (...) {
+        glDeleteTextures(1, &_ID);
+        throw;
+    }
 }
 
 Texture::~Texture() { glDeleteTextures(1, &_ID); }

@@ -251,7 +251,6 @@ TEST_F(SceneTest, RenderedCubeShowsItsFaceColoursAndTurns)
     glViewport(0, 0, kWidth, kHeight);
     scene.render();
     const std::vector<std::uint8_t> first = window().readPixels(0, 0, kWidth, kHeight);
-    window().savePng("meshview-scene.png");
     std::array<int, 6> faceCounts{};
     for (size_t p = 0; p < first.size(); p += 4) {
         const int face = faceOf(&first[p]);
@@ -262,9 +261,11 @@ TEST_F(SceneTest, RenderedCubeShowsItsFaceColoursAndTurns)
     // ahead, the top (green), bottom (orange) and x = 1 side (magenta) around.
     for (int face : {0, 1, 3, 5})
         EXPECT_GT(faceCounts[face], 100) << "face " << face + 1;
-    // The centre looks straight at the far face.
-    const std::array<std::uint8_t, 4> centre = window().pixel(kWidth / 2, kHeight / 2);
-    EXPECT_EQ(faceOf(centre.data()), 3);
+    // The middle of the far face lies one unit right of the line of sight.
+    const double f = 1.0 / std::tan(87.5 * M_PI / 180.0);
+    const int farFaceX = int(kWidth / 2.0 * (1.0 + f * kHeight / kWidth));
+    const std::array<std::uint8_t, 4> farFace = window().pixel(farFaceX, kHeight / 2);
+    EXPECT_EQ(faceOf(farFace.data()), 3);
 
     for (int frame = 0; frame < 30; ++frame)
         scene.render();

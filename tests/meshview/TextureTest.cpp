@@ -240,6 +240,9 @@ TEST_F(TextureTest, MissingFileLogsBothLinesAndThrows)
         EXPECT_STREQ(e.what(), "Texture::Load - loading error");
     }
     EXPECT_EQ(capture.outLines(), (std::vector<std::string>{"Texture: _ID:0 - unit:0", "Texture: Loading " + file}));
+    // The name made for the failed image is not leaked.
+    for (GLuint name = 1; name < 8; ++name)
+        EXPECT_FALSE(glIsTexture(name)) << name;
 }
 
 TEST_F(TextureTest, UnreadableImageDataThrowsTheSameError)
