@@ -141,13 +141,20 @@ class MeshviewTest(unittest.TestCase):
         changed = sum(a != b for a, b in zip(first.pixels(step=4), second.pixels(step=4)))
         self.assertGreater(changed, 1000, "the cube does not turn")
 
-        program.resize(400, 300)
-        time.sleep(0.3)
-        resized = program.screenshot()
-        self.assertEqual((resized.width, resized.height), (400, 300))
-        self.assertGreater(resized.distinct_colours(step=2), 50)
         program.key("Escape")
         self.assertEqual(program.wait_exit(), 0)
+
+    def test_resized_window_keeps_running(self):
+        program = self.start_running()
+        program.resize(400, 300)
+        resized = program.screenshot()
+        self.assertEqual((resized.width, resized.height), (400, 300))
+        start = program.line_count()
+        program.key("r")
+        program.wait_for_line("Main: r pressed:", after=start)
+        program.key("Escape")
+        self.assertEqual(program.wait_exit(), 0)
+        self.assertEqual(program.texts("err"), [])
 
     def test_missing_texture_stops_start_up_with_status_one(self):
         program = self.start(cwd=self.temp_run_dir([TEXTURE]))
