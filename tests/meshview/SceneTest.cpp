@@ -8,7 +8,6 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -95,23 +94,40 @@ TEST_F(SceneTest, InitLogsEachStageAndLeavesOnlyTheProgramAlive)
 {
     initScene();
     const std::string root = MESHVIEW_RESOURCE_ROOT;
-    const std::vector<std::string> expected = {
-        "____ Scene: Scene prepare",
-        "____ Scene: Scene init",
-        "Scene: load textures",
-        "Texture: _ID:0 - unit:0",
-        std::string("Texture: Loading ") + kTexture,
-        "Scene: load models",
-        "Mesh: Loading " + root + "/models/cat.ply",
-        "Vertices: [0-9]+",
-        "Properties: [0-9]+",
-        "Triangles: [0-9]+",
-        "Mesh: PLY loading: [0-9]+ms",
-        "Mesh: Tangents calculations \\(with classes\\): [0-9]+ms",
+    // Each line: fixed text, then (for counts and timings) a number and a suffix.
+    const struct {
+        std::string text;
+        bool number;
+        const char* suffix;
+    } expected[] = {
+        {"____ Scene: Scene prepare", false, ""},
+        {"____ Scene: Scene init", false, ""},
+        {"Scene: load textures", false, ""},
+        {"Texture: _ID:0 - unit:0", false, ""},
+        {std::string("Texture: Loading ") + kTexture, false, ""},
+        {"Scene: load models", false, ""},
+        {"Mesh: Loading " + root + "/models/cat.ply", false, ""},
+        {"Vertices: ", true, ""},
+        {"Properties: ", true, ""},
+        {"Triangles: ", true, ""},
+        {"Mesh: PLY loading: ", true, "ms"},
+        {"Mesh: Tangents calculations (with classes): ", true, "ms"},
     };
-    ASSERT_EQ(m_initLines.size(), expected.size()) << ::testing::PrintToString(m_initLines);
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_TRUE(std::regex_match(m_initLines[i], std::regex(expected[i]))) << m_initLines[i];
+    ASSERT_EQ(m_initLines.size(), std::size(expected)) << ::testing::PrintToString(m_initLines);
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const auto& e = expected[i];
+        const std::string& line = m_initLines[i];
+        if (!e.number) {
+            EXPECT_EQ(line, e.text);
+            continue;
+        }
+        const std::string suffix = e.suffix;
+        ASSERT_GT(line.size(), e.text.size() + suffix.size()) << line;
+        EXPECT_EQ(line.substr(0, e.text.size()), e.text);
+        EXPECT_EQ(line.substr(line.size() - suffix.size()), suffix);
+        const std::string number = line.substr(e.text.size(), line.size() - e.text.size() - suffix.size());
+        EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << line;
+    }
 
     const GLuint program = GLuint(GlWindow::getInteger(GL_CURRENT_PROGRAM));
     ASSERT_NE(program, 0u);
