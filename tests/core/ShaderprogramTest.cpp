@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -291,9 +290,11 @@ TEST_F(ShaderprogramTest, CompileErrorsPrintTheIdTheLogAndTheVerdict)
 
         const std::vector<std::string> out = capture.outLines();
         ASSERT_EQ(out.size(), 1u);
-        std::smatch id;
-        ASSERT_TRUE(std::regex_match(out[0], id, std::regex("Shaderprogram: Could not compile shader: (\\d+)")));
-        const GLuint shader = static_cast<GLuint>(std::stoul(id[1]));
+        const std::string prefix = "Shaderprogram: Could not compile shader: ";
+        ASSERT_EQ(out[0].compare(0, prefix.size(), prefix), 0) << out[0];
+        const std::string id = out[0].substr(prefix.size());
+        ASSERT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
+        const GLuint shader = static_cast<GLuint>(std::stoul(id));
         ASSERT_TRUE(glIsShader(shader));
         EXPECT_EQ(shaderType(shader), c.failingStage);
 
