@@ -23,6 +23,15 @@ Outcome runFrame(float n, float speed, bool camMove = true)
     return {base.c_array()[13], base.c_array()[14], zFocus - 15, focalLen - 4, lightSpeed};
 }
 
+void expectOutcome(const Outcome& got, const Outcome& expected)
+{
+    EXPECT_NEAR(got.dy, expected.dy, 1e-6f);
+    EXPECT_NEAR(got.dz, expected.dz, 1e-6f);
+    EXPECT_NEAR(got.dFocus, expected.dFocus, 1e-5f);
+    EXPECT_NEAR(got.dFocal, expected.dFocal, 1e-5f);
+    EXPECT_NEAR(got.lightSpeed, expected.lightSpeed, 1e-6f);
+}
+
 TEST(DemoTimeline, StrictWindowsAtSpeedOne)
 {
     const struct { float n; Outcome expected; } cases[] = {
@@ -58,12 +67,7 @@ TEST(DemoTimeline, StrictWindowsAtSpeedOne)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
-        const Outcome got = runFrame(c.n, 1.0f);
-        EXPECT_NEAR(got.dy, c.expected.dy, 1e-6f);
-        EXPECT_NEAR(got.dz, c.expected.dz, 1e-6f);
-        EXPECT_NEAR(got.dFocus, c.expected.dFocus, 1e-5f);
-        EXPECT_NEAR(got.dFocal, c.expected.dFocal, 1e-5f);
-        EXPECT_NEAR(got.lightSpeed, c.expected.lightSpeed, 1e-6f);
+        expectOutcome(runFrame(c.n, 1.0f), c.expected);
     }
 }
 
@@ -81,12 +85,7 @@ TEST(DemoTimeline, DemoSpeedStretchesTheWindows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << " at speed " << c.speed);
-        const Outcome got = runFrame(c.n, c.speed);
-        EXPECT_NEAR(got.dy, c.expected.dy, 1e-6f);
-        EXPECT_NEAR(got.dz, c.expected.dz, 1e-6f);
-        EXPECT_NEAR(got.dFocus, c.expected.dFocus, 1e-5f);
-        EXPECT_NEAR(got.dFocal, c.expected.dFocal, 1e-5f);
-        EXPECT_NEAR(got.lightSpeed, c.expected.lightSpeed, 1e-6f);
+        expectOutcome(runFrame(c.n, c.speed), c.expected);
     }
 }
 
