@@ -158,7 +158,7 @@ struct ReadCase {
     Indices indices;
 };
 
-std::ostream& operator<<(std::ostream& os, const ReadCase* c) { return os << c->name; }
+void PrintTo(const ReadCase* c, std::ostream* os) { *os << c->name; }
 
 std::unique_ptr<Floats> floats(Floats values) { return std::make_unique<Floats>(std::move(values)); }
 

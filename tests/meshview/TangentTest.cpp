@@ -60,6 +60,8 @@ struct NamedImplementation {
     Implementation run;
 };
 
+void PrintTo(const NamedImplementation& implementation, std::ostream* os) { *os << implementation.name; }
+
 const NamedImplementation kImplementations[] = {
     {"Classes", &Mesh::ClassTangents},
     {"Arrays", &Mesh::CalcTangents},
@@ -100,6 +102,8 @@ const TangentCase kCases[] = {
      {0, 1, 2, 3, 4, 5},
      {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}}},
 };
+
+void PrintTo(const TangentCase* c, std::ostream* os) { *os << c->name; }
 
 class TangentComputation
     : public ::testing::TestWithParam<std::tuple<const TangentCase*, NamedImplementation>> {};
