@@ -3,6 +3,7 @@
 
 #include "VBO.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>

@@ -9,7 +9,7 @@
 #include <string>
 
 // A small SDL window with a current OpenGL context for each test, cleared to
-// black, with helpers to build a program and read pixels back.
+// black, that can build a program and read pixels back.
 class GlFixture : public ::testing::Test {
 protected:
     static const int kSize = 64;
