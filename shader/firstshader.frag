@@ -1,0 +1,101 @@
+#version 120
+// Scene pass: per-pixel lit, textured colour into target 0, and the lens data
+// of the pixel for the depth-of-field pass. The signed circle of confusion is
+// its diameter in pixels, clamped to [-maxCoC, +maxCoC] and mapped to [0, 1]
+// (below 0.5: nearer than the focus plane); it grows with depth, so it also
+// orders pixels front to back.
+//   target 0: rgb colour, a circle of confusion (one fetch per blur tap)
+//   target 1: r, g view depth / sceneRange in 16 bits (r high byte, g low
+//             byte), b circle of confusion, a 1
+// The light position is given in eye space.
+
+struct PointLight {
+    vec4 ambient;
+    vec4 diffuse;
+    vec4 specular;
+    vec4 position;
+    float constant_attenuation;
+    float linear_attenuation;
+    float quadratic_attenuation;
+};
+
+uniform sampler2D texture0;
+uniform vec4 material_ambient;
+uniform vec4 material_diffuse;
+uniform vec4 material_specular;
+uniform vec4 material_emissive;
+uniform float material_shininess;
+uniform PointLight light0;
+
+uniform float focalLen;
+uniform float Zfocus;
+uniform float maxCoC;
+uniform float Dlens;
+uniform float scale;
+uniform float sceneRange;
+
+varying vec3 v_eyePosition;
+varying vec3 v_eyeNormal;
+varying vec2 v_texCoord;
+
+// The emissive colour acts as a neutral glow of its mean strength, so that it
+// brightens the textures without tinting them.
+vec3 glow()
+{
+    return vec3(dot(material_emissive.rgb, vec3(1.0 / 3.0)));
+}
+
+vec3 shade(vec3 albedo, vec3 N)
+{
+    vec3 toLight = light0.position.xyz - v_eyePosition;
+    float distance = length(toLight);
+    vec3 L = toLight / distance;
+    vec3 V = normalize(-v_eyePosition);
+    vec3 H = normalize(L + V);
+
+    float attenuation = 1.0 / (light0.constant_attenuation
+                               + light0.linear_attenuation * distance
+                               + light0.quadratic_attenuation * distance * distance);
+    float lambert = max(dot(N, L), 0.0);
+    float highlight = lambert > 0.0 ? pow(max(dot(N, H), 0.0), material_shininess) : 0.0;
+
+    vec3 ambient = light0.ambient.rgb * material_ambient.rgb;
+    vec3 diffuse = light0.diffuse.rgb * material_diffuse.rgb * lambert * attenuation;
+    vec3 specular = light0.specular.rgb * material_specular.rgb * highlight * attenuation;
+    return albedo * (glow() + ambient + diffuse) + specular;
+}
+
+// The inside of the enclosing sphere is the sky: it shines by itself, and the
+// lamp only adds to it.
+vec3 shadeSky(vec3 albedo, vec3 N)
+{
+    return mix(albedo, shade(albedo, N), 0.25);
+}
+
+// Thin lens: blur circle diameter on the sensor, scaled to pixels; negative
+// in front of the focus plane.
+float circleOfConfusion(float depth)
+{
+    float c = Dlens * focalLen * (depth - Zfocus) / (depth * (Zfocus - focalLen));
+    return c * scale;
+}
+
+vec2 packUnit16(float value)
+{
+    float scaled = floor(clamp(value, 0.0, 1.0) * 65535.0 + 0.5);
+    float high = floor(scaled / 256.0);
+    return vec2(high, scaled - high * 256.0) / 255.0;
+}
+
+void main()
+{
+    float depth = max(-v_eyePosition.z, 1e-4);
+    float coc = clamp(circleOfConfusion(depth) / maxCoC, -1.0, 1.0) * 0.5 + 0.5;
+
+    vec3 albedo = texture2D(texture0, v_texCoord).rgb;
+    vec3 N = normalize(v_eyeNormal);
+    bool seenFromInside = dot(N, v_eyePosition) > 0.0;
+    vec3 colour = seenFromInside ? shadeSky(albedo, -N) : shade(albedo, N);
+    gl_FragData[0] = vec4(colour, coc);
+    gl_FragData[1] = vec4(packUnit16(depth / sceneRange), coc, 1.0);
+}

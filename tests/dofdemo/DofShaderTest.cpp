@@ -1,0 +1,354 @@
+// Runs the two dofdemo programs from shader/ on a synthetic scene of two
+// planes, one at the focus distance and one far from it, and reads the
+// result back: the focused plane must stay sharp, the other must blur, and
+// the sharp plane's colour must not spread into the blurred one.
+#define GL_GLEXT_PROTOTYPES
+#include <SDL.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kWidth = 320;
+const int kHeight = 160;
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Expects a compile or link status to be set, printing the GL log otherwise.
+template <typename GetStatus, typename GetLog>
+void expectStatus(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, const std::string& what) {
+    GLint ok = 0;
+    getStatus(object, status, &ok);
+    char log[4096] = "";
+    getLog(object, sizeof log, nullptr, log);
+    EXPECT_TRUE(ok) << what << ":\n" << log;
+}
+
+GLuint compileStage(GLenum type, const std::string& path) {
+    std::string source = readText(path);
+    EXPECT_FALSE(source.empty()) << path;
+    const char* text = source.c_str();
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    expectStatus(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, path);
+    return shader;
+}
+
+// Builds a program the way the scene does: attribute names bound to 0, 1, 2, then linked.
+GLuint buildProgram(const std::string& stem, const char* const attributes[3]) {
+    GLuint program = glCreateProgram();
+    glAttachShader(program, compileStage(GL_VERTEX_SHADER, "shader/" + stem + ".vert"));
+    glAttachShader(program, compileStage(GL_FRAGMENT_SHADER, "shader/" + stem + ".frag"));
+    for (GLuint i = 0; i < 3; ++i) glBindAttribLocation(program, i, attributes[i]);
+    glLinkProgram(program);
+    expectStatus(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, stem);
+    return program;
+}
+
+struct Rgb {
+    float r, g, b;
+    float luminance() const { return 0.3f * r + 0.59f * g + 0.11f * b; }
+};
+
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;  // bottom row first, as GL reads it
+
+    Rgb at(int x, int y) const {
+        const unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+
+    // Mean absolute luminance step between horizontal neighbours over a block of columns.
+    double edgeContrast(int x0, int x1) const {
+        double sum = 0;
+        int count = 0;
+        for (int y = height / 4; y < height * 3 / 4; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                sum += std::fabs(at(x + 1, y).luminance() - at(x, y).luminance());
+                ++count;
+            }
+        }
+        return sum / count;
+    }
+
+    void savePng(const std::string& path) const {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file) return;
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_init_io(png, file);
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = height - 1; y >= 0; --y) png_write_row(png, &rgba[static_cast<size_t>(y) * width * 4]);
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+    }
+};
+
+// Stripes of two colours, `period` texels wide, so that blur shows as lost contrast.
+GLuint stripeTexture(const unsigned char a[3], const unsigned char b[3], int period) {
+    const int size = 64;
+    std::vector<unsigned char> texels(size * size * 3);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const unsigned char* c = ((x / period + y / (period * 4)) & 1) ? a : b;
+            for (int i = 0; i < 3; ++i) texels[(y * size + x) * 3 + i] = c[i];
+        }
+    }
+    GLuint texture;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return texture;
+}
+
+GLuint targetTexture(int width, int height) {
+    GLuint texture;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    return texture;
+}
+
+// Column-major perspective projection, as the scene's matrices are sent.
+std::vector<float> perspective(float fovY, float aspect, float zNear, float zFar) {
+    float f = 1.0f / std::tan(fovY * 3.14159265f / 360.0f);
+    return {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (zFar + zNear) / (zNear - zFar), -1,
+            0, 0, 2 * zFar * zNear / (zNear - zFar), 0};
+}
+
+const std::vector<float> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// One lens setting and which plane it focuses on.
+struct FocusCase {
+    const char* name;
+    float zFocus;
+    bool nearIsSharp;
+};
+
+const float kNearDepth = 8.0f;
+const float kFarDepth = 30.0f;
+
+class DofShaderTest : public ::testing::TestWithParam<FocusCase> {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        ASSERT_NE(SDL_SetVideoMode(kWidth, kHeight, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+        const char* first[3] = {"a_Vertex", "a_TexCoord0", "a_Normal"};
+        const char* second[3] = {"a_Vertex", "a_TexCoord0", "a_TexCoord1"};
+        scenePass = buildProgram("firstshader", first);
+        blurPass = buildProgram("secondshader", second);
+        createFramebuffer();
+    }
+
+    void TearDown() override { SDL_Quit(); }
+
+    void createFramebuffer() {
+        glGenFramebuffersEXT(1, &fbo);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
+        GLuint depth;
+        glGenRenderbuffersEXT(1, &depth);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depth);
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, kWidth, kHeight);
+        for (int i = 0; i < 2; ++i) {
+            targets[i] = targetTexture(kWidth, kHeight);
+            glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT + i, GL_TEXTURE_2D, targets[i], 0);
+        }
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depth);
+        ASSERT_EQ(glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT), GLenum(GL_FRAMEBUFFER_COMPLETE_EXT));
+    }
+
+    void uniform1f(GLuint program, const char* name, float value) {
+        GLint location = glGetUniformLocation(program, name);
+        EXPECT_NE(location, -1) << name;
+        glUniform1f(location, value);
+    }
+
+    void uniform4f(GLuint program, const char* name, float r, float g, float b, float a) {
+        GLint location = glGetUniformLocation(program, name);
+        EXPECT_NE(location, -1) << name;
+        glUniform4f(location, r, g, b, a);
+    }
+
+    void uniformMatrix(GLuint program, const char* name, const std::vector<float>& m) {
+        GLint location = glGetUniformLocation(program, name);
+        EXPECT_NE(location, -1) << name;
+        glUniformMatrix4fv(location, 1, GL_FALSE, m.data());
+    }
+
+    void sendSceneUniforms(float zFocus) {
+        glUseProgram(scenePass);
+        glUniform1i(glGetUniformLocation(scenePass, "texture0"), 0);
+        uniform4f(scenePass, "material_ambient", 0.5f, 0.5f, 0.5f, 1);
+        uniform4f(scenePass, "material_diffuse", 0.8f, 0.8f, 0.8f, 1);
+        uniform4f(scenePass, "material_specular", 0, 0, 0, 1);
+        uniform4f(scenePass, "material_emissive", 0, 0, 0, 1);
+        uniform1f(scenePass, "material_shininess", 100);
+        uniform4f(scenePass, "light0.ambient", 0.6f, 0.6f, 0.6f, 1);
+        uniform4f(scenePass, "light0.diffuse", 1, 1, 1, 1);
+        uniform4f(scenePass, "light0.specular", 1, 1, 1, 1);
+        uniform4f(scenePass, "light0.position", 0, 0, 0, 1);
+        uniform1f(scenePass, "light0.constant_attenuation", 1);
+        uniform1f(scenePass, "light0.linear_attenuation", 0);
+        uniform1f(scenePass, "light0.quadratic_attenuation", 0);
+        uniform1f(scenePass, "focalLen", 4);
+        uniform1f(scenePass, "Zfocus", zFocus);
+        uniform1f(scenePass, "maxCoC", kMaxCoC);
+        uniform1f(scenePass, "Dlens", 10);
+        uniform1f(scenePass, "scale", 3);
+        uniform1f(scenePass, "sceneRange", 40);
+        uniformMatrix(scenePass, "modelview_matrix", kIdentity);
+        uniformMatrix(scenePass, "normal_matrix", kIdentity);
+        uniformMatrix(scenePass, "projection_matrix", perspective(60, float(kWidth) / kHeight, 1, 100));
+    }
+
+    // A rectangle facing the eye at depth z, drawn through attributes 0, 1 and 2.
+    void drawRectangle(GLuint texture, float x0, float x1, float halfHeight, float z) {
+        const float positions[] = {x0, -halfHeight, -z, x1, -halfHeight, -z, x1, halfHeight, -z, x0, halfHeight, -z};
+        // One texture repeat per 64 pixels at any depth: stripes 4 pixels wide on both planes.
+        float unitsPerRepeat = 64.0f * z * std::tan(30 * 3.14159265f / 180) / (kHeight / 2);
+        float s0 = x0 / unitsPerRepeat, s1 = x1 / unitsPerRepeat, t = halfHeight / unitsPerRepeat;
+        const float texCoords[] = {s0, -t, s1, -t, s1, t, s0, t};
+        const float normals[] = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, positions);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 0, normals);
+        for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+        glDrawArrays(GL_QUADS, 0, 4);
+        for (GLuint i = 0; i < 3; ++i) glDisableVertexAttribArray(i);
+    }
+
+    // Near plane (red and white) over the left half, far plane (blue and black) behind everything.
+    void renderScene(float zFocus) {
+        static const unsigned char red[3] = {230, 30, 20}, white[3] = {240, 240, 240};
+        static const unsigned char blue[3] = {20, 60, 230}, black[3] = {10, 10, 10};
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
+        const GLenum buffers[2] = {GL_COLOR_ATTACHMENT0_EXT, GL_COLOR_ATTACHMENT1_EXT};
+        glDrawBuffers(2, buffers);
+        glViewport(0, 0, kWidth, kHeight);
+        glEnable(GL_DEPTH_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glActiveTexture(GL_TEXTURE0);
+        sendSceneUniforms(zFocus);
+        drawRectangle(stripeTexture(blue, black, 4), -60, 60, 40, kFarDepth);
+        drawRectangle(stripeTexture(red, white, 4), -20, 0, 10, kNearDepth);
+    }
+
+    void renderBlur() {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        glDrawBuffer(GL_BACK);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, targets[0]);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, targets[1]);
+        glUseProgram(blurPass);
+        glUniform1i(glGetUniformLocation(blurPass, "texture0"), 0);
+        glUniform1i(glGetUniformLocation(blurPass, "texture1"), 1);
+        uniform1f(blurPass, "maxCoC", kMaxCoC);
+        uniform1f(blurPass, "Width", kWidth);
+        uniform1f(blurPass, "Height", kHeight);
+        uniformMatrix(blurPass, "modelview_matrix", kIdentity);
+        uniformMatrix(blurPass, "projection_matrix", kIdentity);
+        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        glBegin(GL_QUADS);
+        for (const auto& c : corners) {
+            glMultiTexCoord2f(GL_TEXTURE0, c[0], c[1]);
+            glMultiTexCoord2f(GL_TEXTURE1, c[0], c[1]);
+            glVertex2f(c[0] * 2 - 1, c[1] * 2 - 1);
+        }
+        glEnd();
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    Frame readTarget(GLuint texture) {
+        Frame frame{kWidth, kHeight, std::vector<unsigned char>(kWidth * kHeight * 4)};
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
+        return frame;
+    }
+
+    Frame readWindow() {
+        Frame frame{kWidth, kHeight, std::vector<unsigned char>(kWidth * kHeight * 4)};
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
+        return frame;
+    }
+
+    static constexpr float kMaxCoC = 12.0f;
+    GLuint scenePass = 0, blurPass = 0, fbo = 0;
+    GLuint targets[2] = {0, 0};
+};
+
+TEST_P(DofShaderTest, FocusedPlaneStaysSharpAndTheOtherBlursWithoutLeaks) {
+    const FocusCase& lens = GetParam();
+    renderScene(lens.zFocus);
+    Frame sharp = readTarget(targets[0]);
+    renderBlur();
+    Frame blurred = readWindow();
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    sharp.savePng(std::string("dof_") + lens.name + "_pinhole.png");
+    blurred.savePng(std::string("dof_") + lens.name + "_blurred.png");
+
+    // Near plane on the left half of the frame, far plane on the right.
+    const int boundary = kWidth / 2;
+    const int nearX0 = kWidth / 8, nearX1 = boundary - 8, farX0 = boundary + 8, farX1 = kWidth * 7 / 8;
+    double nearKept = blurred.edgeContrast(nearX0, nearX1) / sharp.edgeContrast(nearX0, nearX1);
+    double farKept = blurred.edgeContrast(farX0, farX1) / sharp.edgeContrast(farX0, farX1);
+    double sharpKept = lens.nearIsSharp ? nearKept : farKept;
+    double blurKept = lens.nearIsSharp ? farKept : nearKept;
+    EXPECT_GT(sharpKept, 0.97) << "the focused plane lost edge contrast";
+    EXPECT_LT(blurKept, 0.5) << "the plane out of focus kept its edges";
+
+    // The sharp plane's hue (red near, blue far) may not show inside the blurred plane
+    // further than a few pixels from the boundary.
+    const int margin = 3;
+    int leaks = 0;
+    for (int y = kHeight / 4; y < kHeight * 3 / 4; ++y) {
+        int x0 = lens.nearIsSharp ? boundary + margin : 0;
+        int x1 = lens.nearIsSharp ? kWidth : boundary - margin;
+        for (int x = x0; x < x1; ++x) {
+            Rgb c = blurred.at(x, y);
+            // The far plane has almost no red; the near plane has no more blue than green.
+            bool sharpHue = lens.nearIsSharp ? c.r > 0.12f : c.b > c.g + 0.06f;
+            leaks += sharpHue ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(leaks, 0) << "sharp colour spread into the blurred plane";
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, DofShaderTest,
+                         ::testing::Values(FocusCase{"near_in_focus", kNearDepth, true},
+                                           FocusCase{"far_in_focus", kFarDepth, false}),
+                         [](const ::testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
