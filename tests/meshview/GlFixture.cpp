@@ -1,23 +1,16 @@
 #include "GlFixture.h"
 
-#include <SDL.h>
-#include <GL/glext.h>
-
 #include <vector>
 
 void GlFixture::SetUp()
 {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    ASSERT_NE(SDL_SetVideoMode(kSize, kSize, 0, SDL_OPENGL), nullptr) << SDL_GetError();
-    glViewport(0, 0, kSize, kSize);
+    GlTest::SetUp();
+    if (HasFatalFailure())
+        return;
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
-
-void GlFixture::TearDown() { SDL_Quit(); }
 
 GLuint GlFixture::compile(GLenum stage, const std::string& source)
 {
@@ -54,17 +47,15 @@ void GlFixture::relink(GLuint program)
 
 std::array<std::uint8_t, 3> GlFixture::pixel(int x, int y)
 {
-    std::array<std::uint8_t, 3> rgb{};
-    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    return rgb;
+    const std::array<std::uint8_t, 4> rgba = window().pixel(x, y);
+    return {rgba[0], rgba[1], rgba[2]};
 }
 
 int GlFixture::litPixels()
 {
-    std::vector<std::uint8_t> rgb(3 * kSize * kSize);
-    glReadPixels(0, 0, kSize, kSize, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    const std::vector<std::uint8_t> rgba = window().readPixels(0, 0, kSize, kSize);
     int lit = 0;
-    for (std::size_t i = 0; i < rgb.size(); i += 3)
-        lit += rgb[i] != 0 || rgb[i + 1] != 0 || rgb[i + 2] != 0;
+    for (std::size_t i = 0; i < rgba.size(); i += 4)
+        lit += rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0;
     return lit;
 }

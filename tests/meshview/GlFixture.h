@@ -1,21 +1,21 @@
 #ifndef CORVALE_TEST_MESHVIEW_GLFIXTURE_H
 #define CORVALE_TEST_MESHVIEW_GLFIXTURE_H
 
-#include <GL/gl.h>
-#include <gtest/gtest.h>
+// GlTest brings GLEW, which must come before any other GL header.
+#include "GlTest.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-// A small SDL window with a current OpenGL context for each test, cleared to
-// black, that can build a program and read pixels back.
-class GlFixture : public ::testing::Test {
+// A small GL window cleared to black, that can also build a program from
+// GLSL text and read pixels back.
+class GlFixture : public GlTest {
 protected:
     static const int kSize = 64;
 
+    GlFixture() : GlTest(kSize, kSize) {}
     void SetUp() override;
-    void TearDown() override;
 
     // Compiles and links a program from GLSL sources; fails the test on error.
     GLuint buildProgram(const std::string& vertexSource, const std::string& fragmentSource);

@@ -1,10 +1,9 @@
-#include "Clock.h"
 #include "GlFixture.h"
+
+#include "Clock.h"
 #include "Mesh.h"
 #include "StdCapture.h"
 #include "TempDir.h"
-
-#include <GL/glext.h>
 
 #include <string>
 #include <vector>

@@ -1,8 +1,6 @@
 #include "GlFixture.h"
 #include "VBO.h"
 
-#include <GL/glext.h>
-
 #include <climits>
 #include <cstring>
 #include <functional>
