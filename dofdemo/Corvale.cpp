@@ -1,0 +1,30 @@
+#include "Corvale.h"
+
+#include "Clock.h"
+#include "Scene.h"
+
+#include <iostream>
+
+// The program's scene, defined in the entry module.
+extern Scene scene;
+
+bool Corvale::initialize()
+{
+    scene.prepare();
+    scene.setScreen(1280, 800);
+    if (!scene.init()) {
+        std::cerr << "Main: Error: Init failed!" << std::endl;
+        return false;
+    }
+    std::cout << "____ Main: Init OK" << std::endl;
+    return true;
+}
+
+void Corvale::render()
+{
+    const float elapsedTime = float(Clock::Ticks() / 100000.0);
+    scene.prepare(elapsedTime);
+    scene.render();
+}
+
+void Corvale::resize(int w, int h) { scene.onResize(w, h); }

@@ -1,0 +1,466 @@
+#include "Scene.h"
+
+#include "DemoTimeline.h"
+#include "GlobalMatrices.h"
+#include "LightSwing.h"
+#include "SceneState.h"
+#include "Shaderprogram.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <iostream>
+
+ViewMatrix transm(0);
+Shaderprogram* firstshader = nullptr;
+Shaderprogram* secondshader = nullptr;
+FBO fbo = {0, 0, {0, 0}};
+GLenum buffers[2] = {GL_COLOR_ATTACHMENT0_EXT, GL_COLOR_ATTACHMENT1_EXT};
+Vector _direction;
+bool DEMO_MODE = true;
+float DEMO_SPEED = 1;
+float LIGHT_SPEED = 0.5f;
+int _move_red = 0;
+float _count = 0;
+float _cam = 0;
+bool _move = true;
+bool _cammove = true;
+
+namespace {
+
+const char* const kFirstVert = "shader/firstshader.vert";
+const char* const kFirstFrag = "shader/firstshader.frag";
+const char* const kSecondVert = "shader/secondshader.vert";
+const char* const kSecondFrag = "shader/secondshader.frag";
+
+Shaderprogram* announceProgram(const char* vert, const char* frag)
+{
+    std::cout << "____ Scene: Load vertex shader: " << vert << std::endl;
+    std::cout << "____ Scene: Load fragment shader: " << frag << std::endl;
+    return new Shaderprogram(vert, frag);
+}
+
+void bindAttributes(Shaderprogram* program, const char* thirdAttribute)
+{
+    program->linkProgram();
+    program->bindShader();
+    program->bindAttrib(0, "a_Vertex");
+    program->bindAttrib(1, "a_TexCoord0");
+    program->bindAttrib(2, thirdAttribute);
+}
+
+bool hasRequiredGl()
+{
+    return GLEW_VERSION_2_0 && GLEW_EXT_framebuffer_object && glCreateProgram && glGenFramebuffersEXT;
+}
+
+// Copies the image's colours onto a 24-bit RGB surface (three bytes R, G, B
+// per pixel, rows padded to four bytes). Alpha and colour keys are switched
+// off first, so that the blit copies every pixel's colour instead of
+// blending it onto the empty target or skipping keyed pixels.
+SDL_Surface* toRgb(SDL_Surface* image)
+{
+    SDL_Surface* rgb = SDL_CreateRGBSurface(0, image->w, image->h, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0);
+    if (!rgb)
+        return nullptr;
+    SDL_SetAlpha(image, 0, SDL_ALPHA_OPAQUE);
+    SDL_SetColorKey(image, 0, 0);
+    SDL_UpperBlit(image, nullptr, rgb, nullptr);
+    return rgb;
+}
+
+void uploadRgb(SDL_Surface* rgb)
+{
+    // Rows of the surface are padded to four bytes, which is this alignment.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, rgb->w, rgb->h, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    SDL_LockSurface(rgb);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, rgb->w, rgb->h, GL_RGB, GL_UNSIGNED_BYTE, rgb->pixels);
+    SDL_UnlockSurface(rgb);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+void attachColourTexture(GLuint texture, GLenum attachment, int width, int height)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, attachment, GL_TEXTURE_2D, texture, 0);
+}
+
+void quadCorner(float s, float t, float x, float y)
+{
+    glMultiTexCoord2f(GL_TEXTURE0, s, t);
+    glMultiTexCoord2f(GL_TEXTURE1, s, t);
+    glVertex2f(x, y);
+}
+
+}  // namespace
+
+Scene::Scene()
+{
+    firstshader = announceProgram(kFirstVert, kFirstFrag);
+    secondshader = announceProgram(kSecondVert, kSecondFrag);
+}
+
+Scene::~Scene()
+{
+    if (firstshader)
+        delete firstshader;
+    if (secondshader)
+        delete secondshader;
+}
+
+void Scene::prepare()
+{
+    std::cout << "____ Scene: Scene prepare" << std::endl;
+    const GLenum result = glewInit();
+    if (result != GLEW_OK) {
+        std::fprintf(stderr, "Scene: Error: %s\n", reinterpret_cast<const char*>(glewGetErrorString(result)));
+        std::fflush(stderr);
+    }
+    std::printf("____ Scene: Using GLEW %s\n", reinterpret_cast<const char*>(glewGetString(GLEW_VERSION)));
+    std::fflush(stdout);
+}
+
+bool Scene::init()
+{
+    std::cout << "____ Scene: Scene init" << std::endl;
+    if (!hasRequiredGl()) {
+        std::cerr << "Scene: OpenGL 2.0 with EXT_framebuffer_object is not available" << std::endl;
+        return false;
+    }
+    if (!initShaders())
+        return false;
+    std::cout << "Scene: load textures" << std::endl;
+    if (!loadTextures())
+        return false;
+    initShapes();
+    if (!InitializeFBO(&fbo, WINDOW_WIDTH, WINDOW_HEIGHT))
+        return false;
+    viewm.LoadIdentity();
+    viewm.Translate(0, -5, -15);
+    transm.Load(viewm.c_array());
+    return true;
+}
+
+bool Scene::initShaders()
+{
+    if (!firstshader->initialize()) {
+        std::cout << "Scene: Could not initialize first shaders" << std::endl;
+        return false;
+    }
+    if (!secondshader->initialize()) {
+        std::cout << "Scene: Could not initialize second shaders" << std::endl;
+        return false;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(0, 0, 0, 0);
+    bindAttributes(firstshader, "a_Normal");
+    bindAttributes(secondshader, "a_TexCoord1");
+    // The attribute bindings take effect with this link.
+    firstshader->linkProgram();
+    secondshader->linkProgram();
+    return true;
+}
+
+bool Scene::loadTextures()
+{
+    backTexID = loadTexture_SDL("data/backtex.png");
+    chessboardTexID = loadTexture_SDL("data/ground.png");
+    sphereTexID = loadTexture_SDL("data/sphere2.png");
+    boxTexID = loadTexture_SDL("data/texturebox.png");
+    sphere2TexID = loadTexture_SDL("data/sphere3.png");
+    return backTexID && chessboardTexID && sphereTexID && boxTexID && sphere2TexID;
+}
+
+void Scene::initShapes()
+{
+    sphere.initialize(30, 30, 0.5f, firstshader);
+    sphere2.initialize(60, 60, 3.0f, firstshader);
+    sphere3.initialize(30, 30, 0.7f, firstshader);
+    plane.initialize(firstshader);
+    box.initialize(firstshader);
+}
+
+GLuint Scene::loadTexture_SDL(std::string file)
+{
+    SDL_Surface* surface = IMG_Load(file.c_str());
+    if (!surface) {
+        std::cerr << "Scene: Could not load texture: " << file << std::endl;
+        return 0;
+    }
+    SDL_Surface* converted = toRgb(surface);
+    if (!converted) {
+        SDL_FreeSurface(surface);
+        std::cerr << "Scene: Could not load texture: " << file << std::endl;
+        return 0;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    std::cout << "Texture: RGB" << std::endl;
+    uploadRgb(converted);
+    SDL_FreeSurface(surface);
+    SDL_FreeSurface(converted);
+    return texture;
+}
+
+bool Scene::InitializeFBO(FBO* target, int width, int height)
+{
+    glGenFramebuffersEXT(1, &target->frame);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target->frame);
+    glGenRenderbuffersEXT(1, &target->depth);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, target->depth);
+    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, width, height);
+    glGenTextures(2, target->texids);
+    attachColourTexture(target->texids[0], GL_COLOR_ATTACHMENT0_EXT, width, height);
+    attachColourTexture(target->texids[1], GL_COLOR_ATTACHMENT1_EXT, width, height);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, target->depth);
+    const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
+        std::cerr << "FramebufferStatus: " << unsigned(status) << std::endl;
+        return false;
+    }
+    return true;
+}
+
+void Scene::DeleteFBO(FBO* target)
+{
+    glDeleteTextures(2, target->texids);
+    glDeleteRenderbuffersEXT(1, &target->depth);
+    glDeleteFramebuffersEXT(1, &target->frame);
+}
+
+void Scene::shutdown()
+{
+    const GLuint textures[] = {chessboardTexID, sphereTexID, sphere2TexID, boxTexID, backTexID};
+    glDeleteTextures(5, textures);
+    DeleteFBO(&fbo);
+    firstshader->unload();
+    secondshader->unload();
+}
+
+void Scene::prepare(float dt)
+{
+    static bool increasing = true;
+    _cam += dt;
+    angle += dt * 0.5f;
+    if (angle > 360)
+        angle -= 360;
+    LightSwing::Step(lightPosZ, increasing, dt, LIGHT_SPEED);
+}
+
+void Scene::render()
+{
+    drawScenePass();
+    drawDepthOfFieldPass();
+}
+
+void Scene::drawScenePass()
+{
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo.frame);
+    glDrawBuffers(2, buffers);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE0);
+    // Stays in force for the second pass too.
+    glPolygonMode(GL_FRONT_AND_BACK, wire ? GL_LINE : GL_FILL);
+
+    projm.LoadIdentity();
+    viewm.LoadIdentity();
+    if (pers)
+        projm.Perspective(70, float(WINDOW_WIDTH) / float(WINDOW_HEIGHT), 1, 150);
+    if (ortho)
+        projm.Ortho(-10, 10, -10, 10, 1, 100);
+    viewm.Load(transm.c_array());
+    viewm.Translate(tx, ty, tz);
+    if (DEMO_MODE)
+        runDemoTimeline();
+    _count += 1;
+
+    firstshader->bindShader();
+    sendSceneUniforms();
+    secondshader->bindShader();
+    sendScreenUniforms();
+    secondshader->sendUniform("texture0", 0);
+    secondshader->sendUniform("texture1", 1);
+
+    firstshader->bindShader();
+    beginObject(backTexID);
+    viewm.Translate(0, 0, 0);
+    viewm.Scale(6, 6, 6);
+    sphere2.render();
+    viewm.Pop();
+
+    beginObject(chessboardTexID);
+    viewm.Scale(15, 1, 15);
+    plane.render();
+    viewm.Pop();
+
+    beginObject(boxTexID);
+    drawCube(-3, 1, -4);
+    drawCube(0, 1, 0);
+    drawCube(3, 1, 5);
+    viewm.Pop();
+
+    beginObject(sphereTexID);
+    viewm.Translate(0, 2.5f, 0);
+    sphere.render();
+    viewm.Pop();
+
+    beginObject(sphere2TexID);
+    viewm.Scale(2, 2, 2);
+    viewm.Translate(-3.5f, 1, 5);
+    if (DEMO_MODE)
+        moveDemoCamera();
+    sphere.render();
+    viewm.Pop();
+}
+
+void Scene::beginObject(GLuint texture)
+{
+    viewm.Push();
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void Scene::runDemoTimeline()
+{
+    const DemoTimeline::Frame frame = {_count, DEMO_SPEED, _cam, animRad, _cammove};
+    DemoTimeline::Apply(frame, transm, {Zfocus, focalLen, LIGHT_SPEED});
+}
+
+void Scene::moveDemoCamera()
+{
+    if (_move) {
+        if (_move_red < 120)
+            _direction = Vector(0, 0, 0.6f / animRad);
+        else if (_move_red < 240)
+            _direction = Vector(0, 0, -0.6f / animRad);
+        else if (_move_red > 240)
+            _move = false;
+    }
+    _move_red += 1;
+    camera.Move(_direction);
+    camera.RotateY(22.5f / animRad);
+    if (_move)
+        camera.Render();
+}
+
+void Scene::sendSceneUniforms()
+{
+    Shaderprogram& p = *firstshader;
+    p.sendUniform("texture0", 0);
+    p.sendUniform("material_ambient", 0.5f, 0.5f, 0.5f, 1.0f);
+    p.sendUniform("material_diffuse", 0.5f, 0.5f, 0.5f, 1.0f);
+    p.sendUniform("material_specular", 1.0f, 1.0f, 1.0f, 1.0f);
+    p.sendUniform("material_emissive", 0.0f, 0.6f, 0.0f, 1.0f);
+    p.sendUniform("material_shininess", 100.0f);
+    p.sendUniform("light0.ambient", 0.4f, 0.4f, 0.4f, 1.0f);
+    p.sendUniform("light0.diffuse", 1.0f, 1.0f, 0.0f, 1.0f);
+    p.sendUniform("light0.specular", 1.0f, 1.0f, 1.0f, 1.0f);
+    p.sendUniform("light0.constant_attenuation", 0.5f);
+    p.sendUniform("light0.linear_attenuation", 0.1f);
+    p.sendUniform("light0.quadratic_attenuation", 0.01f);
+    p.sendUniform("light0.position", 0.5f, 0.5f, lightPosZ, 1.0f);
+    p.sendUniform("focalLen", focalLen);
+    p.sendUniform("Zfocus", Zfocus);
+    p.sendUniform("maxCoC", maxCoC);
+    p.sendUniform("Dlens", Dlens);
+    p.sendUniform("scale", scale);
+    p.sendUniform("sceneRange", sceneRange);
+    p.sendUniform4x4("modelview_matrix", viewm.c_array(), false);
+    p.sendUniform4x4("projection_matrix", projm.c_array(), false);
+}
+
+void Scene::sendScreenUniforms()
+{
+    secondshader->sendUniform("Width", float(WINDOW_WIDTH));
+    secondshader->sendUniform("Height", float(WINDOW_HEIGHT));
+}
+
+void Scene::drawDepthOfFieldPass()
+{
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glDrawBuffer(GL_BACK);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fbo.texids[0]);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, fbo.texids[1]);
+
+    secondshader->bindShader();
+    projm.LoadIdentity();
+    viewm.LoadIdentity();
+    secondshader->sendUniform("maxCoC", maxCoC);
+    sendScreenUniforms();
+    secondshader->sendUniform4x4("modelview_matrix", viewm.c_array(), false);
+    secondshader->sendUniform4x4("projection_matrix", projm.c_array(), false);
+
+    glBegin(GL_QUADS);
+    quadCorner(0, 0, -1, -1);
+    quadCorner(1, 0, 1, -1);
+    quadCorner(1, 1, 1, 1);
+    quadCorner(0, 1, -1, 1);
+    glEnd();
+}
+
+void Scene::changeView(float _x, float _y, float _z)
+{
+    tx = _x;
+    ty = _y;
+    tz = _z;
+}
+
+void Scene::changeLight(float _lx, float _ly, float _lz)
+{
+    lx = _lx;
+    ly = _ly;
+    lz = _lz;
+}
+
+void Scene::changeProjection(bool _pers, bool _ortho)
+{
+    if (_pers) {
+        pers = true;
+        ortho = false;
+    }
+    if (_ortho) {
+        ortho = true;
+        pers = false;
+    }
+}
+
+void Scene::toWireframe(bool _wire) { wire = _wire; }
+
+void Scene::changeLensSettings(float _focalLength, float _zFocus, float _maxCoC)
+{
+    focalLen = _focalLength;
+    Zfocus = _zFocus;
+    maxCoC = _maxCoC;
+}
+
+void Scene::setScreen(int _w, int _h)
+{
+    WINDOW_WIDTH = _w;
+    WINDOW_HEIGHT = _h;
+}
+
+void Scene::setDemoSpeed(float _speed) { DEMO_SPEED = _speed; }
+
+void Scene::onResize(int, int)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    projm.Perspective(70, float(WINDOW_WIDTH) / float(WINDOW_HEIGHT), 1, 50);
+}
+
+void Scene::drawCube(float _x, float _y, float _z)
+{
+    viewm.Translate(_x, _y, _z);
+    box.render();
+    viewm.Translate(-_x, -_y, -_z);
+}

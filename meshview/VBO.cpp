@@ -1,0 +1,138 @@
+#include "VBO.h"
+
+#include <GL/glext.h>
+
+#include <cstddef>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace {
+const long kVec3Bytes = 3 * sizeof(GLfloat);
+const long kVec2Bytes = 2 * sizeof(GLfloat);
+const long kIndexBytes = sizeof(GLuint);
+}
+
+VBO::VBO()
+    : m_vertexBuffer(0), m_vertexCount(0),
+      m_normalBuffer(0), m_normalCount(0),
+      m_texCoordBuffer(0), m_texCoordCount(0),
+      m_tangentBuffer(0), m_tangentCount(0),
+      m_indexBuffer(0), m_indexCount(0)
+{
+}
+
+VBO::~VBO()
+{
+    Delete(m_vertexBuffer);
+    Delete(m_normalBuffer);
+    Delete(m_texCoordBuffer);
+    Delete(m_tangentBuffer);
+    Delete(m_indexBuffer);
+}
+
+void VBO::SetVertices(long count, void* data)
+{
+    Replace(m_vertexBuffer, m_vertexCount, GL_ARRAY_BUFFER, count, kVec3Bytes, data,
+            "VertexBuffer::SetVertices");
+}
+
+void VBO::SetNormals(long count, void* data)
+{
+    Replace(m_normalBuffer, m_normalCount, GL_ARRAY_BUFFER, count, kVec3Bytes, data,
+            "VertexBuffer::SetNormals");
+}
+
+void VBO::SetTexCoords(long count, void* data)
+{
+    Replace(m_texCoordBuffer, m_texCoordCount, GL_ARRAY_BUFFER, count, kVec2Bytes, data,
+            "VertexBuffer::SetTexCoords");
+}
+
+void VBO::SetTangents(long count, void* data)
+{
+    Replace(m_tangentBuffer, m_tangentCount, GL_ARRAY_BUFFER, count, kVec3Bytes, data,
+            "VertexBuffer::SetTangents");
+}
+
+void VBO::SetIndices(long count, void* data)
+{
+    Replace(m_indexBuffer, m_indexCount, GL_ELEMENT_ARRAY_BUFFER, count, kIndexBytes, data,
+            "VertexBuffer::SetIndices");
+}
+
+void VBO::Bind()
+{
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    const GLuint current = static_cast<GLuint>(program);
+
+    BindAttribute(current, m_vertexBuffer, 0, "Vertex", 3);
+    if (m_normalCount != 0)
+        BindAttribute(current, m_normalBuffer, 1, "Normal", 3);
+    if (m_texCoordCount != 0)
+        BindAttribute(current, m_texCoordBuffer, 2, "TexCoord", 2);
+    if (m_tangentCount != 0)
+        BindAttribute(current, m_tangentBuffer, 3, "Tangent", 3);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+}
+
+void VBO::DrawElements(int count)
+{
+    const std::uint64_t n = Requested(count, m_indexCount);
+    if (n > m_indexCount)
+        throw std::out_of_range("VertexBuffer::DrawElements - number of indices exceded");
+    Bind();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_INT, nullptr);
+}
+
+void VBO::DrawArray(int count)
+{
+    const std::uint64_t n = Requested(count, m_vertexCount);
+    if (n > m_vertexCount)
+        throw std::out_of_range("VertexBuffer::DrawArrays - number of vertices exceded");
+    Bind();
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n));
+}
+
+std::uint64_t VBO::Requested(int count, std::uint64_t available)
+{
+    if (count == 0)
+        return available;
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(count));
+}
+
+void VBO::Replace(GLuint& buffer, std::uint64_t& storedCount, GLenum target,
+                  long count, long bytesPerElement, const void* data, const char* operation)
+{
+    // A negative or oversized count would leave a count that promises more
+    // than the buffer holds, and draws would read past it.
+    if (count < 0 || count > std::numeric_limits<GLsizeiptr>::max() / bytesPerElement)
+        throw std::invalid_argument(std::string(operation) + " - invalid number of elements");
+
+    Delete(buffer);
+    glGenBuffers(1, &buffer);
+    glBindBuffer(target, buffer);
+    glBufferData(target, static_cast<GLsizeiptr>(count * bytesPerElement), data, GL_STATIC_DRAW);
+    storedCount = static_cast<std::uint64_t>(count);
+}
+
+void VBO::Delete(GLuint& buffer)
+{
+    // Name 0 is never a buffer; skipping it keeps a VBO that never got
+    // buffers free of GL calls, so it can be destroyed without a context.
+    if (buffer != 0 && glIsBuffer(buffer)) {
+        glDeleteBuffers(1, &buffer);
+        buffer = 0;
+    }
+}
+
+void VBO::BindAttribute(GLuint program, GLuint buffer, GLuint location,
+                        const char* name, GLint components)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (program != 0)
+        glBindAttribLocation(program, location, name);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(location);
+}

@@ -1,0 +1,62 @@
+#ifndef MESHVIEW_VBO_H
+#define MESHVIEW_VBO_H
+
+#include <GL/gl.h>
+
+#include <cstdint>
+
+// The GPU copy of one mesh: up to five buffer objects (positions, normals,
+// texture coordinates, tangents, triangle indices), each with its element
+// count. Streams are fed to attribute locations 0 to 3 of the program in use.
+class VBO {
+public:
+    VBO();
+    ~VBO();
+    VBO(const VBO&) = delete;
+    VBO& operator=(const VBO&) = delete;
+
+    void SetVertices(long count, void* data);
+    void SetNormals(long count, void* data);
+    void SetTexCoords(long count, void* data);
+    void SetTangents(long count, void* data);
+    void SetIndices(long count, void* data);
+
+    void Bind();
+    void DrawElements(int count);
+    void DrawArray(int count);
+
+    GLuint VertexBuffer() const { return m_vertexBuffer; }
+    GLuint NormalBuffer() const { return m_normalBuffer; }
+    GLuint TexCoordBuffer() const { return m_texCoordBuffer; }
+    GLuint TangentBuffer() const { return m_tangentBuffer; }
+    GLuint IndexBuffer() const { return m_indexBuffer; }
+    std::uint64_t VertexCount() const { return m_vertexCount; }
+    std::uint64_t NormalCount() const { return m_normalCount; }
+    std::uint64_t TexCoordCount() const { return m_texCoordCount; }
+    std::uint64_t TangentCount() const { return m_tangentCount; }
+    std::uint64_t IndexCount() const { return m_indexCount; }
+
+private:
+    static void Replace(GLuint& buffer, std::uint64_t& storedCount, GLenum target,
+                        long count, long bytesPerElement, const void* data, const char* operation);
+    static void Delete(GLuint& buffer);
+    static void BindAttribute(GLuint program, GLuint buffer, GLuint location,
+                              const char* name, GLint components);
+    // Widens a draw size to the element count it asks for: 0 means all of
+    // them, and a negative size turns into a huge count that every limit
+    // refuses.
+    static std::uint64_t Requested(int count, std::uint64_t available);
+
+    GLuint m_vertexBuffer;
+    std::uint64_t m_vertexCount;
+    GLuint m_normalBuffer;
+    std::uint64_t m_normalCount;
+    GLuint m_texCoordBuffer;
+    std::uint64_t m_texCoordCount;
+    GLuint m_tangentBuffer;
+    std::uint64_t m_tangentCount;
+    GLuint m_indexBuffer;
+    std::uint64_t m_indexCount;
+};
+
+#endif

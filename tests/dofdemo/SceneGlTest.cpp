@@ -1,0 +1,544 @@
+// The scene in a real window and context: resources after init(), GL state
+// and uniforms after a frame, pixels read back, and the failure paths.
+#include <GL/glew.h>
+
+#include "Box.h"
+#include "GlobalMatrices.h"
+#include "Scene.h"
+#include "SceneState.h"
+#include "Shaderprogram.h"
+#include "Shell.h"
+#include "StdCapture.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const int kWidth = 1280;
+const int kHeight = 800;
+
+// An RGBA image, top row first.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* at(int x, int y) const { return &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4]; }
+};
+
+bool writePng(const std::string& path, int width, int height, int colorType, int channels,
+              const std::vector<unsigned char>& pixels, const std::vector<png_color>& palette = {},
+              const std::vector<unsigned char>& transparency = {})
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty())
+        png_set_PLTE(png, info, palette.data(), int(palette.size()));
+    if (!transparency.empty())
+        png_set_tRNS(png, info, transparency.data(), int(transparency.size()), nullptr);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, &pixels[std::size_t(y * width * channels)]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return true;
+}
+
+// Saved opaque: the frame's alpha holds whatever the last pass wrote.
+bool savePng(const std::string& path, const Image& image)
+{
+    std::vector<unsigned char> rgb;
+    rgb.reserve(image.rgba.size() / 4 * 3);
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4)
+        rgb.insert(rgb.end(), {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]});
+    return writePng(path, image.width, image.height, PNG_COLOR_TYPE_RGB, 3, rgb);
+}
+
+// The back buffer, top row first.
+Image readBackBuffer()
+{
+    Image image;
+    image.width = kWidth;
+    image.height = kHeight;
+    std::vector<unsigned char> bottomUp(std::size_t(kWidth) * kHeight * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.rgba.resize(bottomUp.size());
+    const std::size_t row = std::size_t(kWidth) * 4;
+    for (int y = 0; y < kHeight; ++y)
+        std::copy_n(&bottomUp[std::size_t(kHeight - 1 - y) * row], row, &image.rgba[std::size_t(y) * row]);
+    return image;
+}
+
+bool lit(const unsigned char* p) { return p[0] > 8 || p[1] > 8 || p[2] > 8; }
+
+// Pixels farther than `border` from the image's edge that are not black.
+long litInside(const Image& image, int border)
+{
+    long count = 0;
+    for (int y = border; y < image.height - border; ++y)
+        for (int x = border; x < image.width - border; ++x)
+            count += lit(image.at(x, y));
+    return count;
+}
+
+std::vector<float> uniformValues(GLuint program, const char* name, int count)
+{
+    std::vector<float> values(std::size_t(count), -12345.0f);
+    const GLint location = glGetUniformLocation(program, name);
+    EXPECT_NE(location, -1) << name;
+    if (location != -1)
+        glGetUniformfv(program, location, values.data());
+    return values;
+}
+
+int uniformInt(GLuint program, const char* name)
+{
+    GLint value = -1;
+    const GLint location = glGetUniformLocation(program, name);
+    EXPECT_NE(location, -1) << name;
+    if (location != -1)
+        glGetUniformiv(program, location, &value);
+    return value;
+}
+
+void expectBoundTexture(GLint width, GLint height, GLint internalFormat)
+{
+    GLint w = 0, h = 0, format = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    EXPECT_EQ(format, internalFormat);
+}
+
+// Transposed inverse of an affine matrix, computed independently of Matrix.
+std::vector<double> normalMatrixOf(const float* m)
+{
+    const double a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6], k = m[10];
+    const double det = a * (e * k - f * h) - b * (d * k - f * g) + c * (d * h - e * g);
+    // Rows of the inverse 3x3 block.
+    const double inv[3][3] = {{(e * k - f * h) / det, (c * h - b * k) / det, (b * f - c * e) / det},
+                              {(f * g - d * k) / det, (a * k - c * g) / det, (c * d - a * f) / det},
+                              {(d * h - e * g) / det, (b * g - a * h) / det, (a * e - b * d) / det}};
+    const double t[3] = {m[12], m[13], m[14]};
+    double invT[3];
+    for (int r = 0; r < 3; ++r)
+        invT[r] = -(inv[r][0] * t[0] + inv[r][1] * t[1] + inv[r][2] * t[2]);
+    // Column-major storage of the transpose: element (row r, col c) = inverse(c, r).
+    std::vector<double> out(16, 0.0);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            out[std::size_t(4 * c + r)] = inv[c][r];
+    for (int r = 0; r < 3; ++r)
+        out[std::size_t(r * 4 + 3)] = invT[r];  // bottom row of the transpose
+    out[15] = 1;
+    return out;
+}
+
+class SceneGl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Shell::InitVideo());
+        ASSERT_NE(Shell::OpenWindow({kWidth, kHeight, true, 4}), nullptr);
+        scene = std::make_unique<Scene>();
+    }
+    void TearDown() override
+    {
+        scene.reset();
+        SDL_Quit();
+    }
+    // prepare(), setScreen, init(), as the facade does; the lines it wrote.
+    std::vector<std::string> startScene(bool* ok = nullptr)
+    {
+        StdCapture capture;
+        scene->prepare();
+        scene->setScreen(kWidth, kHeight);
+        const bool result = scene->init();
+        if (ok)
+            *ok = result;
+        else
+            EXPECT_TRUE(result);
+        std::vector<std::string> lines = capture.outLines();
+        for (const std::string& line : capture.errLines())
+            lines.push_back("stderr: " + line);
+        return lines;
+    }
+
+    std::unique_ptr<Scene> scene;
+};
+
+TEST_F(SceneGl, StartUpLinesAndTexturesInOrder)
+{
+    const std::vector<std::string> lines = startScene();
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "____ Scene: Scene prepare");
+    EXPECT_EQ(lines[1].rfind("____ Scene: Using GLEW 2.", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "____ Scene: Scene init");
+    EXPECT_EQ(lines[3], "Scene: load textures");
+    for (std::size_t i = 4; i < 9; ++i)
+        EXPECT_EQ(lines[i], "Texture: RGB");
+    EXPECT_EQ(lines.size(), 9u);
+}
+
+TEST_F(SceneGl, FramebufferHasTwoScreenSizedColourTexturesAndDepth)
+{
+    startScene();
+    for (GLuint texture : fbo.texids) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        expectBoundTexture(kWidth, kHeight, GL_RGBA);
+    }
+    EXPECT_NE(fbo.texids[0], fbo.texids[1]);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, fbo.depth);
+    GLint width = 0, height = 0, depthBits = 0;
+    glGetRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_WIDTH_EXT, &width);
+    glGetRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_HEIGHT_EXT, &height);
+    glGetRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_DEPTH_SIZE_EXT, &depthBits);
+    EXPECT_EQ(width, kWidth);
+    EXPECT_EQ(height, kHeight);
+    EXPECT_GE(depthBits, 24);
+
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo.frame);
+    EXPECT_EQ(glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT), GLenum(GL_FRAMEBUFFER_COMPLETE_EXT));
+    GLint attached[2] = {0, 0};
+    glGetFramebufferAttachmentParameterivEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
+                                             GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_EXT, &attached[0]);
+    glGetFramebufferAttachmentParameterivEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT1_EXT,
+                                             GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_EXT, &attached[1]);
+    EXPECT_EQ(GLuint(attached[0]), fbo.texids[0]);
+    EXPECT_EQ(GLuint(attached[1]), fbo.texids[1]);
+}
+
+TEST_F(SceneGl, InitialViewAndAttributeLocations)
+{
+    startScene();
+    const float* t = transm.c_array();
+    EXPECT_FLOAT_EQ(t[12], 0);
+    EXPECT_FLOAT_EQ(t[13], -5);
+    EXPECT_FLOAT_EQ(t[14], -15);
+    EXPECT_FLOAT_EQ(t[0], 1);
+    EXPECT_FLOAT_EQ(viewm.c_array()[13], -5);
+
+    const GLuint program = firstshader->programID();
+    EXPECT_EQ(glGetAttribLocation(program, "a_Vertex"), 0);
+    EXPECT_EQ(glGetAttribLocation(program, "a_TexCoord0"), 1);
+    EXPECT_EQ(glGetAttribLocation(program, "a_Normal"), 2);
+    GLint linked = 0;
+    glGetProgramiv(secondshader->programID(), GL_LINK_STATUS, &linked);
+    EXPECT_TRUE(linked);
+}
+
+TEST_F(SceneGl, FrameLeavesArraysOffAndSendsItsUniforms)
+{
+    startScene();
+    scene->changeLensSettings(6, 7, 8);
+    scene->prepare(0.0f);
+    scene->render();
+
+    for (GLuint index = 0; index < 3; ++index) {
+        GLint enabled = 1;
+        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        EXPECT_EQ(enabled, 0) << index;
+    }
+    GLint activeUnit = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    EXPECT_EQ(activeUnit, GL_TEXTURE1);
+    GLint boundFramebuffer = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &boundFramebuffer);
+    EXPECT_EQ(boundFramebuffer, 0);
+
+    const GLuint first = firstshader->programID();
+    EXPECT_EQ(uniformInt(first, "texture0"), 0);
+    EXPECT_EQ(uniformValues(first, "material_ambient", 4), (std::vector<float>{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(uniformValues(first, "material_diffuse", 4), (std::vector<float>{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(uniformValues(first, "material_specular", 4), (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_EQ(uniformValues(first, "material_emissive", 4), (std::vector<float>{0, 0.6f, 0, 1}));
+    EXPECT_EQ(uniformValues(first, "material_shininess", 1)[0], 100.0f);
+    EXPECT_EQ(uniformValues(first, "light0.ambient", 4), (std::vector<float>{0.4f, 0.4f, 0.4f, 1}));
+    EXPECT_EQ(uniformValues(first, "light0.diffuse", 4), (std::vector<float>{1, 1, 0, 1}));
+    EXPECT_EQ(uniformValues(first, "light0.specular", 4), (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_EQ(uniformValues(first, "light0.constant_attenuation", 1)[0], 0.5f);
+    EXPECT_EQ(uniformValues(first, "light0.linear_attenuation", 1)[0], 0.1f);
+    EXPECT_EQ(uniformValues(first, "light0.quadratic_attenuation", 1)[0], 0.01f);
+    EXPECT_EQ(uniformValues(first, "light0.position", 4), (std::vector<float>{0.5f, 0.5f, scene->lightZ(), 1}));
+    EXPECT_EQ(uniformValues(first, "focalLen", 1)[0], 6.0f);
+    EXPECT_EQ(uniformValues(first, "Zfocus", 1)[0], 7.0f);
+    EXPECT_EQ(uniformValues(first, "maxCoC", 1)[0], 8.0f);
+    EXPECT_EQ(uniformValues(first, "Dlens", 1)[0], 5.0f);
+    EXPECT_EQ(uniformValues(first, "scale", 1)[0], 3.0f);
+    EXPECT_EQ(uniformValues(first, "sceneRange", 1)[0], 30.0f);
+    const std::vector<float> projection = uniformValues(first, "projection_matrix", 16);
+    EXPECT_NEAR(projection[0], 1.0f / std::tan(35.0f * 3.14159265f / 180.0f) / 1.6f, 1e-5f);
+    EXPECT_EQ(projection[11], -1.0f);
+
+    const GLuint second = secondshader->programID();
+    EXPECT_EQ(uniformValues(second, "Width", 1)[0], float(kWidth));
+    EXPECT_EQ(uniformValues(second, "Height", 1)[0], float(kHeight));
+    EXPECT_EQ(uniformValues(second, "maxCoC", 1)[0], 8.0f);
+    EXPECT_EQ(uniformInt(second, "texture0"), 0);
+    EXPECT_EQ(uniformInt(second, "texture1"), 1);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(SceneGl, ShapeSendsTheTransposedInverseOfTheView)
+{
+    startScene();
+    Box box;
+    box.initialize(firstshader);
+    firstshader->bindShader();
+    viewm.LoadIdentity();
+    viewm.Rotate(30, 0, 1, 0);
+    viewm.Rotate(-20, 1, 0, 0);
+    viewm.Scale(2, 1, 0.5f);
+    viewm.Translate(1, -2, 3);
+    box.render();
+
+    const std::vector<double> expected = normalMatrixOf(viewm.c_array());
+    const std::vector<float> sent = uniformValues(firstshader->programID(), "normal_matrix", 16);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(norm.c_array()[i], expected[std::size_t(i)], 1e-5) << i;
+        EXPECT_NEAR(sent[std::size_t(i)], expected[std::size_t(i)], 1e-5) << i;
+    }
+    for (GLuint index = 0; index < 3; ++index) {
+        GLint enabled = 1;
+        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        EXPECT_EQ(enabled, 0) << index;
+    }
+    GLint size = 0;
+    glBindBuffer(GL_ARRAY_BUFFER, box.normalBuffer());
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    EXPECT_EQ(size, 24 * 12);
+    glBindBuffer(GL_ARRAY_BUFFER, box.texCoordBuffer());
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    EXPECT_EQ(size, 24 * 8);
+}
+
+TEST_F(SceneGl, FilledFrameShowsTheSceneAndWireframeOnlyTheQuadOutline)
+{
+    startScene();
+    for (int frame = 0; frame < 3; ++frame) {
+        scene->prepare(0.01f);
+        scene->render();
+    }
+    const Image filled = readBackBuffer();
+    savePng("dofdemo_frame.png", filled);
+    const long filledCount = litInside(filled, 2);
+    EXPECT_GT(filledCount, long(kWidth) * kHeight / 2) << "most of the frame shows the scene";
+
+    scene->toWireframe(true);
+    scene->render();
+    const Image wire = readBackBuffer();
+    savePng("dofdemo_wireframe.png", wire);
+    GLint mode[2] = {0, 0};
+    glGetIntegerv(GL_POLYGON_MODE, mode);
+    EXPECT_EQ(mode[0], GL_LINE);
+    EXPECT_EQ(litInside(wire, 2), 0) << "inside the outline stays the clear colour";
+    EXPECT_GT(litInside(wire, 0), 0) << "the outline samples the scene at the frame's edge";
+}
+
+TEST_F(SceneGl, ResizeKeepsTheFramebufferAndUsesTheStoredSize)
+{
+    startScene();
+    projm.LoadIdentity();
+    scene->onResize(640, 200);
+    EXPECT_NEAR(projm.c_array()[5] / projm.c_array()[0], 1.6f, 1e-5f);
+    EXPECT_NEAR(projm.c_array()[14], -2.0f * 50 / 49, 1e-5f);
+    glBindTexture(GL_TEXTURE_2D, fbo.texids[0]);
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, kWidth);
+}
+
+TEST_F(SceneGl, IncompleteFramebufferIsReported)
+{
+    startScene();
+    FBO empty = {0, 0, {0, 0}};
+    StdCapture capture;
+    EXPECT_FALSE(scene->InitializeFBO(&empty, 0, 0));
+    const std::vector<std::string> lines = capture.errLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("FramebufferStatus: ", 0), 0u) << lines[0];
+    scene->DeleteFBO(&empty);
+}
+
+// Image files written in the formats that PNG readers hand back differently.
+class TextureGl : public SceneGl {
+protected:
+    void SetUp() override
+    {
+        SceneGl::SetUp();
+        dir = fs::temp_directory_path() / ("dofdemo_tex_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        StdCapture quiet;
+        scene->prepare();
+    }
+    void TearDown() override
+    {
+        fs::remove_all(dir);
+        SceneGl::TearDown();
+    }
+    // Loads the file and returns the texture's RGB rows, tightly packed.
+    std::vector<unsigned char> loadAndRead(const std::string& file, int width, int height, std::string* out)
+    {
+        StdCapture capture;
+        const GLuint texture = scene->loadTexture_SDL(file);
+        *out = capture.out();
+        EXPECT_NE(texture, 0u);
+        expectBoundTexture(width, height, GL_RGB);
+        std::vector<unsigned char> rgb(std::size_t(width * height * 3));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        return rgb;
+    }
+    fs::path dir;
+};
+
+unsigned char red(int x, int y) { return (unsigned char)(40 * x + 10 + y); }
+unsigned char green(int, int y) { return (unsigned char)(60 * y + 20); }
+unsigned char blue(int x, int y) { return (unsigned char)(200 - 30 * x + y); }
+
+void expectPattern(const std::vector<unsigned char>& rgb, int width, int height)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = &rgb[std::size_t((y * width + x) * 3)];
+            EXPECT_EQ(int(p[0]), red(x, y)) << x << "," << y;
+            EXPECT_EQ(int(p[1]), green(x, y)) << x << "," << y;
+            EXPECT_EQ(int(p[2]), blue(x, y)) << x << "," << y;
+        }
+}
+
+TEST_F(TextureGl, TrueColourImagesOfOddWidthUploadAsRgbWithoutSkew)
+{
+    const struct { int width, height, colorType, channels; } cases[] = {
+        {5, 3, PNG_COLOR_TYPE_RGB, 3},   // rows of 15 bytes, padded to 16
+        {5, 3, PNG_COLOR_TYPE_RGBA, 4},  // alpha dropped, colour kept
+        {7, 2, PNG_COLOR_TYPE_RGB, 3},
+        {4, 4, PNG_COLOR_TYPE_RGBA, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " channels " << c.channels);
+        std::vector<unsigned char> pixels;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                pixels.insert(pixels.end(), {red(x, y), green(x, y), blue(x, y)});
+                if (c.channels == 4)
+                    pixels.push_back((unsigned char)(x * 60));  // from fully transparent up
+            }
+        const std::string file = (dir / "image.png").string();
+        ASSERT_TRUE(writePng(file, c.width, c.height, c.colorType, c.channels, pixels));
+        std::string out;
+        expectPattern(loadAndRead(file, c.width, c.height, &out), c.width, c.height);
+        EXPECT_EQ(out, "Texture: RGB\n");
+    }
+}
+
+TEST_F(TextureGl, PaletteImageWithATransparentIndexKeepsItsColours)
+{
+    const int width = 3, height = 2;
+    std::vector<png_color> palette;
+    std::vector<unsigned char> indices;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            indices.push_back((unsigned char)palette.size());
+            palette.push_back({red(x, y), green(x, y), blue(x, y)});
+        }
+    const std::string file = (dir / "palette.png").string();
+    // Entry 0 fully transparent: read back as a colour key.
+    ASSERT_TRUE(writePng(file, width, height, PNG_COLOR_TYPE_PALETTE, 1, indices, palette, {0}));
+    std::string out;
+    expectPattern(loadAndRead(file, width, height, &out), width, height);
+}
+
+TEST_F(TextureGl, UnreadableImageIsReportedWithoutATexture)
+{
+    std::ofstream((dir / "broken.png").string()) << "not an image";
+    for (const std::string& file : {(dir / "missing.png").string(), (dir / "broken.png").string()}) {
+        StdCapture capture;
+        EXPECT_EQ(scene->loadTexture_SDL(file), 0u);
+        EXPECT_EQ(capture.err(), "Scene: Could not load texture: " + file + "\n");
+        EXPECT_EQ(capture.out(), "");
+    }
+}
+
+// Runs init() in a copy of the run folder with some files taken away.
+class SceneFailureGl : public SceneGl {
+protected:
+    void SetUp() override
+    {
+        SceneGl::SetUp();
+        original = fs::current_path();
+        dir = fs::temp_directory_path() / ("dofdemo_run_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        fs::copy(original / "shader", dir / "shader", fs::copy_options::recursive);
+        fs::copy(original / "data", dir / "data", fs::copy_options::recursive);
+        fs::current_path(dir);
+    }
+    void TearDown() override
+    {
+        fs::current_path(original);
+        fs::remove_all(dir);
+        SceneGl::TearDown();
+    }
+    fs::path original, dir;
+};
+
+TEST_F(SceneFailureGl, MissingFilesMakeInitFailWithTheirReason)
+{
+    const struct { const char* removed; const char* reason; bool texturesTried; } cases[] = {
+        {"shader/firstshader.frag", "Scene: Could not initialize first shaders", false},
+        {"shader/secondshader.vert", "Scene: Could not initialize second shaders", false},
+        {"data/ground.png", "stderr: Scene: Could not load texture: data/ground.png", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.removed);
+        fs::remove_all(dir / "shader");
+        fs::remove_all(dir / "data");
+        fs::copy(original / "shader", dir / "shader", fs::copy_options::recursive);
+        fs::copy(original / "data", dir / "data", fs::copy_options::recursive);
+        fs::remove(dir / c.removed);
+        scene.reset();  // one scene at a time: it owns the file-level programs
+        scene = std::make_unique<Scene>();
+        bool ok = true;
+        const std::vector<std::string> lines = startScene(&ok);
+        EXPECT_FALSE(ok);
+        const auto has = [&lines](const std::string& line) {
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        };
+        EXPECT_TRUE(has(c.reason));
+        EXPECT_TRUE(has(std::string("stderr: ") + (c.texturesTried ? "Scene: Could not load texture: " :
+                                                   "Shaderprogram: Could not load shader: ") + c.removed));
+        EXPECT_EQ(has("Scene: load textures"), c.texturesTried);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "PngImage.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::string& path)
+{
+    throw std::runtime_error("PngImage: cannot " + what + " " + path);
+}
+
+} // namespace
+
+PngImage::PngImage(int width, int height)
+    : m_width(width), m_height(height), m_rgba(static_cast<std::size_t>(width) * height * 4, 0)
+{
+}
+
+PngImage::PngImage(int width, int height, std::vector<std::uint8_t> rgba)
+    : m_width(width), m_height(height), m_rgba(std::move(rgba))
+{
+    if (m_rgba.size() != static_cast<std::size_t>(width) * height * 4)
+        throw std::invalid_argument("PngImage: pixel data does not match the size");
+}
+
+PngImage PngImage::read(const std::string& path)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        fail("read", path);
+    image.format = PNG_FORMAT_RGBA;
+    PngImage result(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, nullptr, result.m_rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        fail("decode", path);
+    }
+    return result;
+}
+
+void PngImage::write(const std::string& path) const
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(m_width);
+    image.height = static_cast<png_uint_32>(m_height);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, m_rgba.data(), 0, nullptr))
+        fail("write", path);
+}
+
+std::size_t PngImage::offset(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        throw std::out_of_range("PngImage: pixel outside the image");
+    return (static_cast<std::size_t>(y) * m_width + x) * 4;
+}
+
+PngImage::Rgba PngImage::pixel(int x, int y) const
+{
+    const std::size_t at = offset(x, y);
+    return {m_rgba.at(at), m_rgba.at(at + 1), m_rgba.at(at + 2), m_rgba.at(at + 3)};
+}
+
+void PngImage::setPixel(int x, int y, const Rgba& value)
+{
+    const std::size_t at = offset(x, y);
+    std::copy(value.begin(), value.end(), m_rgba.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+int PngImage::maxDifference(const PngImage& other) const
+{
+    if (m_width != other.m_width || m_height != other.m_height)
+        return 255;
+    int worst = 0;
+    for (std::size_t i = 0; i < m_rgba.size(); ++i)
+        worst = std::max(worst, std::abs(m_rgba[i] - other.m_rgba[i]));
+    return worst;
+}
