@@ -2,6 +2,7 @@
 #include "PngWriter.h"
 #include "Scene.h"
 #include "StdCapture.h"
+#include "TempDir.h"
 
 #include <png.h>
 
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 extern Scene scene;
@@ -34,16 +34,12 @@ protected:
     void SetUp() override
     {
         GlTest::SetUp();
-        char pattern[] = "/tmp/corvale-scene-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
         m_previousDir = fs::current_path();
-        fs::current_path(m_dir);
+        fs::current_path(m_dir.path(""));
     }
     void TearDown() override
     {
         fs::current_path(m_previousDir);
-        fs::remove_all(m_dir);
         GlTest::TearDown();
     }
 
@@ -86,7 +82,7 @@ protected:
     }
 
     Lines m_initLines;
-    fs::path m_dir;
+    TempDir m_dir;
     fs::path m_previousDir;
 };
 

@@ -1,22 +1,19 @@
 #include "GlTest.h"
 #include "PngWriter.h"
 #include "StdCapture.h"
+#include "TempDir.h"
 #include "Texture.h"
 
 #include <png.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
 // Odd width: 5 RGB pixels make 15 bytes, so rows carry padding in memory.
@@ -171,20 +168,7 @@ const ImageCase kImageCases[] = {
 
 class TextureTest : public GlTest {
 protected:
-    void SetUp() override
-    {
-        GlTest::SetUp();
-        char pattern[] = "/tmp/corvale-texture-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        fs::remove_all(m_dir);
-        GlTest::TearDown();
-    }
-
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string path(const std::string& name) const { return m_dir.path(name); }
 
     static GLint boundInternalFormat()
     {
@@ -226,7 +210,7 @@ protected:
         }
     }
 
-    fs::path m_dir;
+    TempDir m_dir;
 };
 
 TEST_F(TextureTest, MissingFileLogsBothLinesAndThrows)
@@ -248,10 +232,7 @@ TEST_F(TextureTest, MissingFileLogsBothLinesAndThrows)
 TEST_F(TextureTest, UnreadableImageDataThrowsTheSameError)
 {
     const std::string file = path("broken.png");
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs("\x89PNG\r\n\x1a\n not really", f);
-    std::fclose(f);
+    m_dir.write("broken.png", "\x89PNG\r\n\x1a\n not really");
     StdCapture capture;
     EXPECT_THROW(Texture(file, 1), std::invalid_argument);
     EXPECT_EQ(capture.outLines().at(0), "Texture: _ID:0 - unit:1");
