@@ -22,6 +22,7 @@ public:
     // frame) is the current one; frames already passed are not repeated.
     void runTo(int frame);
     int frame() const { return m_frame; }
+    Scene& scene() { return m_scene; }
 
     LensAperture::Lens lens() const;
     float maxCoC() const;
