@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -92,6 +94,18 @@ void attachColourTexture(GLuint texture, GLenum attachment, int width, int heigh
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, attachment, GL_TEXTURE_2D, texture, 0);
 }
+
+// The frame's matrices as advanceFrame() leaves them, so that the scene pass
+// can be drawn again for the same frame; and the point on the lens it looks
+// from.
+ProjMatrix frameProjection(0);
+ViewMatrix frameView(0);
+float lensSampleX = 0;
+float lensSampleY = 0;
+
+const float kFieldOfView = 70;
+const float kNear = 1;
+const float kFar = 150;
 
 void quadCorner(float s, float t, float x, float y)
 {
@@ -258,8 +272,58 @@ void Scene::prepare(float dt)
 
 void Scene::render()
 {
+    advanceFrame();
     drawScenePass();
     drawDepthOfFieldPass();
+}
+
+void Scene::advanceFrame()
+{
+    projm.LoadIdentity();
+    viewm.LoadIdentity();
+    if (pers)
+        projm.Perspective(kFieldOfView, float(WINDOW_WIDTH) / float(WINDOW_HEIGHT), kNear, kFar);
+    if (ortho)
+        projm.Ortho(-10, 10, -10, 10, 1, 100);
+    viewm.Load(transm.c_array());
+    viewm.Translate(tx, ty, tz);
+    frameProjection.Load(projm.c_array());
+    frameView.Load(viewm.c_array());
+    if (DEMO_MODE) {
+        runDemoTimeline();
+        stepDemoCamera();
+    }
+    _count += 1;
+}
+
+void Scene::setLensSample(float dx, float dy)
+{
+    lensSampleX = dx;
+    lensSampleY = dy;
+}
+
+// Moving the eye by (dx, dy) moves the world by (-dx, -dy) in eye space; the
+// frustum window moves with the eye, scaled to the near plane, so that the
+// focus plane stays put.
+void Scene::loadFrameMatrices()
+{
+    projm.Load(frameProjection.c_array());
+    viewm.Load(frameView.c_array());
+    if (lensSampleX == 0 && lensSampleY == 0)
+        return;
+    float view[16];
+    std::copy_n(frameView.c_array(), 16, view);
+    view[12] -= lensSampleX;
+    view[13] -= lensSampleY;
+    viewm.Load(view);
+    if (pers) {
+        const float top = std::tan(kFieldOfView / 2 * std::acos(-1.0f) / 180) * kNear;
+        const float right = top * float(WINDOW_WIDTH) / float(WINDOW_HEIGHT);
+        const float shiftX = lensSampleX * kNear / Zfocus;
+        const float shiftY = lensSampleY * kNear / Zfocus;
+        projm.LoadIdentity();
+        projm.Frustum(-right - shiftX, right - shiftX, -top - shiftY, top - shiftY, kNear, kFar);
+    }
 }
 
 void Scene::drawScenePass()
@@ -270,18 +334,7 @@ void Scene::drawScenePass()
     glActiveTexture(GL_TEXTURE0);
     // Stays in force for the second pass too.
     glPolygonMode(GL_FRONT_AND_BACK, wire ? GL_LINE : GL_FILL);
-
-    projm.LoadIdentity();
-    viewm.LoadIdentity();
-    if (pers)
-        projm.Perspective(70, float(WINDOW_WIDTH) / float(WINDOW_HEIGHT), 1, 150);
-    if (ortho)
-        projm.Ortho(-10, 10, -10, 10, 1, 100);
-    viewm.Load(transm.c_array());
-    viewm.Translate(tx, ty, tz);
-    if (DEMO_MODE)
-        runDemoTimeline();
-    _count += 1;
+    loadFrameMatrices();
 
     firstshader->bindShader();
     sendSceneUniforms();
@@ -316,8 +369,8 @@ void Scene::drawScenePass()
     beginObject(sphere2TexID);
     viewm.Scale(2, 2, 2);
     viewm.Translate(-3.5f, 1, 5);
-    if (DEMO_MODE)
-        moveDemoCamera();
+    if (DEMO_MODE && _move)
+        camera.Render();
     sphere.render();
     viewm.Pop();
 }
@@ -334,7 +387,9 @@ void Scene::runDemoTimeline()
     DemoTimeline::Apply(frame, transm, {Zfocus, focalLen, LIGHT_SPEED});
 }
 
-void Scene::moveDemoCamera()
+// The step of the camera-driven sphere; the frame applies the camera to the
+// sphere's transform while it still moves.
+void Scene::stepDemoCamera()
 {
     if (_move) {
         if (_move_red < 120)
@@ -347,8 +402,6 @@ void Scene::moveDemoCamera()
     _move_red += 1;
     camera.Move(_direction);
     camera.RotateY(22.5f / animRad);
-    if (_move)
-        camera.Render();
 }
 
 void Scene::sendSceneUniforms()
@@ -366,7 +419,8 @@ void Scene::sendSceneUniforms()
     p.sendUniform("light0.constant_attenuation", 0.5f);
     p.sendUniform("light0.linear_attenuation", 0.1f);
     p.sendUniform("light0.quadratic_attenuation", 0.01f);
-    p.sendUniform("light0.position", 0.5f, 0.5f, lightPosZ, 1.0f);
+    // Eye space: a view from another point of the lens sees the light moved the other way.
+    p.sendUniform("light0.position", 0.5f - lensSampleX, 0.5f - lensSampleY, lightPosZ, 1.0f);
     p.sendUniform("focalLen", focalLen);
     p.sendUniform("Zfocus", Zfocus);
     p.sendUniform("maxCoC", maxCoC);

@@ -36,7 +36,21 @@ public:
 
     // dt: milliseconds since start-up divided by 100000.
     void prepare(float dt);
+    // advanceFrame(), drawScenePass(), drawDepthOfFieldPass().
     void render();
+    // The frame's state without drawing: projection and view, the demo
+    // timeline, the frame counter and the demo camera's step.
+    void advanceFrame();
+    // Lit scene into the framebuffer, as seen by the last advanceFrame(); may
+    // be drawn again for the same frame.
+    void drawScenePass();
+    // Blurs the framebuffer's images onto the window.
+    void drawDepthOfFieldPass();
+    // Eye-space point (dx, dy) on the lens from which the scene pass looks,
+    // its frustum sheared so that the focus plane keeps its pixels and the
+    // light kept where it is in the world; (0, 0), the default, is the
+    // pinhole view of the frame.
+    void setLensSample(float dx, float dy);
 
     void changeView(float _x, float _y, float _z);
     void changeLight(float _lx, float _ly, float _lz);
@@ -51,6 +65,8 @@ public:
     int windowWidth() const { return WINDOW_WIDTH; }
     int windowHeight() const { return WINDOW_HEIGHT; }
     float lightZ() const { return lightPosZ; }
+    float lensDiameter() const { return Dlens; }
+    float cocScale() const { return scale; }
     float focalLength() const { return focalLen; }
     float focusDistance() const { return Zfocus; }
     float maxCircleOfConfusion() const { return maxCoC; }
@@ -64,10 +80,9 @@ private:
     void initShapes();
     void sendSceneUniforms();
     void sendScreenUniforms();
-    void drawScenePass();
+    void loadFrameMatrices();
     void beginObject(GLuint texture);
-    void moveDemoCamera();
-    void drawDepthOfFieldPass();
+    void stepDemoCamera();
     void runDemoTimeline();
 
     int WINDOW_WIDTH = 0;

@@ -1,0 +1,119 @@
+// The depth of field measured against its thin-lens reference: the aperture
+// that stands for the lens, and the demo's figures at three moments of the
+// timeline, which must not fall below what the blur pass reaches.
+#include "DofComparison.h"
+#include "DofSession.h"
+#include "GlobalMatrices.h"
+#include "LensAperture.h"
+#include "Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The pixel column at which the scene's current matrices show a world point.
+double screenX(const float* world, int width)
+{
+    float p[4] = {world[0], world[1], world[2], 1};
+    viewm.VecMult(p);
+    projm.VecMult(p);
+    return (p[0] / p[3] + 1) / 2 * width;
+}
+
+// World point at eye-space depth `depth`, a little off the axis, in the
+// frame's pinhole view.
+void worldPointAt(double depth, float* world)
+{
+    Matrix eyeToWorld(0);
+    eyeToWorld.Load(viewm.c_array());
+    eyeToWorld.Invert();
+    world[0] = 0.3f;
+    world[1] = -0.2f;
+    world[2] = -float(depth);
+    world[3] = 1;
+    eyeToWorld.VecMult(world);
+}
+
+// Views from opposite rims of the aperture put a point at depth z as far
+// apart as the scene pass's signed circle of confusion at z, at every depth: the
+// aperture diameter stands for the lens the shaders compute with.
+TEST(DofReference, ApertureRimsSpanTheSceneCircleOfConfusion)
+{
+    DofSession session;
+    DofRenderer& renderer = session.renderer();
+    for (int frame : {190, 306, 385}) {
+        renderer.runTo(frame);
+        const LensAperture aperture = renderer.aperture();
+        const double rim = aperture.diameter() / 2;
+        for (double depth : {2.0, 3.8, 5.3, 9.0, 15.0, 40.0}) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << ", depth " << depth);
+            renderer.pinhole();
+            float world[4];
+            worldPointAt(depth, world);
+            double x[2];
+            for (int side = 0; side < 2; ++side) {
+                renderer.scene().setLensSample(float(side ? -rim : rim), 0);
+                renderer.scene().drawScenePass();
+                x[side] = screenX(world, DofSession::kWidth);
+            }
+            renderer.scene().setLensSample(0, 0);
+            const double expected = aperture.sceneCoC(depth);
+            // Behind the focus plane a point moves with the eye, in front against it.
+            EXPECT_NEAR(x[0] - x[1], expected, 0.002 * std::fabs(expected) + 0.01);
+            EXPECT_NEAR(aperture.averagedCoC(depth), expected, 1e-9 * std::fabs(expected) + 1e-9);
+        }
+    }
+}
+
+TEST(DofReference, SamplesFillTheApertureDisc)
+{
+    const LensAperture aperture({2.4f, 5.3f, 5, 3}, 70, 800);
+    const std::vector<LensAperture::Point> points = aperture.samples(256);
+    ASSERT_EQ(points.size(), 256u);
+    double meanX = 0, meanY = 0, meanR2 = 0, largest = 0;
+    for (const LensAperture::Point& p : points) {
+        meanX += p.x / 256.0;
+        meanY += p.y / 256.0;
+        const double r2 = double(p.x) * p.x + double(p.y) * p.y;
+        meanR2 += r2 / 256.0;
+        largest = std::max(largest, std::sqrt(r2));
+    }
+    const double radius = aperture.diameter() / 2;
+    EXPECT_LT(std::fabs(meanX), 0.01 * radius);
+    EXPECT_LT(std::fabs(meanY), 0.01 * radius);
+    // A uniform disc has mean r^2 = R^2 / 2.
+    EXPECT_NEAR(meanR2, radius * radius / 2, 0.01 * radius * radius);
+    EXPECT_LE(largest, radius);
+    EXPECT_GT(largest, 0.99 * radius);
+}
+
+// Figures of the demo against a 64-view reference (dof_compare gives those
+// of 256 views; 64 views read up to 0.25 dB lower), less a margin of 0.5 dB
+// and 0.005 SSIM.
+TEST(DofQuality, DemoKeepsItsFiguresAtThreeMoments)
+{
+    const struct {
+        int frame;
+        const char* moment;
+        DofComparison::Figures least;
+    } cases[] = {
+        {190, "far focus", {42.5, 0.990, 33.6, 0.963}},
+        {306, "large blur", {44.4, 0.990, 36.9, 0.973}},
+        {385, "near focus", {45.1, 0.990, 37.5, 0.975}},
+    };
+    DofSession session;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moment);
+        const DofComparison moment(session.renderer(), c.frame, 64);
+        EXPECT_GE(moment.demo().psnr, c.least.psnr);
+        EXPECT_GE(moment.demo().ssim, c.least.ssim);
+        EXPECT_GE(moment.demo().edgePsnr, c.least.edgePsnr);
+        EXPECT_GE(moment.demo().edgeSsim, c.least.edgeSsim);
+        // The blur must earn its keep over the sharp frame.
+        EXPECT_GT(moment.demo().edgePsnr, moment.pinhole().edgePsnr + 3);
+    }
+}
+
+}  // namespace

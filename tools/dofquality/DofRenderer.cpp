@@ -1,0 +1,118 @@
+#include "DofRenderer.h"
+
+#include "Scene.h"
+#include "SceneState.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+
+namespace {
+
+const float kFieldOfView = 70;
+const double kNear = 1;
+const double kFar = 150;
+
+// Rows of a GL read-back come bottom first.
+template <class T>
+std::vector<T> flipRows(const std::vector<T>& in, std::size_t rowLength, int rows)
+{
+    std::vector<T> out(in.size());
+    for (int y = 0; y < rows; ++y)
+        std::copy_n(in.begin() + std::ptrdiff_t(std::size_t(y) * rowLength), rowLength,
+                    out.begin() + std::ptrdiff_t(std::size_t(rows - 1 - y) * rowLength));
+    return out;
+}
+
+}  // namespace
+
+DofRenderer::DofRenderer(Scene& scene) : m_scene(scene) {}
+
+void DofRenderer::runTo(int frame)
+{
+    while (m_frame < frame) {
+        ++m_frame;
+        // The shell passes the time since start-up, in milliseconds / 100000.
+        m_scene.prepare(float((m_frame + 1) * kFramePeriodMs / 100000.0));
+        m_scene.advanceFrame();
+    }
+}
+
+LensAperture::Lens DofRenderer::lens() const
+{
+    return {m_scene.focalLength(), m_scene.focusDistance(), m_scene.lensDiameter(), m_scene.cocScale()};
+}
+
+float DofRenderer::maxCoC() const { return m_scene.maxCircleOfConfusion(); }
+
+LensAperture DofRenderer::aperture() const { return LensAperture(lens(), kFieldOfView, m_scene.windowHeight()); }
+
+RgbImage DofRenderer::readSceneColour() const
+{
+    RgbImage image;
+    image.width = m_scene.windowWidth();
+    image.height = m_scene.windowHeight();
+    std::vector<std::uint8_t> rows(image.pixels() * 3);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo.frame);
+    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    image.rgb = flipRows(rows, std::size_t(image.width) * 3, image.height);
+    return image;
+}
+
+RgbImage DofRenderer::pinhole()
+{
+    m_scene.setLensSample(0, 0);
+    m_scene.drawScenePass();
+    return readSceneColour();
+}
+
+std::vector<float> DofRenderer::pinholeDepth()
+{
+    const int w = m_scene.windowWidth(), h = m_scene.windowHeight();
+    m_scene.setLensSample(0, 0);
+    m_scene.drawScenePass();
+    std::vector<float> window(std::size_t(w) * std::size_t(h));
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo.frame);
+    glReadPixels(0, 0, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, window.data());
+    for (float& d : window) {
+        const double ndc = 2.0 * d - 1.0;
+        d = float(2.0 * kNear * kFar / (kFar + kNear - ndc * (kFar - kNear)));
+    }
+    return flipRows(window, std::size_t(w), h);
+}
+
+RgbImage DofRenderer::demoFrame()
+{
+    m_scene.setLensSample(0, 0);
+    m_scene.drawScenePass();
+    m_scene.drawDepthOfFieldPass();
+    RgbImage image;
+    image.width = m_scene.windowWidth();
+    image.height = m_scene.windowHeight();
+    std::vector<std::uint8_t> rows(image.pixels() * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    image.rgb = flipRows(rows, std::size_t(image.width) * 3, image.height);
+    return image;
+}
+
+RgbImage DofRenderer::reference(int samples)
+{
+    std::vector<double> sum;
+    RgbImage view;
+    for (const LensAperture::Point& p : aperture().samples(samples)) {
+        m_scene.setLensSample(p.x, p.y);
+        m_scene.drawScenePass();
+        view = readSceneColour();
+        sum.resize(view.rgb.size(), 0.0);
+        for (std::size_t i = 0; i < sum.size(); ++i)
+            sum[i] += view.rgb[i];
+    }
+    m_scene.setLensSample(0, 0);
+    for (std::size_t i = 0; i < sum.size(); ++i)
+        view.rgb[i] = std::uint8_t(std::min(255.0, sum[i] / samples + 0.5));
+    return view;
+}

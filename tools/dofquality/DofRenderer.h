@@ -1,0 +1,47 @@
+#ifndef CORVALE_TOOLS_DOFRENDERER_H
+#define CORVALE_TOOLS_DOFRENDERER_H
+
+#include "LensAperture.h"
+#include "RgbImage.h"
+
+#include <vector>
+
+class Scene;
+
+// Drives an initialised scene through the demo timeline and renders one of
+// its frames three ways: the pinhole scene pass, the demo's blurred frame,
+// and the thin-lens reference averaged over the aperture.
+class DofRenderer {
+public:
+    // Milliseconds between frames: the demo's paced 60 frames per second.
+    static constexpr double kFramePeriodMs = 1000.0 / 60.0;
+
+    explicit DofRenderer(Scene& scene);
+
+    // Advances the scene, without drawing, until `frame` (0: the first
+    // frame) is the current one; frames already passed are not repeated.
+    void runTo(int frame);
+    int frame() const { return m_frame; }
+    Scene& scene() { return m_scene; }
+
+    LensAperture::Lens lens() const;
+    float maxCoC() const;
+    LensAperture aperture() const;
+
+    // The frame through a pinhole, and its view depth per pixel (rows top
+    // to bottom).
+    RgbImage pinhole();
+    std::vector<float> pinholeDepth();
+    // The demo's own frame: scene pass and depth-of-field pass.
+    RgbImage demoFrame();
+    // Mean of `samples` pinhole views over the lens aperture.
+    RgbImage reference(int samples);
+
+private:
+    RgbImage readSceneColour() const;
+
+    Scene& m_scene;
+    int m_frame = -1;
+};
+
+#endif
