@@ -9,6 +9,10 @@
 #include "Plane.h"
 #include "Sphere.h"
 
+// The scene object is defined at file scope and logs from its constructor
+// during static initialisation: every unit that defines one must have the
+// standard streams initialised first.
+#include <iostream>
 #include <string>
 
 // The depth-of-field scene: textured primitives lit by one swinging point

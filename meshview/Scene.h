@@ -1,6 +1,11 @@
 #ifndef MESHVIEW_SCENE_H
 #define MESHVIEW_SCENE_H
 
+// The scene object is defined at file scope and logs from its constructor
+// during static initialisation: every unit that defines one must have the
+// standard streams initialised first.
+#include <iostream>
+
 // The mesh viewer's scene: one shader program, a colour cube turning by one
 // degree per frame, and the light and matrices sent as uniforms. Its state
 // lives in file-level objects of its module, so the constructor needs no GL
