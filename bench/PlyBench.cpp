@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <iostream>
 #include <stdexcept>
 #include <streambuf>
@@ -65,9 +66,14 @@ std::int64_t StatusBytes(const std::string& field)
     return 0;
 }
 
+// Keeps large blocks out of the heap, so that freeing them returns them to
+// the system and resident sizes before and after a load can be compared.
+const bool kFixedMmapThreshold = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+
 // Makes VmHWM start again from the current resident size.
 void ResetPeak()
 {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
@@ -86,8 +92,8 @@ std::int64_t ArrayBytes(const Mesh& mesh)
 // what it was before, against what the result and the file take.
 void MeasurePeak(benchmark::State& state, const std::string& path, std::int64_t fileBytes)
 {
-    const std::int64_t before = StatusBytes("VmRSS");
     ResetPeak();
+    const std::int64_t before = StatusBytes("VmRSS");
     Mesh mesh;
     mesh.LoadPLY(path.c_str());
     const double peak = double(StatusBytes("VmHWM") - before);
@@ -96,6 +102,7 @@ void MeasurePeak(benchmark::State& state, const std::string& path, std::int64_t 
     state.counters["arrays_MB"] = arrays / 1e6;
     state.counters["file_MB"] = double(fileBytes) / 1e6;
     state.counters["peak/(arrays+file)"] = peak / (arrays + double(fileBytes));
+    state.counters["fixed_mmap_threshold"] = kFixedMmapThreshold;
 }
 
 void BM_LoadPly(benchmark::State& state)
