@@ -1,11 +1,30 @@
 #include "BlockLineReader.h"
 
+#include <algorithm>
 #include <cstring>
+
+namespace {
+
+// No larger than what is left, so a small file costs a small buffer; one
+// byte more lets the read that finds the end happen without growing.
+std::size_t BlockFor(std::streambuf* source, std::size_t largest)
+{
+    if (!source)
+        return 1;
+    const std::streampos here = source->pubseekoff(0, std::ios::cur, std::ios::in);
+    const std::streampos end = source->pubseekoff(0, std::ios::end, std::ios::in);
+    source->pubseekpos(here, std::ios::in);
+    if (here < 0 || end < here)
+        return largest;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(largest, std::uint64_t(end - here) + 1));
+}
+
+}  // namespace
 
 BlockLineReader::BlockLineReader(std::istream& file, std::size_t blockSize)
     : m_source(file.good() ? file.rdbuf() : nullptr),
-      m_buffer(new char[blockSize]),
-      m_capacity(blockSize)
+      m_capacity(BlockFor(m_source, std::max<std::size_t>(blockSize, 1))),
+      m_buffer(new char[m_capacity])
 {
 }
 

@@ -14,6 +14,7 @@
 // not good has no lines left.
 class BlockLineReader {
 public:
+    // Blocks are at most blockSize bytes; a longer line grows the buffer.
     explicit BlockLineReader(std::istream& file, std::size_t blockSize = std::size_t(1) << 20);
 
     // The next line, valid until the following call; false at the end.
@@ -25,8 +26,8 @@ private:
     bool Refill();
 
     std::streambuf* m_source;  // null once the stream is used up
-    std::unique_ptr<char[]> m_buffer;
     std::size_t m_capacity;
+    std::unique_ptr<char[]> m_buffer;
     std::size_t m_begin = 0;  // first byte not yet handed out
     std::size_t m_end = 0;    // end of the bytes read
     std::uint64_t m_bytesRead = 0;

@@ -10,7 +10,9 @@ bool SameArray(const std::optional<std::vector<T>>& a, const std::optional<std::
 {
     if (!a || !b)
         return !a && !b;
-    return a->size() == b->size() && std::memcmp(a->data(), b->data(), a->size() * sizeof(T)) == 0;
+    if (a->size() != b->size())
+        return false;
+    return a->empty() || std::memcmp(a->data(), b->data(), a->size() * sizeof(T)) == 0;
 }
 
 }  // namespace
