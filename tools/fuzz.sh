@@ -33,6 +33,6 @@ for target in ply_load_fuzzer ply_differential_fuzzer; do
     status=1
     grep -A 30 -E "ERROR|runtime error|fast and reference" "$log" | head -n 40
   fi
-  grep -E "^#[0-9]+ +(DONE|INITED)|stat::number_of_executed_units|stat::peak_rss" "$log"
+  grep -E "^#[0-9]+[[:space:]]+(DONE|INITED)|stat::number_of_executed_units|stat::peak_rss" "$log"
 done
 exit $status
