@@ -2,34 +2,140 @@
 #define MESHVIEW_LINEPARSER_H
 
 #include <cstdint>
-#include <sstream>
 #include <string>
+#include <string_view>
 
 // Turns the text of one PLY line into numbers, one value after the other,
-// with the rules of formatted stream extraction: leading white space is
-// skipped and each value ends at the first character that cannot belong to
-// it. This is the only place where the mesh reader converts text to numbers.
-//
-// Every value the stream does not assign is 0: a value that fails to parse
-// ("abc", "inf", a dangling exponent) as well as every later value of the
-// same line once one has failed, and values missing at the line's end. An
-// out-of-range float still gives the stream's +/-FLT_MAX, and an integer the
-// stream's saturated value.
+// giving exactly what formatted extraction from a string stream gives
+// (StreamLineParser), only without the stream:
+//  - leading white space (space, \t, \n, \v, \f, \r) is skipped;
+//  - a value ends at the first character that cannot belong to it;
+//  - a float takes one leading '+' or '-'; "inf", "nan", hex and a dangling
+//    exponent ("1e", "1e+") fail; overflow fails with +/-FLT_MAX; underflow
+//    gives 0 and succeeds;
+//  - an integer takes one sign; unsigned values wrap ("-1"), values out of
+//    range fail with the type's saturated value;
+//  - once a value fails, every later value of the line is 0, and so is a
+//    value missing at the line's end.
+// Short plain numbers, the usual content of a PLY body, are converted right
+// here; other numbers go through std::from_chars, and whatever that cannot
+// decide is scanned and converted the way the stream's number facet does.
 class LineParser {
 public:
     // Starts a new line; a failure on the previous line does not carry over.
-    void Begin(const std::string& text);
+    // The text must stay alive while its values are read.
+    void Begin(std::string_view line)
+    {
+        m_next = line.data();
+        m_end = line.data() + line.size();
+        m_failed = false;
+    }
 
-    float Float();
-    int Int();
-    std::uint32_t Index();
+    float Float()
+    {
+        float value = 0.0f;
+        if (StartValue() && !ShortDecimal(value))
+            value = LongFloat();
+        return value;
+    }
+
+    int Int()
+    {
+        std::uint32_t value = 0;
+        if (!StartValue())
+            return 0;
+        return ShortInteger(value) ? static_cast<int>(value) : LongInt();
+    }
+
+    std::uint32_t Index()
+    {
+        std::uint32_t value = 0;
+        if (StartValue() && !ShortInteger(value))
+            value = LongUnsigned<std::uint32_t>();
+        return value;
+    }
+
     std::uint64_t Count();
 
 private:
-    template <typename T>
-    T Next();
+    static bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-    std::istringstream m_stream;
+    // Skips white space; false once a value has failed or the line is used
+    // up, and every later value is then 0.
+    bool StartValue()
+    {
+        if (m_failed)
+            return false;
+        while (m_next != m_end && IsBlank(*m_next))
+            ++m_next;
+        m_failed = m_next == m_end;
+        return !m_failed;
+    }
+
+    bool ShortDecimal(float& value);
+    // Up to nine digits with no sign and no digit after them.
+    bool ShortInteger(std::uint32_t& value)
+    {
+        const char* p = m_next;
+        std::uint32_t result = 0;
+        for (const char* last = p + 9; p != m_end && p != last && IsDigit(*p); ++p)
+            result = 10 * result + static_cast<std::uint32_t>(*p - '0');
+        if (p == m_next || (p != m_end && IsDigit(*p)))
+            return false;
+        m_next = p;
+        value = result;
+        return true;
+    }
+
+    float LongFloat();
+    float ScanFloat();
+    template <typename Magnitude>
+    bool Digits(bool& negative, Magnitude& magnitude, bool& tooLarge);
+    template <typename Unsigned>
+    Unsigned LongUnsigned();
+    long LongSigned();
+    int LongInt();
+
+    const char* m_next = nullptr;
+    const char* m_end = nullptr;
+    bool m_failed = false;
+    std::string m_token;  // the characters a scanned float is converted from
 };
+
+// One sign, digits, maybe a point and more digits, at most 2^24 in all and
+// at most ten decimals, and nothing after it that could continue a number:
+// then mantissa and power of ten are exact floats and one division rounds
+// as strtof does.
+inline bool LineParser::ShortDecimal(float& value)
+{
+    static const float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                         1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const char* p = m_next;
+    const bool negative = *p == '-';
+    if (negative || *p == '+')
+        ++p;
+    const char* integral = p;
+    std::uint64_t mantissa = 0;
+    for (; p != m_end && IsDigit(*p); ++p)
+        mantissa = 10 * mantissa + static_cast<std::uint64_t>(*p - '0');
+    const long integralDigits = p - integral;
+    long decimals = 0;
+    if (p != m_end && *p == '.') {
+        const char* fraction = ++p;
+        for (; p != m_end && IsDigit(*p); ++p)
+            mantissa = 10 * mantissa + static_cast<std::uint64_t>(*p - '0');
+        decimals = p - fraction;
+    }
+    if (integralDigits == 0 || integralDigits + decimals > 18 || decimals > 10 ||
+        mantissa > (std::uint64_t(1) << 24))
+        return false;
+    if (p != m_end && (*p == '.' || *p == 'e' || *p == 'E'))
+        return false;
+    const float magnitude = static_cast<float>(mantissa) / kPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    m_next = p;
+    return true;
+}
 
 #endif

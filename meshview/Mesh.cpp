@@ -1,6 +1,8 @@
 #include "Mesh.h"
 
+#include "BlockLineReader.h"
 #include "LineParser.h"
+#include "PlyReader.h"
 #include "Timer.h"
 #include "Vector.h"
 
@@ -15,89 +17,6 @@ namespace {
 
 // Times the PLY reading and the tangent step.
 Timer t;
-
-const char kVertexElement[] = "element vertex ";
-const char kFaceElement[] = "element face ";
-const char kProperty[] = "property ";
-const char kEndHeader[] = "end_header";
-
-// Reads lines while the stream is good until one contains key; false when
-// the file ends first.
-bool SkipTo(std::istream& file, const char* key, std::string& line)
-{
-    while (file.good()) {
-        std::getline(file, line);
-        if (line.find(key) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
-// Counts the property lines that directly follow the current line.
-long CountProperties(std::istream& file)
-{
-    long count = 0;
-    std::string line;
-    while (file.good()) {
-        std::getline(file, line);
-        if (line.find(kProperty) == std::string::npos)
-            break;
-        ++count;
-    }
-    return count;
-}
-
-// The count after an element keyword that starts the line.
-std::uint64_t ElementCount(const std::string& line, const char* keyword, LineParser& parser)
-{
-    parser.Begin(line.substr(std::strlen(keyword)));
-    return parser.Count();
-}
-
-void ReadBodyLine(std::istream& file, std::string& line)
-{
-    if (!std::getline(file, line))
-        throw std::domain_error("Mesh::LoadPly - Unexpected end of file");
-}
-
-std::uint64_t FileSize(std::istream& file)
-{
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekg(0);
-    return size > 0 ? static_cast<std::uint64_t>(size) : 0;
-}
-
-std::uint64_t BytesLeft(std::istream& file, std::uint64_t fileSize)
-{
-    const std::streamoff position = file.tellg();
-    if (position < 0 || static_cast<std::uint64_t>(position) > fileSize)
-        return 0;
-    return fileSize - static_cast<std::uint64_t>(position);
-}
-
-// How many lines of valuesPerLine numbers the rest of the file can hold at
-// most (a digit and a separator per value). The declared counts are only
-// trusted up to this, so a bogus count cannot make the reader allocate far
-// more than the file could fill; the arrays grow as lines really arrive.
-std::size_t LinesToReserve(std::uint64_t declared, std::uint64_t bytesLeft, std::uint64_t valuesPerLine)
-{
-    return static_cast<std::size_t>(std::min(declared, bytesLeft / (2 * valuesPerLine)));
-}
-
-void AppendValues(LineParser& parser, std::vector<float>& array, int count)
-{
-    for (int i = 0; i < count; ++i)
-        array.push_back(parser.Float());
-}
-
-std::uint32_t NextIndex(LineParser& parser, std::uint64_t numVertices)
-{
-    const std::uint32_t index = parser.Index();
-    if (index >= numVertices)
-        throw std::domain_error("Mesh::LoadPly - Index out of range");
-    return index;
-}
 
 }  // namespace
 
@@ -123,92 +42,21 @@ void Mesh::LoadPLY(const char* fileName)
     std::ifstream file(fileName);
     if (!file)
         throw std::domain_error("Mesh::LoadPly - No such file!");
+    LoadPLY(file);
+}
 
+// A failure leaves the mesh empty.
+void Mesh::LoadPLY(std::istream& file)
+{
     m_numVertices = m_numTriangles = 0;
     ReleaseArrays();
-    const std::uint64_t fileSize = FileSize(file);
-    LineParser parser;
-    const long properties = ReadHeader(file, parser);
-    ReadVertices(file, parser, properties, BytesLeft(file, fileSize));
-    ReadFaces(file, parser, BytesLeft(file, fileSize));
-}
-
-// Returns the number of vertex properties. Once a search runs into the end
-// of the file, every later step reads nothing.
-long Mesh::ReadHeader(std::istream& file, LineParser& parser)
-{
-    std::string line;
-    std::getline(file, line);
-    if (line != "ply")
-        throw std::domain_error("Mesh::LoadPly - Not a PLY file");
-    std::getline(file, line);
-    if (line != "format ascii 1.0")
-        throw std::domain_error("Mesh::LoadPly - Not an ASCII PLY file");
-
-    if (!SkipTo(file, kVertexElement, line))
-        return 0;
-    m_numVertices = ElementCount(line, kVertexElement, parser);
-    std::cout << "Vertices: " << m_numVertices << std::endl;
-
-    const long properties = CountProperties(file);
-    std::cout << "Properties: " << properties << std::endl;
-
-    file.seekg(0);
-    if (SkipTo(file, kFaceElement, line)) {
-        m_numTriangles = ElementCount(line, kFaceElement, parser);
-        std::cout << "Triangles: " << m_numTriangles << std::endl;
-        SkipTo(file, kEndHeader, line);
-    }
-    return properties;
-}
-
-// Values four to six of a vertex line are its normal, seven and eight its
-// texture coordinate, whatever the header calls them.
-void Mesh::ReadVertices(std::istream& file, LineParser& parser, long properties,
-                        std::uint64_t bytesLeft)
-{
-    const bool withNormals = properties > 5;
-    const bool withTexCoords = properties > 7;
-    const std::size_t reserved =
-        LinesToReserve(m_numVertices, bytesLeft, withTexCoords ? 8 : withNormals ? 6 : 3);
-
-    m_vertices.emplace();
-    m_vertices->reserve(3 * reserved);
-    if (withNormals) {
-        m_normals.emplace();
-        m_normals->reserve(3 * reserved);
-    }
-    if (withTexCoords) {
-        m_texCoords.emplace();
-        m_texCoords->reserve(2 * reserved);
-    }
-
-    std::string line;
-    for (std::uint64_t i = 0; i < m_numVertices; ++i) {
-        ReadBodyLine(file, line);
-        parser.Begin(line);
-        AppendValues(parser, *m_vertices, 3);
-        if (withNormals)
-            AppendValues(parser, *m_normals, 3);
-        if (withTexCoords)
-            AppendValues(parser, *m_texCoords, 2);
-    }
-}
-
-void Mesh::ReadFaces(std::istream& file, LineParser& parser, std::uint64_t bytesLeft)
-{
-    m_indices.emplace();
-    m_indices->reserve(3 * LinesToReserve(m_numTriangles, bytesLeft, 4));
-
-    std::string line;
-    for (std::uint64_t i = 0; i < m_numTriangles; ++i) {
-        ReadBodyLine(file, line);
-        parser.Begin(line);
-        if (parser.Int() != 3)
-            throw std::domain_error("Mesh::LoadPly - Not a triangular face");
-        for (int corner = 0; corner < 3; ++corner)
-            m_indices->push_back(NextIndex(parser, m_numVertices));
-    }
+    PlyContent content = PlyReader<BlockLineReader, LineParser>::Read(file);
+    m_numVertices = content.numVertices;
+    m_numTriangles = content.numTriangles;
+    m_vertices = std::move(content.vertices);
+    m_normals = std::move(content.normals);
+    m_texCoords = std::move(content.texCoords);
+    m_indices = std::move(content.indices);
 }
 
 void Mesh::ReleaseArrays()

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-class LineParser;
-
 // One indexed triangle mesh read from an ASCII PLY file. The file-name
 // constructor parses the file into CPU arrays, derives one tangent per vertex
 // when there are texture coordinates, uploads everything into m_vbo and
@@ -31,6 +29,8 @@ public:
 
     // Reads the file into the counts and the CPU arrays; needs no GL context.
     void LoadPLY(const char* fileName);
+    // The same from an open stream positioned at the file's first byte.
+    void LoadPLY(std::istream& file);
     // Makes room for one tangent per vertex, as SetupVBO does before the
     // tangent step.
     void CreateTangents();
@@ -68,10 +68,6 @@ protected:
     VBO m_vbo;
 
 private:
-    long ReadHeader(std::istream& file, LineParser& parser);
-    void ReadVertices(std::istream& file, LineParser& parser, long properties,
-                      std::uint64_t bytesLeft);
-    void ReadFaces(std::istream& file, LineParser& parser, std::uint64_t bytesLeft);
     void ReleaseArrays();
     bool HasTangentInputs() const;
     std::size_t TangentTriangles() const;

@@ -1,0 +1,154 @@
+// PLY loading throughput (MB/s, vertices/s) and peak memory, and tangent
+// throughput (triangles/s), on grid meshes written by gen_ply. The files are
+// generated on first use into the build tree, next to this executable.
+#include "Mesh.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <malloc.h>
+#include <iostream>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Swallows the reader's count lines while measuring.
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+};
+
+class QuietCout {
+public:
+    QuietCout() : m_saved(std::cout.rdbuf(&m_null)) {}
+    ~QuietCout() { std::cout.rdbuf(m_saved); }
+
+private:
+    NullBuffer m_null;
+    std::streambuf* m_saved;
+};
+
+std::string GridFile(std::int64_t vertices, std::int64_t properties)
+{
+    const fs::path folder = fs::path(CORVALE_BENCH_DATA);
+    fs::create_directories(folder);
+    const fs::path file =
+        folder / ("grid_" + std::to_string(vertices) + "_" + std::to_string(properties) + ".ply");
+    if (!fs::exists(file)) {
+        const std::string command = std::string(CORVALE_GEN_PLY) + " " + std::to_string(vertices) +
+                                    " " + std::to_string(properties) + " " + file.string() + ".tmp";
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("gen_ply failed: " + command);
+        fs::rename(file.string() + ".tmp", file);
+    }
+    return file.string();
+}
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
+std::int64_t StatusBytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == field + ":") {
+            std::int64_t kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * 1024;
+        }
+    }
+    return 0;
+}
+
+// Keeps large blocks out of the heap, so that freeing them returns them to
+// the system and resident sizes before and after a load can be compared.
+const bool kFixedMmapThreshold = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+
+// Makes VmHWM start again from the current resident size.
+void ResetPeak()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+std::int64_t ArrayBytes(const Mesh& mesh)
+{
+    std::int64_t bytes = 0;
+    for (const std::vector<float>* array : {mesh.Vertices(), mesh.Normals(), mesh.TexCoords()})
+        if (array)
+            bytes += static_cast<std::int64_t>(array->size() * sizeof(float));
+    if (mesh.Indices())
+        bytes += static_cast<std::int64_t>(mesh.Indices()->size() * sizeof(std::uint32_t));
+    return bytes;
+}
+
+// One load outside the timed loop: how far the resident size rises above
+// what it was before, against what the result and the file take.
+void MeasurePeak(benchmark::State& state, const std::string& path, std::int64_t fileBytes)
+{
+    ResetPeak();
+    const std::int64_t before = StatusBytes("VmRSS");
+    Mesh mesh;
+    mesh.LoadPLY(path.c_str());
+    const double peak = double(StatusBytes("VmHWM") - before);
+    const double arrays = double(ArrayBytes(mesh));
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["arrays_MB"] = arrays / 1e6;
+    state.counters["file_MB"] = double(fileBytes) / 1e6;
+    state.counters["peak/(arrays+file)"] = peak / (arrays + double(fileBytes));
+    state.counters["fixed_mmap_threshold"] = kFixedMmapThreshold;
+}
+
+void BM_LoadPly(benchmark::State& state)
+{
+    const std::string path = GridFile(state.range(0), state.range(1));
+    const auto fileBytes = static_cast<std::int64_t>(fs::file_size(path));
+    QuietCout quiet;
+    MeasurePeak(state, path, fileBytes);
+    std::uint64_t vertices = 0;
+    for (auto _ : state) {
+        Mesh mesh;
+        mesh.LoadPLY(path.c_str());
+        vertices = mesh.NumVertices();
+        benchmark::DoNotOptimize(mesh.Vertices()->data());
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes);
+    state.counters["vertices/s"] =
+        benchmark::Counter(double(vertices) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LoadPly)
+    ->ArgNames({"vertices", "P"})
+    ->ArgsProduct({{100000, 1000000}, {3, 6, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+using Implementation = void (Mesh::*)();
+
+void RunTangents(benchmark::State& state, Implementation run)
+{
+    Mesh mesh;
+    {
+        QuietCout quiet;
+        mesh.LoadPLY(GridFile(1000000, 8).c_str());
+    }
+    mesh.CreateTangents();
+    for (auto _ : state) {
+        (mesh.*run)();
+        benchmark::DoNotOptimize(mesh.Tangents()->data());
+    }
+    state.counters["triangles/s"] = benchmark::Counter(
+        double(mesh.NumTriangles()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_ClassTangents(benchmark::State& state) { RunTangents(state, &Mesh::ClassTangents); }
+void BM_CalcTangents(benchmark::State& state) { RunTangents(state, &Mesh::CalcTangents); }
+BENCHMARK(BM_ClassTangents)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CalcTangents)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "PlyHeader.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+const char kVertexElement[] = "element vertex ";
+const char kFaceElement[] = "element face ";
+const char kProperty[] = "property ";
+const char kEndHeader[] = "end_header";
+
+// Reads lines while the stream is good until one contains key; false when
+// the file ends first.
+bool SkipTo(std::istream& file, const char* key, std::string& line)
+{
+    while (file.good()) {
+        std::getline(file, line);
+        if (line.find(key) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// Counts the property lines that directly follow the current line.
+long CountProperties(std::istream& file)
+{
+    long count = 0;
+    std::string line;
+    while (file.good()) {
+        std::getline(file, line);
+        if (line.find(kProperty) == std::string::npos)
+            break;
+        ++count;
+    }
+    return count;
+}
+
+// The text after an element keyword, which is expected to start the line.
+std::string AfterKeyword(const std::string& line, const char* keyword)
+{
+    return line.substr(std::strlen(keyword));
+}
+
+std::uint64_t FileSize(std::istream& file)
+{
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0);
+    return size > 0 ? static_cast<std::uint64_t>(size) : 0;
+}
+
+std::uint64_t BytesLeft(std::istream& file, std::uint64_t fileSize)
+{
+    const std::streamoff position = file.tellg();
+    if (position < 0 || static_cast<std::uint64_t>(position) > fileSize)
+        return 0;
+    return fileSize - static_cast<std::uint64_t>(position);
+}
+
+}  // namespace
+
+PlyHeader::PlyHeader(std::istream& file)
+{
+    const std::uint64_t fileSize = FileSize(file);
+    std::string line;
+    std::getline(file, line);
+    if (line != "ply")
+        throw std::domain_error("Mesh::LoadPly - Not a PLY file");
+    std::getline(file, line);
+    if (line != "format ascii 1.0")
+        throw std::domain_error("Mesh::LoadPly - Not an ASCII PLY file");
+
+    if (SkipTo(file, kVertexElement, line)) {
+        vertexCount = AfterKeyword(line, kVertexElement);
+        properties = CountProperties(file);
+        file.seekg(0);
+        if (SkipTo(file, kFaceElement, line)) {
+            faceCount = AfterKeyword(line, kFaceElement);
+            SkipTo(file, kEndHeader, line);
+        }
+    }
+    bodyBytes = BytesLeft(file, fileSize);
+}

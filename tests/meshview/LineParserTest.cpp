@@ -1,0 +1,215 @@
+#include "LineParser.h"
+#include "PlyDifferential.h"
+#include "StreamLineParser.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct FloatRow {
+    std::string text;
+    std::vector<float> values;  // what reading that many floats gives
+};
+
+std::uint32_t Bits(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+template <class Parser>
+std::vector<float> ReadFloats(const std::string& text, std::size_t count)
+{
+    Parser parser;
+    parser.Begin(text);
+    std::vector<float> values;
+    for (std::size_t i = 0; i < count; ++i)
+        values.push_back(parser.Float());
+    return values;
+}
+
+template <class Parser>
+void ExpectFloats(const FloatRow& row, const char* parser)
+{
+    const std::vector<float> values = ReadFloats<Parser>(row.text, row.values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(Bits(values[i]), Bits(row.values[i]))
+            << parser << " on \"" << Escaped(row.text) << "\" value " << i << ": " << values[i] << " vs "
+            << row.values[i];
+}
+
+// The stream's documented results; a failed value is 0 and so is every
+// later value of its line.
+TEST(LineParser, FloatsReadAsTheStreamReadsThem)
+{
+    const FloatRow rows[] = {
+        {"1.5", {1.5f}},
+        {"+1.5", {1.5f}},
+        {"  7", {7.0f}},
+        {".5 5.", {0.5f, 5.0f}},
+        {"1e3 1E3 1e+3", {1000.0f, 1000.0f, 1000.0f}},
+        {"1e 2", {0.0f, 0.0f}},
+        {"1e+ 2", {0.0f, 0.0f}},
+        {"1.5abc 2", {1.5f, 0.0f}},
+        {"abc 2", {0.0f, 0.0f}},
+        {"inf 2", {0.0f, 0.0f}},
+        {"-inf", {0.0f}},
+        {"nan", {0.0f}},
+        {"infinity", {0.0f}},
+        {"1e39 2 3", {FLT_MAX, 0.0f, 0.0f}},
+        {"-1e39 2", {-FLT_MAX, 0.0f}},
+        {"1e-39 2", {1e-39f, 2.0f}},
+        {"1e-50 2", {0.0f, 2.0f}},
+        {"-1e-50", {-0.0f}},
+        {"3.4028236e38 2", {FLT_MAX, 0.0f}},
+        {"3.4028235e38 2", {FLT_MAX, 2.0f}},
+        {"0x1p3", {0.0f, 0.0f}},
+        {"0x10", {0.0f, 0.0f}},
+        {"1,5", {1.0f, 0.0f}},
+        {"-0", {-0.0f}},
+        {"", {0.0f}},
+        {" ", {0.0f}},
+        {"\r", {0.0f}},
+        {"1.5\r", {1.5f, 0.0f}},
+        {"+-1 2", {0.0f, 0.0f}},
+        {"-.5e-3", {-0.0005f}},
+        {"00012", {12.0f}},
+        {"1e-45 1e-46", {1e-45f, 0.0f}},
+        {"\t1\v2\f3\r4", {1.0f, 2.0f, 3.0f, 4.0f}},
+        {"1.5.25", {1.5f, 0.25f}},
+    };
+    for (const FloatRow& row : rows) {
+        ExpectFloats<StreamLineParser>(row, "stream");
+        ExpectFloats<LineParser>(row, "fast");
+    }
+}
+
+struct IntegerRow {
+    std::string text;
+    std::uint32_t index;
+    std::uint64_t count;
+    int corners;
+};
+
+template <class Parser>
+void ExpectIntegers(const IntegerRow& row, const char* parser)
+{
+    Parser p;
+    p.Begin(row.text);
+    EXPECT_EQ(p.Index(), row.index) << parser << " index of \"" << row.text << "\"";
+    p.Begin(row.text);
+    EXPECT_EQ(p.Count(), row.count) << parser << " count of \"" << row.text << "\"";
+    p.Begin(row.text);
+    EXPECT_EQ(p.Int(), row.corners) << parser << " int of \"" << row.text << "\"";
+}
+
+TEST(LineParser, IntegersReadAsTheStreamReadsThem)
+{
+    const IntegerRow rows[] = {
+        {"-1", 4294967295u, 18446744073709551615ull, -1},
+        {"+3", 3, 3, 3},
+        {"4294967296", 4294967295u, 4294967296ull, 2147483647},
+        {"18446744073709551616", 4294967295u, 18446744073709551615ull, 2147483647},
+        {"-18446744073709551615", 4294967295u, 1, -2147483647 - 1},
+        {"3.7", 3, 3, 3},
+        {"0x10", 0, 0, 0},
+        {"-4294967295", 1, 18446744069414584321ull, -2147483647 - 1},
+        {"2147483648", 2147483648u, 2147483648ull, 2147483647},
+        {"-2147483648", 2147483648u, 18446744071562067968ull, -2147483647 - 1},
+        {"  \t00000000000000000000007", 7, 7, 7},
+        {"--1", 0, 0, 0},
+        {"x", 0, 0, 0},
+    };
+    for (const IntegerRow& row : rows) {
+        ExpectIntegers<StreamLineParser>(row, "stream");
+        ExpectIntegers<LineParser>(row, "fast");
+    }
+}
+
+// Lines read with both parsers in several orders of value kinds, so that
+// every kind starts from every kind of leftover.
+TEST(LineParserDifferential, TrickyLinesGiveTheStreamsValues)
+{
+    const std::string longDigits(400, '7');
+    const std::string lines[] = {
+        "1.5",
+        "+1.5 -1.5 +-1 -+1 --1 ++1",
+        "  leading and trailing  ",
+        " \t 1 \t 2 \t",
+        "1 2 3\r",
+        "\r1 2",
+        "\v1\f2\r3\t4 5",
+        "1e 1e+ 1e- 1E 1e+5 1e-5 1E+05",
+        ". .. .e5 -. +. -.5e-3 5. .5",
+        "1e-45 1e-46 1.4e-45 7e-46 1e-38 1.17549435e-38 1e-39",
+        "3.4028235e38 3.4028236e38 -3.4028235e38 3.40282346e38 3.4028234664e38 1e38",
+        "00012 -00012 0000 -0000 00.5 000e1",
+        longDigits,
+        "0." + longDigits,
+        longDigits + "e-400",
+        "0.000000000000000000000000000000000000000000001401298464324817",
+        "16777216 16777217 16777215.5 0.1 0.2 0.3 123456.789",
+        "1.5abc 2",
+        "12abc 3",
+        "3,1,2",
+        "x1 1x",
+        "0x10 0X1p3 0b1",
+        "inf -inf nan infinity NaN INF",
+        "1e39 2 3",
+        "4294967295 4294967296 -4294967295 -4294967296",
+        "9223372036854775807 9223372036854775808 -9223372036854775808 -9223372036854775809",
+        "18446744073709551615 18446744073709551616 -18446744073709551615",
+        "2147483647 2147483648 -2147483648 -2147483649",
+        "3 0 1 2",
+        "3 0 1 2 7 7",
+        "4 0 1 2 3",
+        "3.7 1.9 2 1",
+        "1.0e0 1.0E0 1.0e+0 1.0e-0 1e0000000000000000000000000001",
+        "1e2147483648 1e-2147483649 1e99999999999999999999",
+        "0e999999 -0e-999999 0.0e",
+        "123456789 1234567890 12345678901234567890",
+        "999999999.5 9999999999 0.9999999999999999999",
+        std::string("1\0 2", 4),
+        std::string("\0", 1),
+        "\xff\x80 1 2",
+        "1 2 3 4 5 6 7 8 9 10",
+        "",
+        " ",
+        "\r",
+    };
+    for (const std::string& line : lines)
+        EXPECT_EQ(PlyDifferential::CompareLine(line), "");
+}
+
+// Random lines from characters that matter to the number grammar.
+TEST(LineParserDifferential, RandomLinesGiveTheStreamsValues)
+{
+    const std::string alphabet = "0123456789012345678901234567.....eeEE++--    \t\r\v\fxinaf,";
+    const std::vector<std::string> pieces = {"1e39", "1e-46", "3.4028235e38", "4294967296", "-1",
+                                             "18446744073709551616", "0x", "inf", "nan", "000",
+                                             "9223372036854775808", "1e-45", "2147483648"};
+    std::mt19937 random(20240521);
+    for (int i = 0; i < 20000; ++i) {
+        std::string line;
+        const int length = static_cast<int>(random() % 24);
+        for (int j = 0; j < length; ++j) {
+            if (random() % 8 == 0)
+                line += pieces[random() % pieces.size()];
+            else
+                line += alphabet[random() % alphabet.size()];
+        }
+        const std::string difference = PlyDifferential::CompareLine(line);
+        ASSERT_EQ(difference, "");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#!/bin/sh
+# Builds and runs every benchmark: tools/bench.sh [repetitions] (default 5).
+# Prints the median of the repetitions. The PLY grids (100k and 1M vertices,
+# 3/6/8 properties, ~400 MB) are written into build/bench/ply on first use.
+set -eu
+cd "$(dirname "$0")/.."
+repetitions=${1:-5}
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j 2 --target matrix_bench ply_bench gen_ply
+for bench in build/bench/matrix_bench build/bench/ply_bench; do
+  "$bench" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+    --benchmark_display_aggregates_only=true --benchmark_counters_tabular=true
+done

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Builds the libFuzzer targets with clang-14 (ASan+UBSan) into build-fuzz and
+# runs each for half of the given seconds (default 60 in all):
+#   tools/fuzz.sh [seconds]
+# The corpora grow in build-fuzz/corpus/<target>, seeded from the test PLY
+# files; crashes land in build-fuzz/artifacts. Fails when a target fails.
+set -eu
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+per_target=$(( (seconds + 1) / 2 ))
+build=build-fuzz
+
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCORVALE_FUZZ=ON -DCORVALE_BUILD_TESTS=OFF -DCORVALE_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j 2 --target ply_load_fuzzer ply_differential_fuzzer gen_ply
+
+seeds="$build/seeds"
+mkdir -p "$seeds" "$build/artifacts"
+cp tests/data/ply_regressions/* "$seeds/"
+"$build/tools/gen_ply" 16 8 "$seeds/grid8.ply"
+"$build/tools/gen_ply" 9 6 "$seeds/grid6.ply"
+"$build/tools/gen_ply" 9 3 "$seeds/grid3.ply"
+
+status=0
+for target in ply_load_fuzzer ply_differential_fuzzer; do
+  corpus="$build/corpus/$target"
+  mkdir -p "$corpus"
+  log="$build/$target.log"
+  echo "== $target: $per_target s (log: $log)"
+  if ! "$build/fuzz/$target" "$corpus" "$seeds" -dict=fuzz/ply.dict -max_len=8192 \
+      -max_total_time="$per_target" -print_final_stats=1 \
+      -artifact_prefix="$build/artifacts/$target-" >"$log" 2>&1; then
+    status=1
+    grep -A 30 -E "ERROR|runtime error|fast and reference" "$log" | head -n 40
+  fi
+  grep -E "^#[0-9]+[[:space:]]+(DONE|INITED)|stat::number_of_executed_units|stat::peak_rss" "$log"
+done
+exit $status
