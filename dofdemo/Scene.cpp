@@ -2,12 +2,12 @@
 
 #include "DemoTimeline.h"
 #include "GlobalMatrices.h"
+#include "ImageLoader.h"
 #include "LightSwing.h"
 #include "SceneState.h"
 #include "Shaderprogram.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -204,7 +204,7 @@ void Scene::initShapes()
 
 GLuint Scene::loadTexture_SDL(std::string file)
 {
-    SDL_Surface* surface = IMG_Load(file.c_str());
+    SDL_Surface* surface = ImageLoader::Load(file);
     if (!surface) {
         std::cerr << "Scene: Could not load texture: " << file << std::endl;
         return 0;

@@ -1,6 +1,7 @@
 #include "Texture.h"
 
-#include <SDL_image.h>
+#include "ImageLoader.h"
+
 #include <GL/glext.h>
 
 #include <iostream>
@@ -128,7 +129,7 @@ void Texture::Create(std::string file, int unit)
 void Texture::Load(std::string file)
 {
     std::cout << "Texture: Loading " << file << std::endl;
-    SurfacePtr surface(IMG_Load(file.c_str()), SDL_FreeSurface);
+    SurfacePtr surface(ImageLoader::Load(file), SDL_FreeSurface);
     if (!surface)
         throw std::invalid_argument("Texture::Load - loading error");
     Load(surface.get());

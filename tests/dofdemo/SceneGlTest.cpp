@@ -390,7 +390,8 @@ TEST_F(SceneGl, IncompleteFramebufferIsReported)
     scene->DeleteFBO(&empty);
 }
 
-// Image files written in the formats that PNG readers hand back differently.
+// Image files that cannot be read. Every kind of readable PNG file is in
+// TextureKindGlTest.
 class TextureGl : public SceneGl {
 protected:
     void SetUp() override
@@ -406,78 +407,8 @@ protected:
         fs::remove_all(dir);
         SceneGl::TearDown();
     }
-    // Loads the file and returns the texture's RGB rows, tightly packed.
-    std::vector<unsigned char> loadAndRead(const std::string& file, int width, int height, std::string* out)
-    {
-        StdCapture capture;
-        const GLuint texture = scene->loadTexture_SDL(file);
-        *out = capture.out();
-        EXPECT_NE(texture, 0u);
-        expectBoundTexture(width, height, GL_RGB);
-        std::vector<unsigned char> rgb(std::size_t(width * height * 3));
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-        return rgb;
-    }
     fs::path dir;
 };
-
-unsigned char red(int x, int y) { return (unsigned char)(40 * x + 10 + y); }
-unsigned char green(int, int y) { return (unsigned char)(60 * y + 20); }
-unsigned char blue(int x, int y) { return (unsigned char)(200 - 30 * x + y); }
-
-void expectPattern(const std::vector<unsigned char>& rgb, int width, int height)
-{
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = &rgb[std::size_t((y * width + x) * 3)];
-            EXPECT_EQ(int(p[0]), red(x, y)) << x << "," << y;
-            EXPECT_EQ(int(p[1]), green(x, y)) << x << "," << y;
-            EXPECT_EQ(int(p[2]), blue(x, y)) << x << "," << y;
-        }
-}
-
-TEST_F(TextureGl, TrueColourImagesOfOddWidthUploadAsRgbWithoutSkew)
-{
-    const struct { int width, height, colorType, channels; } cases[] = {
-        {5, 3, PNG_COLOR_TYPE_RGB, 3},   // rows of 15 bytes, padded to 16
-        {5, 3, PNG_COLOR_TYPE_RGBA, 4},  // alpha dropped, colour kept
-        {7, 2, PNG_COLOR_TYPE_RGB, 3},
-        {4, 4, PNG_COLOR_TYPE_RGBA, 4},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " channels " << c.channels);
-        std::vector<unsigned char> pixels;
-        for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x) {
-                pixels.insert(pixels.end(), {red(x, y), green(x, y), blue(x, y)});
-                if (c.channels == 4)
-                    pixels.push_back((unsigned char)(x * 60));  // from fully transparent up
-            }
-        const std::string file = (dir / "image.png").string();
-        ASSERT_TRUE(writePng(file, c.width, c.height, c.colorType, c.channels, pixels));
-        std::string out;
-        expectPattern(loadAndRead(file, c.width, c.height, &out), c.width, c.height);
-        EXPECT_EQ(out, "Texture: RGB\n");
-    }
-}
-
-TEST_F(TextureGl, PaletteImageWithATransparentIndexKeepsItsColours)
-{
-    const int width = 3, height = 2;
-    std::vector<png_color> palette;
-    std::vector<unsigned char> indices;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            indices.push_back((unsigned char)palette.size());
-            palette.push_back({red(x, y), green(x, y), blue(x, y)});
-        }
-    const std::string file = (dir / "palette.png").string();
-    // Entry 0 fully transparent: read back as a colour key.
-    ASSERT_TRUE(writePng(file, width, height, PNG_COLOR_TYPE_PALETTE, 1, indices, palette, {0}));
-    std::string out;
-    expectPattern(loadAndRead(file, width, height, &out), width, height);
-}
 
 TEST_F(TextureGl, UnreadableImageIsReportedWithoutATexture)
 {

@@ -7,6 +7,7 @@ blocking the run."""
 
 import ctypes
 import os
+import re
 import select
 import shutil
 import subprocess
@@ -17,6 +18,11 @@ import time
 TITLE = "Corvale v0.2"
 CONVERT = "/usr/bin/convert"
 DEFAULT_TIMEOUT = 30.0
+
+# The first line of a report of AddressSanitizer, LeakSanitizer or
+# UndefinedBehaviorSanitizer. The programs inherit the test's environment, so
+# a sanitizer build run with ASAN_OPTIONS and friends reports here.
+SANITIZER_REPORT = re.compile(r"(^(==\d+==)?(ERROR|WARNING): \w+Sanitizer)|(: runtime error: )")
 
 
 class E2EError(AssertionError):
@@ -80,6 +86,12 @@ class Display:
                 raise E2EError("Xvfb exited before it was ready")
             text += chunk
         return text.decode().strip()
+
+    def windows(self, title=TITLE):
+        """Ids of the windows named title that exist now, visible or not."""
+        result = subprocess.run(["xdotool", "search", "--name", title], env=self.env, capture_output=True,
+                                timeout=DEFAULT_TIMEOUT)
+        return result.stdout.split()
 
     def stop(self):
         if self.process.poll() is None:
@@ -261,7 +273,8 @@ class Program:
     # Ending ---------------------------------------------------------------
 
     def wait_exit(self, timeout=None):
-        """The exit status; the program is killed when it does not end in time."""
+        """The exit status; the program is killed when it does not end in time.
+        A sanitizer report on standard error fails, whatever the status."""
         try:
             status = self.process.wait(timeout=timeout or self.timeout)
         except subprocess.TimeoutExpired:
@@ -269,6 +282,9 @@ class Program:
             raise E2EError("the program did not end; lines: %r" % self.lines)
         for reader in self._readers:
             reader.join(timeout=5)
+        reports = [text for text in self.texts("err") if SANITIZER_REPORT.search(text)]
+        if reports:
+            raise E2EError("sanitizer report: %r; stderr: %s" % (reports, "\n".join(self.texts("err"))))
         return status
 
     def kill(self):

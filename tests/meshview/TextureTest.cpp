@@ -1,4 +1,6 @@
 #include "GlTest.h"
+#include "PngImage.h"
+#include "PngKind.h"
 #include "PngWriter.h"
 #include "StdCapture.h"
 #include "TempDir.h"
@@ -6,6 +8,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -31,158 +34,23 @@ Rgba sourceColour(int x, int y)
                 std::uint8_t(255 - 50 * x)};
 }
 
-std::uint8_t sourceGrey(int x, int y) { return std::uint8_t(17 * x + 60 * y + 3); }
-int paletteIndex(int x, int y) { return (x + 2 * y) % 4; }
+Rgba opaque(Rgba c) { return Rgba{c.r, c.g, c.b, 255}; }
 
-const std::vector<PngWriter::PaletteEntry> kPalette = {{255, 0, 0}, {0, 200, 0}, {10, 20, 250}, {250, 250, 250}};
-
-struct ImageCase {
-    const char* name;
-    std::function<PngWriter()> file;
-    std::function<Rgba(int, int)> expected;  // alpha 0: colour not compared
-    GLint internalFormat;
-};
-
-// Each sample generator is one writer filled pixel by pixel.
-PngWriter fill(int colourType, int bitDepth, const std::function<std::vector<std::uint16_t>(int, int)>& pixel)
+// An 8-bit RGB file of sourceColour.
+void writeRgbImage(const std::string& path)
 {
-    PngWriter writer(kWidth, kHeight, colourType, bitDepth);
     std::vector<std::uint16_t> samples;
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            for (std::uint16_t s : pixel(x, y))
-                samples.push_back(s);
-    writer.samples(samples);
-    return writer;
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgba c = sourceColour(x, y);
+            samples.insert(samples.end(), {c.r, c.g, c.b});
+        }
+    PngWriter(kWidth, kHeight, PNG_COLOR_TYPE_RGB, 8).samples(samples).write(path);
 }
-
-Rgba opaque(Rgba c) { return Rgba{c.r, c.g, c.b, 255}; }
-Rgba paletteColour(int x, int y)
-{
-    const auto& e = kPalette[paletteIndex(x, y)];
-    return Rgba{e.red, e.green, e.blue, 255};
-}
-Rgba greyColour(int x, int y) { return Rgba{sourceGrey(x, y), sourceGrey(x, y), sourceGrey(x, y), 255}; }
-
-const ImageCase kImageCases[] = {
-    {"rgb8",
-     [] { return fill(PNG_COLOR_TYPE_RGB, 8, [](int x, int y) {
-              const Rgba c = sourceColour(x, y);
-              return std::vector<std::uint16_t>{c.r, c.g, c.b};
-          }); },
-     [](int x, int y) { return opaque(sourceColour(x, y)); }, GL_RGB8},
-    {"rgba8",
-     [] { return fill(PNG_COLOR_TYPE_RGBA, 8, [](int x, int y) {
-              const Rgba c = sourceColour(x, y);
-              return std::vector<std::uint16_t>{c.r, c.g, c.b, c.a};
-          }); },
-     sourceColour, GL_RGBA8},
-    {"rgb16",
-     [] { return fill(PNG_COLOR_TYPE_RGB, 16, [](int x, int y) {
-              const Rgba c = sourceColour(x, y);
-              return std::vector<std::uint16_t>{std::uint16_t(c.r * 257), std::uint16_t(c.g * 257),
-                                                std::uint16_t(c.b * 257)};
-          }); },
-     [](int x, int y) { return opaque(sourceColour(x, y)); }, GL_RGB8},
-    {"rgb8 with a transparent colour",
-     [] {
-         PngWriter w = fill(PNG_COLOR_TYPE_RGB, 8, [](int x, int y) {
-             const Rgba c = x == 2 ? Rgba{1, 2, 3, 0} : sourceColour(x, y);
-             return std::vector<std::uint16_t>{c.r, c.g, c.b};
-         });
-         w.transparentColour(1, 2, 3);
-         return w;
-     },
-     [](int x, int y) { return x == 2 ? Rgba{0, 0, 0, 0} : opaque(sourceColour(x, y)); }, GL_RGBA8},
-    {"palette 8-bit",
-     [] {
-         PngWriter w = fill(PNG_COLOR_TYPE_PALETTE, 8, [](int x, int y) {
-             return std::vector<std::uint16_t>{std::uint16_t(paletteIndex(x, y))};
-         });
-         w.palette(kPalette);
-         return w;
-     },
-     paletteColour, GL_RGB8},
-    {"palette 4-bit",
-     [] {
-         PngWriter w = fill(PNG_COLOR_TYPE_PALETTE, 4, [](int x, int y) {
-             return std::vector<std::uint16_t>{std::uint16_t(paletteIndex(x, y))};
-         });
-         w.palette(kPalette);
-         return w;
-     },
-     paletteColour, GL_RGB8},
-    {"palette with one transparent index",
-     [] {
-         PngWriter w = fill(PNG_COLOR_TYPE_PALETTE, 8, [](int x, int y) {
-             return std::vector<std::uint16_t>{std::uint16_t(paletteIndex(x, y))};
-         });
-         w.palette(kPalette).paletteAlpha({255, 0, 255, 255});
-         return w;
-     },
-     [](int x, int y) { return paletteIndex(x, y) == 1 ? Rgba{0, 0, 0, 0} : paletteColour(x, y); }, GL_RGBA8},
-    {"palette with partial alpha",
-     [] {
-         PngWriter w = fill(PNG_COLOR_TYPE_PALETTE, 8, [](int x, int y) {
-             return std::vector<std::uint16_t>{std::uint16_t(paletteIndex(x, y))};
-         });
-         w.palette(kPalette).paletteAlpha({255, 128, 64, 255});
-         return w;
-     },
-     [](int x, int y) {
-         const std::uint8_t alpha[] = {255, 128, 64, 255};
-         Rgba c = paletteColour(x, y);
-         c.a = alpha[paletteIndex(x, y)];
-         return c;
-     },
-     GL_RGBA8},
-    {"grey 8-bit",
-     [] { return fill(PNG_COLOR_TYPE_GRAY, 8, [](int x, int y) {
-              return std::vector<std::uint16_t>{sourceGrey(x, y)};
-          }); },
-     greyColour, GL_RGB8},
-    {"grey 16-bit",
-     [] { return fill(PNG_COLOR_TYPE_GRAY, 16, [](int x, int y) {
-              return std::vector<std::uint16_t>{std::uint16_t(sourceGrey(x, y) * 257)};
-          }); },
-     greyColour, GL_RGB8},
-    {"grey 1-bit",
-     [] { return fill(PNG_COLOR_TYPE_GRAY, 1, [](int x, int y) {
-              return std::vector<std::uint16_t>{std::uint16_t((x + y) % 2)};
-          }); },
-     [](int x, int y) {
-         const std::uint8_t v = (x + y) % 2 ? 255 : 0;
-         return Rgba{v, v, v, 255};
-     },
-     GL_RGB8},
-    {"grey with alpha",
-     [] { return fill(PNG_COLOR_TYPE_GRAY_ALPHA, 8, [](int x, int y) {
-              return std::vector<std::uint16_t>{sourceGrey(x, y), sourceColour(x, y).a};
-          }); },
-     [](int x, int y) {
-         const std::uint8_t v = sourceGrey(x, y);
-         return Rgba{v, v, v, sourceColour(x, y).a};
-     },
-     GL_RGBA8},
-};
 
 class TextureTest : public GlTest {
 protected:
     std::string path(const std::string& name) const { return m_dir.path(name); }
-
-    static GLint boundInternalFormat()
-    {
-        GLint format = 0;
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
-        return format;
-    }
-
-    static GLint textureSize(GLenum which)
-    {
-        GLint size = 0;
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, which, &size);
-        return size;
-    }
 
     // Level 0 of the bound texture as tightly packed RGBA, rows from t = 0.
     static Bytes boundPixels(int width, int height)
@@ -238,23 +106,6 @@ TEST_F(TextureTest, UnreadableImageDataThrowsTheSameError)
     EXPECT_EQ(capture.outLines().at(0), "Texture: _ID:0 - unit:1");
 }
 
-TEST_F(TextureTest, EveryPngKindUploadsAsEightBitRgbOrRgba)
-{
-    for (const ImageCase& c : kImageCases) {
-        const std::string file = path("image.png");
-        c.file().write(file);
-        StdCapture capture;
-        Texture texture(file, 0);
-        EXPECT_EQ(capture.outLines().size(), 2u) << c.name;
-        glBindTexture(GL_TEXTURE_2D, texture.showID(0));
-        EXPECT_EQ(boundInternalFormat(), c.internalFormat) << c.name;
-        EXPECT_EQ(textureSize(GL_TEXTURE_WIDTH), kWidth) << c.name;
-        EXPECT_EQ(textureSize(GL_TEXTURE_HEIGHT), kHeight) << c.name;
-        expectPixels(boundPixels(kWidth, kHeight), c.expected, c.name);
-    }
-    EXPECT_TRUE(GlWindow::errors().empty());
-}
-
 struct SurfaceCase {
     const char* name;
     int bitsPerPixel;
@@ -300,7 +151,7 @@ TEST_F(TextureTest, SurfacesOfOtherLayoutsAreConvertedBeforeUpload)
             Texture texture(surface, 2);
             EXPECT_EQ(GlWindow::getInteger(GL_ACTIVE_TEXTURE), GL_TEXTURE2) << c.name;
             EXPECT_EQ(GLuint(GlWindow::getInteger(GL_TEXTURE_BINDING_2D)), texture.showID(0)) << c.name;
-            EXPECT_EQ(boundInternalFormat(), c.amask ? GL_RGBA8 : GL_RGB8) << c.name;
+            EXPECT_EQ(GlWindow::boundTextureFormat(), c.amask ? GL_RGBA8 : GL_RGB8) << c.name;
             expectPixels(boundPixels(kWidth, kHeight),
                          [&c](int x, int y) { return c.amask ? sourceColour(x, y) : opaque(sourceColour(x, y)); },
                          c.name);
@@ -316,7 +167,7 @@ TEST_F(TextureTest, SixteenBitSurfaceKeepsItsColoursAtReducedPrecision)
     Texture texture(surface, 0);
     SDL_FreeSurface(surface);
     const Bytes pixels = boundPixels(kWidth, kHeight);
-    EXPECT_EQ(boundInternalFormat(), GL_RGB8);
+    EXPECT_EQ(GlWindow::boundTextureFormat(), GL_RGB8);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const Rgba e = sourceColour(x, y);
@@ -331,7 +182,7 @@ TEST_F(TextureTest, SixteenBitSurfaceKeepsItsColoursAtReducedPrecision)
 TEST_F(TextureTest, FileTextureIsBoundOnItsUnitAndDeletedWithTheObject)
 {
     const std::string file = path("rgb.png");
-    kImageCases[0].file().write(file);
+    writeRgbImage(file);
     GLuint name = 0;
     {
         StdCapture capture;
@@ -349,7 +200,7 @@ TEST_F(TextureTest, FileTextureIsBoundOnItsUnitAndDeletedWithTheObject)
 TEST_F(TextureTest, UnbindLeavesTheUnitActiveWithNothingBound)
 {
     const std::string file = path("rgb.png");
-    kImageCases[0].file().write(file);
+    writeRgbImage(file);
     StdCapture capture;
     Texture texture(file, 2);
     ASSERT_NE(GlWindow::getInteger(GL_TEXTURE_BINDING_2D), 0);
@@ -366,5 +217,44 @@ TEST_F(TextureTest, DefaultTextureHoldsNoName)
     Texture texture;
     EXPECT_EQ(texture.showID(0), 0u);
 }
+
+std::string rgbaText(const PngImage::Rgba& p)
+{
+    return std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + " " + std::to_string(p[3]);
+}
+
+// Every kind of PNG file, read back from GL and compared with the file as
+// libpng decodes it: 8-bit RGB without alpha, RGBA with; where alpha is 0
+// the colour is free.
+class TextureKindTest : public GlTest, public ::testing::WithParamInterface<PngKind> {};
+
+TEST_P(TextureKindTest, UploadsTheDecodedPixels)
+{
+    TempDir dir;
+    const std::string file = dir.path("image.png");
+    const PngWriter writer = GetParam().writer();
+    writer.write(file);
+    const PngImage decoded = PngImage::decode(file);
+
+    StdCapture capture;
+    Texture texture(file, 0);
+    EXPECT_EQ(capture.outLines().size(), 2u);
+    glBindTexture(GL_TEXTURE_2D, texture.showID(0));
+    EXPECT_EQ(GlWindow::boundTextureFormat(), writer.hasAlpha() ? GL_RGBA8 : GL_RGB8);
+    const PngImage texels = GlWindow::boundTexture();
+    ASSERT_EQ(texels.width(), decoded.width());
+    ASSERT_EQ(texels.height(), decoded.height());
+    for (int y = 0; y < decoded.height(); ++y)
+        for (int x = 0; x < decoded.width(); ++x) {
+            const PngImage::Rgba want = decoded.pixel(x, y);
+            const PngImage::Rgba got = texels.pixel(x, y);
+            const bool same = want[3] == 0 ? got[3] == 0 : got == want;
+            EXPECT_TRUE(same) << x << "," << y << ": got " << rgbaText(got) << ", want " << rgbaText(want);
+        }
+    EXPECT_TRUE(GlWindow::errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Png, TextureKindTest, ::testing::ValuesIn(PngKind::all()),
+                         [](const ::testing::TestParamInfo<PngKind>& info) { return info.param.name; });
 
 }  // namespace

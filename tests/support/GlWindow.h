@@ -36,6 +36,10 @@ public:
 
     static GLint getInteger(GLenum name);
     static std::string getString(GLenum name);
+    // Level 0 of the texture bound to GL_TEXTURE_2D: its internal format, and
+    // its texels as 8-bit RGBA, row t = 0 first.
+    static GLint boundTextureFormat();
+    static PngImage boundTexture();
     // Every pending GL error, oldest first; empty when there is none.
     static std::vector<GLenum> errors();
 

@@ -19,6 +19,10 @@ public:
     // Any PNG colour type and depth is expanded to 8-bit RGBA. Throws
     // std::runtime_error when the file cannot be read or decoded.
     static PngImage read(const std::string& path);
+    // The same with libpng's plain transforms and no colour management:
+    // palette and grey expanded to RGB, tRNS made alpha, 16-bit samples cut
+    // to their high byte, interlacing undone; no alpha means opaque.
+    static PngImage decode(const std::string& path);
     // Throws std::runtime_error when the file cannot be written.
     void write(const std::string& path) const;
 

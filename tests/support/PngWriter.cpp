@@ -40,6 +40,17 @@ PngWriter& PngWriter::transparentColour(std::uint16_t red, std::uint16_t green, 
     return *this;
 }
 
+PngWriter& PngWriter::interlaced()
+{
+    m_interlaced = true;
+    return *this;
+}
+
+bool PngWriter::hasAlpha() const
+{
+    return (m_colourType & PNG_COLOR_MASK_ALPHA) != 0 || !m_paletteAlpha.empty() || m_hasTransparentColour;
+}
+
 int PngWriter::channels() const
 {
     switch (m_colourType) {
@@ -106,7 +117,8 @@ void PngWriter::write(const std::string& path) const
         throw std::runtime_error("PngWriter: cannot write " + path);
     }
     png_init_io(png, file.get());
-    png_set_IHDR(png, info, m_width, m_height, m_bitDepth, m_colourType, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, m_width, m_height, m_bitDepth, m_colourType,
+                 m_interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty())
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));

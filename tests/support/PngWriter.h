@@ -24,6 +24,12 @@ public:
     PngWriter& paletteAlpha(std::vector<std::uint8_t> alphas);
     // The one fully transparent grey or RGB value (grey and RGB images).
     PngWriter& transparentColour(std::uint16_t red, std::uint16_t green, std::uint16_t blue);
+    // Stores the rows in Adam7's seven passes.
+    PngWriter& interlaced();
+
+    // Whether a decoder hands back an alpha channel: one of the file's
+    // channels, or a tRNS chunk.
+    bool hasAlpha() const;
 
     // Throws std::runtime_error when the file cannot be written.
     void write(const std::string& path) const;
@@ -42,6 +48,7 @@ private:
     std::vector<std::uint8_t> m_paletteAlpha;
     bool m_hasTransparentColour = false;
     std::uint16_t m_transparent[3] = {0, 0, 0};
+    bool m_interlaced = false;
 };
 
 #endif

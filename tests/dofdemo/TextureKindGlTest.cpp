@@ -1,0 +1,56 @@
+// The scene's texture loader against every kind of PNG file: the texture is
+// RGB and holds the colours of the file as libpng decodes it, alpha dropped.
+#include "GlTest.h"
+#include "PngImage.h"
+#include "PngKind.h"
+#include "Scene.h"
+#include "StdCapture.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+class SceneTextureKindTest : public GlTest, public ::testing::WithParamInterface<PngKind> {};
+
+TEST_P(SceneTextureKindTest, UploadsTheDecodedColoursAsRgb)
+{
+    TempDir dir;
+    const std::string file = dir.path("image.png");
+    GetParam().writer().write(file);
+    const PngImage decoded = PngImage::decode(file);
+
+    std::unique_ptr<Scene> scene;
+    {
+        StdCapture quiet;
+        scene = std::make_unique<Scene>();
+    }
+    StdCapture capture;
+    const GLuint texture = scene->loadTexture_SDL(file);
+    ASSERT_NE(texture, 0u) << capture.err();
+    EXPECT_EQ(capture.outLines(), std::vector<std::string>{"Texture: RGB"});
+    EXPECT_EQ(GLuint(GlWindow::getInteger(GL_TEXTURE_BINDING_2D)), texture);
+    EXPECT_EQ(GlWindow::boundTextureFormat(), GL_RGB);
+    const PngImage texels = GlWindow::boundTexture();
+    ASSERT_EQ(texels.width(), decoded.width());
+    ASSERT_EQ(texels.height(), decoded.height());
+    for (int y = 0; y < decoded.height(); ++y)
+        for (int x = 0; x < decoded.width(); ++x) {
+            const PngImage::Rgba want = decoded.pixel(x, y);
+            const PngImage::Rgba got = texels.pixel(x, y);
+            EXPECT_TRUE(std::equal(got.begin(), got.begin() + 3, want.begin()))
+                << x << "," << y << ": got " << int(got[0]) << " " << int(got[1]) << " " << int(got[2])
+                << ", want " << int(want[0]) << " " << int(want[1]) << " " << int(want[2]);
+            EXPECT_EQ(got[3], 255);
+        }
+    EXPECT_TRUE(GlWindow::errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Png, SceneTextureKindTest, ::testing::ValuesIn(PngKind::all()),
+                         [](const ::testing::TestParamInfo<PngKind>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,24 @@
+#ifndef CORVALE_TEST_PNGKIND_H
+#define CORVALE_TEST_PNGKIND_H
+
+#include "PngWriter.h"
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// One kind of PNG file that image loaders must read: a colour type, a bit
+// depth, transparency, interlacing, and an odd width so that packed rows need
+// padding. The pixels vary across the image and across channels.
+struct PngKind {
+    std::string name;  // a test-name identifier, e.g. "Palette8PartialAlpha"
+    std::function<PngWriter()> writer;
+
+    // Every kind the loaders are checked against.
+    static const std::vector<PngKind>& all();
+};
+
+std::ostream& operator<<(std::ostream& out, const PngKind& kind);
+
+#endif
