@@ -1,6 +1,6 @@
 // The scene in a real window and context: resources after init(), GL state
 // and uniforms after a frame, pixels read back, and the failure paths.
-#include <GL/glew.h>
+#include "GlWindow.h"
 
 #include "Box.h"
 #include "GlobalMatrices.h"
@@ -11,7 +11,6 @@
 #include "StdCapture.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -33,79 +32,18 @@ namespace {
 const int kWidth = 1280;
 const int kHeight = 800;
 
-// An RGBA image, top row first.
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    const unsigned char* at(int x, int y) const { return &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4]; }
-};
-
-bool writePng(const std::string& path, int width, int height, int colorType, int channels,
-              const std::vector<unsigned char>& pixels, const std::vector<png_color>& palette = {},
-              const std::vector<unsigned char>& transparency = {})
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colorType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!palette.empty())
-        png_set_PLTE(png, info, palette.data(), int(palette.size()));
-    if (!transparency.empty())
-        png_set_tRNS(png, info, transparency.data(), int(transparency.size()), nullptr);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, &pixels[std::size_t(y * width * channels)]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return true;
-}
-
-// Saved opaque: the frame's alpha holds whatever the last pass wrote.
-bool savePng(const std::string& path, const Image& image)
-{
-    std::vector<unsigned char> rgb;
-    rgb.reserve(image.rgba.size() / 4 * 3);
-    for (std::size_t i = 0; i < image.rgba.size(); i += 4)
-        rgb.insert(rgb.end(), {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]});
-    return writePng(path, image.width, image.height, PNG_COLOR_TYPE_RGB, 3, rgb);
-}
-
 // The back buffer, top row first.
-Image readBackBuffer()
-{
-    Image image;
-    image.width = kWidth;
-    image.height = kHeight;
-    std::vector<unsigned char> bottomUp(std::size_t(kWidth) * kHeight * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    image.rgba.resize(bottomUp.size());
-    const std::size_t row = std::size_t(kWidth) * 4;
-    for (int y = 0; y < kHeight; ++y)
-        std::copy_n(&bottomUp[std::size_t(kHeight - 1 - y) * row], row, &image.rgba[std::size_t(y) * row]);
-    return image;
-}
+PngImage readBackBuffer() { return GlWindow::captureBuffer(kWidth, kHeight, GL_BACK); }
 
-bool lit(const unsigned char* p) { return p[0] > 8 || p[1] > 8 || p[2] > 8; }
+bool lit(const PngImage::Rgba& p) { return p[0] > 8 || p[1] > 8 || p[2] > 8; }
 
 // Pixels farther than `border` from the image's edge that are not black.
-long litInside(const Image& image, int border)
+long litInside(const PngImage& image, int border)
 {
     long count = 0;
-    for (int y = border; y < image.height - border; ++y)
-        for (int x = border; x < image.width - border; ++x)
-            count += lit(image.at(x, y));
+    for (int y = border; y < image.height() - border; ++y)
+        for (int x = border; x < image.width() - border; ++x)
+            count += lit(image.pixel(x, y));
     return count;
 }
 
@@ -349,15 +287,15 @@ TEST_F(SceneGl, FilledFrameShowsTheSceneAndWireframeOnlyTheQuadOutline)
         scene->prepare(0.01f);
         scene->render();
     }
-    const Image filled = readBackBuffer();
-    savePng("dofdemo_frame.png", filled);
+    const PngImage filled = readBackBuffer();
+    filled.write("dofdemo_frame.png");
     const long filledCount = litInside(filled, 2);
     EXPECT_GT(filledCount, long(kWidth) * kHeight / 2) << "most of the frame shows the scene";
 
     scene->toWireframe(true);
     scene->render();
-    const Image wire = readBackBuffer();
-    savePng("dofdemo_wireframe.png", wire);
+    const PngImage wire = readBackBuffer();
+    wire.write("dofdemo_wireframe.png");
     GLint mode[2] = {0, 0};
     glGetIntegerv(GL_POLYGON_MODE, mode);
     EXPECT_EQ(mode[0], GL_LINE);

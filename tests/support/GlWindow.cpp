@@ -48,7 +48,7 @@ GlWindow::GlWindow(int width, int height) : m_width(width), m_height(height)
 
 GlWindow::~GlWindow() { SDL_Quit(); }
 
-std::vector<std::uint8_t> GlWindow::readPixels(int x, int y, int w, int h) const
+std::vector<std::uint8_t> GlWindow::readPixels(int x, int y, int w, int h)
 {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -62,19 +62,21 @@ std::array<std::uint8_t, 4> GlWindow::pixel(int x, int y) const
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
-PngImage GlWindow::capture(GLenum buffer) const
+PngImage GlWindow::capture(GLenum buffer) const { return captureBuffer(m_width, m_height, buffer); }
+
+PngImage GlWindow::captureBuffer(int width, int height, GLenum buffer)
 {
     const GLint previous = getInteger(GL_READ_BUFFER);
     glReadBuffer(buffer);
-    const std::vector<std::uint8_t> bottomUp = readPixels(0, 0, m_width, m_height);
+    const std::vector<std::uint8_t> bottomUp = readPixels(0, 0, width, height);
     glReadBuffer(static_cast<GLenum>(previous));
 
-    const std::size_t row = static_cast<std::size_t>(m_width) * 4;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> topDown(bottomUp.size());
-    for (int y = 0; y < m_height; ++y)
+    for (int y = 0; y < height; ++y)
         std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(y * row), row,
-                    topDown.begin() + static_cast<std::ptrdiff_t>((m_height - 1 - y) * row));
-    return PngImage(m_width, m_height, topDown);
+                    topDown.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+    return PngImage(width, height, topDown);
 }
 
 void GlWindow::savePng(const std::string& path, GLenum buffer) const { capture(buffer).write(path); }

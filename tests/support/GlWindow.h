@@ -27,11 +27,13 @@ public:
     int height() const { return m_height; }
 
     // RGBA bytes of the current read buffer, rows bottom to top as GL stores them.
-    std::vector<std::uint8_t> readPixels(int x, int y, int w, int h) const;
+    static std::vector<std::uint8_t> readPixels(int x, int y, int w, int h);
     // One RGBA pixel; (0, 0) is the bottom-left corner.
     std::array<std::uint8_t, 4> pixel(int x, int y) const;
     // The whole window from `buffer` (GL_BACK or GL_FRONT), rows top to bottom.
     PngImage capture(GLenum buffer = GL_BACK) const;
+    // The same for a window that GlWindow did not open, of the given size.
+    static PngImage captureBuffer(int width, int height, GLenum buffer = GL_BACK);
     void savePng(const std::string& path, GLenum buffer = GL_BACK) const;
 
     static GLint getInteger(GLenum name);
