@@ -10,7 +10,7 @@
 // a checker pattern from the texture coordinates) for checking the model by
 // eye.
 
-#include <png.h>
+#include "PngFile.h"
 
 #include <algorithm>
 #include <array>
@@ -411,29 +411,6 @@ void renderView(const Mesh& mesh, Image& image, int x0, int width, double yaw, d
     }
 }
 
-bool writePng(const Image& image, const char* path)
-{
-    std::FILE* out = std::fopen(path, "wb");
-    if (!out)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(out);
-        return false;
-    }
-    png_init_io(png, out);
-    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, &image.rgb[static_cast<std::size_t>(y) * image.width * 3]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(out) == 0;
-}
-
 bool writePreview(const Mesh& mesh, const char* path)
 {
     const int viewWidth = 640;
@@ -443,7 +420,7 @@ bool writePreview(const Mesh& mesh, const char* path)
     renderView(mesh, image, 0, viewWidth, 0.0, 0.0);                    // from the side
     renderView(mesh, image, viewWidth, viewWidth, -0.7, 0.35);          // front three-quarter
     renderView(mesh, image, 2 * viewWidth, viewWidth, 2.4, -0.6);       // rear, from below
-    return writePng(image, path);
+    return PngFile::Write(path, image.width, image.height, 3, image.rgb.data());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // sphere with its poles on z is the direction (cos a sin b, sin a sin b, cos b)
 // with a = 2 pi (1 - s) and b = pi t, and 3D noise over that direction gives
 // images without a seam at s = 0/1 and without pinching at the poles.
-#include <png.h>
+#include "PngFile.h"
 
 #include <algorithm>
 #include <array>
@@ -115,32 +115,10 @@ struct Image {
 };
 
 bool writePng(const Image& image, const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::fprintf(stderr, "make_textures: cannot write %s\n", path.c_str());
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, image.width, image.height, 8,
-                 image.channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 9);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y) {
-        png_write_row(png, &image.bytes[static_cast<size_t>(y) * image.width * image.channels]);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    std::printf("make_textures: %s %dx%d, %d channels\n", path.c_str(), image.width, image.height, image.channels);
-    return true;
+    if (PngFile::Write(path, image.width, image.height, image.channels, image.bytes.data(), 9))
+        return true;
+    std::fprintf(stderr, "make_textures: cannot write %s\n", path.c_str());
+    return false;
 }
 
 struct Direction {
