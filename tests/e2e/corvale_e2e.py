@@ -14,6 +14,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import unittest
 
 TITLE = "Corvale v0.2"
 CONVERT = "/usr/bin/convert"
@@ -338,3 +339,33 @@ def send_close_request(display_name, window):
         x11.XFlush(dpy)
     finally:
         x11.XCloseDisplay(dpy)
+
+
+class ProgramTestCase(unittest.TestCase):
+    """Tests of one program on a private display shared by the test class."""
+
+    program_name = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = Display()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.stop()
+
+    def start(self, executable=None, cwd=None):
+        program = Program(executable or os.path.join(run_dir(), self.program_name), cwd or run_dir(), self.display)
+        self.addCleanup(program.kill)
+        return program
+
+    def start_running(self):
+        program = self.start()
+        program.wait_for_line("____ Main: Init OK!")
+        program.window()
+        return program
+
+    def temp_run_dir(self, exclude=()):
+        path = copy_run_dir(run_dir(), exclude)
+        self.addCleanup(shutil.rmtree, path, True)
+        return path

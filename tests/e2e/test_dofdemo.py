@@ -4,7 +4,6 @@ frame-rate line, and start-ups that fail for a missing file."""
 
 import os
 import re
-import shutil
 import unittest
 
 import corvale_e2e as e2e
@@ -28,43 +27,17 @@ LEFT_MOUSE = "Main: Left MOUSE button pressed:"
 # still down.
 HOLD_SECONDS = 1.0
 
-display = None
-
-
 def xdotool(program, *args):
     """Real pointer input: no --window, which would make it synthetic."""
     program._tool("xdotool", *args)
 
 
-def setUpModule():
-    global display
-    display = e2e.Display()
-
-
-def tearDownModule():
-    display.stop()
-
-
-class DofdemoTest(unittest.TestCase):
-    def start(self, cwd=None):
-        program = e2e.Program(os.path.join(e2e.run_dir(), "dofdemo"), cwd or e2e.run_dir(), display)
-        self.addCleanup(program.kill)
-        return program
-
-    def start_running(self):
-        program = self.start()
-        program.wait_for_line("____ Main: Init OK!")
-        program.window()
-        return program
+class DofdemoTest(e2e.ProgramTestCase):
+    program_name = "dofdemo"
 
     def input_lines(self, program, mark, seconds=0.5):
         """Lines other than the frame-rate report in the next seconds."""
         return [line for line in program.quiet_for(seconds, mark) if not line.text.startswith("Frametimer: ")]
-
-    def temp_run_dir(self, exclude):
-        path = e2e.copy_run_dir(e2e.run_dir(), exclude)
-        self.addCleanup(shutil.rmtree, path, True)
-        return path
 
     def assert_quits_cleanly(self, program):
         self.assertEqual(program.wait_exit(), 0, program.lines)

@@ -20,18 +20,6 @@ DOF_IMAGES = ["data/backtex.png", "data/ground.png", "data/sphere2.png", "data/t
 # Time for a start-up that fails, with room for a sanitizer build.
 EXIT_TIMEOUT = 60
 
-display = None
-
-
-def setUpModule():
-    global display
-    display = e2e.Display()
-
-
-def tearDownModule():
-    display.stop()
-
-
 # Faults: each changes the file at path in place. -----------------------------
 
 def remove(path):
@@ -161,7 +149,7 @@ def executable(name):
     return os.path.join(e2e.run_dir(), name)
 
 
-class FaultyResourceTest(unittest.TestCase):
+class FaultyResourceTest(e2e.ProgramTestCase):
     def run_cases(self, cases):
         for program_name, path, fault, expected in cases:
             with self.subTest(program=program_name, file=path, fault=fault.__name__):
@@ -171,14 +159,14 @@ class FaultyResourceTest(unittest.TestCase):
         folder = e2e.copy_run_dir(e2e.run_dir())
         try:
             fault(os.path.join(folder, path))
-            with e2e.Program(executable(program_name), folder, display, timeout=EXIT_TIMEOUT) as program:
+            with e2e.Program(executable(program_name), folder, self.display, timeout=EXIT_TIMEOUT) as program:
                 status = program.wait_exit()
         finally:
             shutil.rmtree(folder, True)
         self.assertEqual(status, 1, program.lines)
         self.assert_lines_in_order(program, expected)
         self.assertNotIn("____ Main: Init OK", program.texts("out"))
-        self.assertEqual(display.windows(), [], "a window outlived the program")
+        self.assertEqual(self.display.windows(), [], "a window outlived the program")
 
     def assert_lines_in_order(self, program, expected):
         """Each expected line turns up on its stream after the expected line

@@ -17,18 +17,6 @@ BOUND_KEYS = [("space", "space"), ("x", "x"), ("y", "y"), ("z", "z"), ("r", "r")
 FACE_COLOURS = {"green": (0, 1, 0), "orange": (1, 0.5, 0), "red": (1, 0, 0), "yellow": (1, 1, 0),
                 "grey": (1, 1, 1), "magenta": (1, 0, 1)}
 
-display = None
-
-
-def setUpModule():
-    global display
-    display = e2e.Display()
-
-
-def tearDownModule():
-    display.stop()
-
-
 def face_of(rgb):
     top = max(max(rgb), 1)
     for name, colour in FACE_COLOURS.items():
@@ -37,22 +25,8 @@ def face_of(rgb):
     return None
 
 
-class MeshviewTest(unittest.TestCase):
-    def start(self, executable=None, cwd=None):
-        program = e2e.Program(executable or os.path.join(e2e.run_dir(), "meshview"), cwd or e2e.run_dir(), display)
-        self.addCleanup(program.kill)
-        return program
-
-    def start_running(self):
-        program = self.start()
-        program.wait_for_line("____ Main: Init OK!")
-        program.window()
-        return program
-
-    def temp_run_dir(self, exclude):
-        path = e2e.copy_run_dir(e2e.run_dir(), exclude)
-        self.addCleanup(shutil.rmtree, path, True)
-        return path
+class MeshviewTest(e2e.ProgramTestCase):
+    program_name = "meshview"
 
     def test_start_up_lines_come_in_order(self):
         program = self.start_running()
