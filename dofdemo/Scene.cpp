@@ -475,12 +475,19 @@ void Scene::drawDepthOfFieldPass()
     secondshader->sendUniform4x4("modelview_matrix", viewm.c_array(), false);
     secondshader->sendUniform4x4("projection_matrix", projm.c_array(), false);
 
+    // The quad passes the test on the cleared depth buffer everywhere: with
+    // the test kept on but always passing and no depth written, the
+    // multisample depth buffer is not touched.
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_FALSE);
     glBegin(GL_QUADS);
     quadCorner(0, 0, -1, -1);
     quadCorner(1, 0, 1, -1);
     quadCorner(1, 1, 1, 1);
     quadCorner(0, 1, -1, 1);
     glEnd();
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 void Scene::changeView(float _x, float _y, float _z)
