@@ -103,6 +103,8 @@ ViewMatrix frameView(0);
 float lensSampleX = 0;
 float lensSampleY = 0;
 
+const int kBlurUnit = 2;
+
 const float kFieldOfView = 70;
 const float kNear = 1;
 const float kFar = 150;
@@ -157,6 +159,8 @@ bool Scene::init()
     initShapes();
     if (!InitializeFBO(&fbo, WINDOW_WIDTH, WINDOW_HEIGHT))
         return false;
+    if (!initBlurPass())
+        return false;
     viewm.LoadIdentity();
     viewm.Translate(0, -5, -15);
     transm.Load(viewm.c_array());
@@ -200,6 +204,17 @@ void Scene::initShapes()
     sphere3.initialize(30, 30, 0.7f, firstshader);
     plane.initialize(firstshader);
     box.initialize(firstshader);
+}
+
+// The depth-of-field pass blends the scene with its blur, gathered at half
+// resolution on unit 2.
+bool Scene::initBlurPass()
+{
+    if (!blurPass.init(WINDOW_WIDTH, WINDOW_HEIGHT))
+        return false;
+    secondshader->bindShader();
+    secondshader->sendUniform("blurred", kBlurUnit);
+    return true;
 }
 
 GLuint Scene::loadTexture_SDL(std::string file)
@@ -256,6 +271,7 @@ void Scene::shutdown()
     const GLuint textures[] = {chessboardTexID, sphereTexID, sphere2TexID, boxTexID, backTexID};
     glDeleteTextures(5, textures);
     DeleteFBO(&fbo);
+    blurPass.release();
     firstshader->unload();
     secondshader->unload();
 }
@@ -439,6 +455,10 @@ void Scene::sendScreenUniforms()
 
 void Scene::drawDepthOfFieldPass()
 {
+    blurPass.draw(fbo.texids[0], maxCoC);
+    glActiveTexture(GL_TEXTURE0 + kBlurUnit);
+    glBindTexture(GL_TEXTURE_2D, blurPass.texture());
+
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glDrawBuffer(GL_BACK);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -455,12 +475,19 @@ void Scene::drawDepthOfFieldPass()
     secondshader->sendUniform4x4("modelview_matrix", viewm.c_array(), false);
     secondshader->sendUniform4x4("projection_matrix", projm.c_array(), false);
 
+    // The quad passes the test on the cleared depth buffer everywhere: with
+    // the test kept on but always passing and no depth written, the
+    // multisample depth buffer is not touched.
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_FALSE);
     glBegin(GL_QUADS);
     quadCorner(0, 0, -1, -1);
     quadCorner(1, 0, 1, -1);
     quadCorner(1, 1, 1, 1);
     quadCorner(0, 1, -1, 1);
     glEnd();
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 void Scene::changeView(float _x, float _y, float _z)

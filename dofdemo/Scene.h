@@ -5,6 +5,7 @@
 
 #include "Box.h"
 #include "Camera.h"
+#include "DofGatherPass.h"
 #include "FBO.h"
 #include "Plane.h"
 #include "Sphere.h"
@@ -82,6 +83,7 @@ private:
     bool initShaders();
     bool loadTextures();
     void initShapes();
+    bool initBlurPass();
     void sendSceneUniforms();
     void sendScreenUniforms();
     void loadFrameMatrices();
@@ -120,6 +122,7 @@ private:
     Plane plane;
     Box box;
     Camera camera;
+    DofGatherPass blurPass{"shader/dofgather.vert", "shader/dofgather.frag"};
 };
 
 #endif

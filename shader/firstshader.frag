@@ -57,7 +57,7 @@ vec3 shade(vec3 albedo, vec3 N)
                                + light0.linear_attenuation * distance
                                + light0.quadratic_attenuation * distance * distance);
     float lambert = max(dot(N, L), 0.0);
-    float highlight = lambert > 0.0 ? pow(max(dot(N, H), 0.0), material_shininess) : 0.0;
+    float highlight = pow(max(dot(N, H), 0.0), material_shininess) * step(0.0, dot(N, L));
 
     vec3 ambient = light0.ambient.rgb * material_ambient.rgb;
     vec3 diffuse = light0.diffuse.rgb * material_diffuse.rgb * lambert * attenuation;
@@ -65,19 +65,12 @@ vec3 shade(vec3 albedo, vec3 N)
     return albedo * (glow() + ambient + diffuse) + specular;
 }
 
-// The inside of the enclosing sphere is the sky: it shines by itself, and the
-// lamp only adds to it.
-vec3 shadeSky(vec3 albedo, vec3 N)
-{
-    return mix(albedo, shade(albedo, N), 0.25);
-}
-
 // Thin lens: blur circle diameter on the sensor, scaled to pixels; negative
-// in front of the focus plane.
+// in front of the focus plane. D f (z - zf) / (z (zf - f)), with the factor
+// that does not depend on z kept apart.
 float circleOfConfusion(float depth)
 {
-    float c = Dlens * focalLen * (depth - Zfocus) / (depth * (Zfocus - focalLen));
-    return c * scale;
+    return Dlens * focalLen * scale / (Zfocus - focalLen) * (1.0 - Zfocus / depth);
 }
 
 vec2 packUnit16(float value)
@@ -95,7 +88,10 @@ void main()
     vec3 albedo = texture2D(texture0, v_texCoord).rgb;
     vec3 N = normalize(v_eyeNormal);
     bool seenFromInside = dot(N, v_eyePosition) > 0.0;
-    vec3 colour = seenFromInside ? shadeSky(albedo, -N) : shade(albedo, N);
+    vec3 lit = shade(albedo, seenFromInside ? -N : N);
+    // The inside of the enclosing sphere is the sky: it shines by itself, and
+    // the lamp only adds to it. One lighting for both sides.
+    vec3 colour = seenFromInside ? mix(albedo, lit, 0.25) : lit;
     gl_FragData[0] = vec4(colour, coc);
     gl_FragData[1] = vec4(packUnit16(depth / sceneRange), coc, 1.0);
 }

@@ -1,20 +1,16 @@
 #version 120
-// Depth-of-field pass: a lens blur gathered over a disc of taps.
+// Depth-of-field pass: the sharp scene blended with its lens blur.
 //
-// texture0 holds the lit scene with the pixel's signed circle of confusion in
-// alpha, texture1 the lens data (16-bit depth in r and g, the circle of
-// confusion in b); the circle of confusion is a diameter in pixels mapped
-// from [-maxCoC, +maxCoC] to [0, 1].
-//
-// Each pixel gathers over a disc as large as its own blur, with taps on a
-// golden-angle spiral whose count grows with the disc's area. A tap counts
-// only where its own blur reaches this pixel, so sharp pixels neither lend
-// their colour to a blurred neighbour nor borrow from it; a tap behind this
-// pixel may spread no further than this pixel's own blur, so a blurred
-// background cannot wash over what stands in front of it.
+// texture0 holds the lit scene, texture1 the lens data (16-bit depth in r and
+// g, the signed circle of confusion in b, a diameter in pixels mapped from
+// [-maxCoC, +maxCoC] to [0, 1]); blurred is the scene's lens blur gathered at
+// half resolution, one texel per block of 2 x 2 pixels, each gathered around
+// the block's lower-left pixel. Pixels in focus keep their own colour; the
+// blur takes over as the circle of confusion grows past one pixel.
 
 uniform sampler2D texture0;
 uniform sampler2D texture1;
+uniform sampler2D blurred;
 uniform float Width;
 uniform float Height;
 uniform float maxCoC;
@@ -22,50 +18,12 @@ uniform float maxCoC;
 varying vec2 v_colourCoord;
 varying vec2 v_lensCoord;
 
-const int MAX_TAPS = 24;
-const int MIN_TAPS = 6;
-const float GOLDEN_ANGLE = 2.39996323;
-
-// Signed circle of confusion in pixels (diameter) from its [0, 1] encoding.
-float signedCoC(float encoded)
-{
-    return (encoded * 2.0 - 1.0) * maxCoC;
-}
-
 void main()
 {
-    vec2 texel = vec2(1.0 / Width, 1.0 / Height);
-    vec4 centre = texture2D(texture0, v_colourCoord);
-    float centreCoC = signedCoC(texture2D(texture1, v_lensCoord).b);
-    float centreRadius = abs(centreCoC) * 0.5;
-
-    if (centreRadius < 0.5) {
-        gl_FragColor = vec4(centre.rgb, 1.0);
-        return;
-    }
-
-    // About one tap per three pixels of the disc.
-    int taps = int(clamp(centreRadius * centreRadius + 4.0, float(MIN_TAPS), float(MAX_TAPS)));
-    float ring = centreRadius / sqrt(float(taps));
-    mat2 turn = mat2(cos(GOLDEN_ANGLE), sin(GOLDEN_ANGLE), -sin(GOLDEN_ANGLE), cos(GOLDEN_ANGLE));
-    vec2 direction = vec2(1.0, 0.0);
-
-    vec3 sum = centre.rgb;
-    float weight = 1.0;
-    for (int k = 0; k < MAX_TAPS; ++k) {
-        if (k >= taps)
-            break;
-        // Whole-pixel offsets: the circle of confusion must not be interpolated between texels.
-        vec2 offset = floor(direction * (ring * sqrt(float(k) + 0.5)) + 0.5);
-        direction = turn * direction;
-        vec4 tap = texture2D(texture0, v_colourCoord + offset * texel);
-        float tapCoC = signedCoC(tap.a);
-        float radius = abs(tapCoC) * 0.5;
-        if (tapCoC > centreCoC + 0.01 * maxCoC)
-            radius = min(radius, centreRadius);
-        float reach = clamp(radius - length(offset) + 0.5, 0.0, 1.0);
-        sum += tap.rgb * reach;
-        weight += reach;
-    }
-    gl_FragColor = vec4(sum / weight, 1.0);
+    vec3 sharp = texture2D(texture0, v_colourCoord).rgb;
+    float radius = abs(texture2D(texture1, v_lensCoord).b * 2.0 - 1.0) * maxCoC * 0.5;
+    // Half a pixel on: the blurred texel centres sit half a pixel left of and
+    // below the centres of their blocks.
+    vec3 soft = texture2D(blurred, v_colourCoord + vec2(0.5 / Width, 0.5 / Height)).rgb;
+    gl_FragColor = vec4(mix(sharp, soft, clamp(radius - 0.5, 0.0, 1.0)), 1.0);
 }

@@ -1,11 +1,12 @@
-// Runs the two dofdemo programs from shader/ on a synthetic scene of two
-// planes, one at the focus distance and one far from it, and reads the
-// result back: the focused plane must stay sharp, the other must blur, and
+// Runs the dofdemo programs from shader/ (the scene pass, the half-resolution
+// blur and the blend of the two) on a synthetic scene of two planes, one at
+// the focus distance and one far from it, and reads the result back: the focused plane must stay sharp, the other must blur, and
 // the sharp plane's colour must not spread into the blurred one.
-#define GL_GLEXT_PROTOTYPES
+#include <GL/glew.h>
+
+#include "DofGatherPass.h"
+
 #include <SDL.h>
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -160,11 +161,13 @@ protected:
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         ASSERT_NE(SDL_SetVideoMode(kWidth, kHeight, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+        ASSERT_EQ(glewInit(), GLenum(GLEW_OK));
         const char* first[3] = {"a_Vertex", "a_TexCoord0", "a_Normal"};
         const char* second[3] = {"a_Vertex", "a_TexCoord0", "a_TexCoord1"};
         scenePass = buildProgram("firstshader", first);
         blurPass = buildProgram("secondshader", second);
         createFramebuffer();
+        ASSERT_TRUE(gather.init(kWidth, kHeight));
     }
 
     void TearDown() override { SDL_Quit(); }
@@ -264,6 +267,9 @@ protected:
     }
 
     void renderBlur() {
+        gather.draw(targets[0], kMaxCoC);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, gather.texture());
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
         glDrawBuffer(GL_BACK);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -274,6 +280,7 @@ protected:
         glUseProgram(blurPass);
         glUniform1i(glGetUniformLocation(blurPass, "texture0"), 0);
         glUniform1i(glGetUniformLocation(blurPass, "texture1"), 1);
+        glUniform1i(glGetUniformLocation(blurPass, "blurred"), 2);
         uniform1f(blurPass, "maxCoC", kMaxCoC);
         uniform1f(blurPass, "Width", kWidth);
         uniform1f(blurPass, "Height", kHeight);
@@ -307,6 +314,7 @@ protected:
     static constexpr float kMaxCoC = 12.0f;
     GLuint scenePass = 0, blurPass = 0, fbo = 0;
     GLuint targets[2] = {0, 0};
+    DofGatherPass gather{"shader/dofgather.vert", "shader/dofgather.frag"};
 };
 
 TEST_P(DofShaderTest, FocusedPlaneStaysSharpAndTheOtherBlursWithoutLeaks) {

@@ -1,0 +1,83 @@
+#include "DofGatherPass.h"
+
+#include <iostream>
+
+DofGatherPass::DofGatherPass(const std::string& vertexShader, const std::string& fragmentShader)
+    : m_program(vertexShader, fragmentShader)
+{
+}
+
+bool DofGatherPass::init(int width, int height)
+{
+    m_width = width;
+    m_height = height;
+    if (!m_program.initialize()) {
+        std::cout << "Scene: Could not initialize the blur shaders" << std::endl;
+        return false;
+    }
+    m_program.linkProgram();
+    m_program.bindShader();
+    m_program.sendUniform("texture0", 0);
+    m_program.sendUniform("Width", float(width));
+    m_program.sendUniform("Height", float(height));
+    return initTarget();
+}
+
+bool DofGatherPass::initTarget()
+{
+    glGenTextures(1, &m_texture);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, (m_width + 1) / 2, (m_height + 1) / 2, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glGenFramebuffersEXT(1, &m_frame);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_frame);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, m_texture, 0);
+    const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
+        std::cerr << "FramebufferStatus: " << unsigned(status) << std::endl;
+        return false;
+    }
+    return true;
+}
+
+void DofGatherPass::draw(GLuint sceneTexture, float maxCoC)
+{
+    GLint window[4];
+    glGetIntegerv(GL_VIEWPORT, window);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_frame);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    glViewport(0, 0, (m_width + 1) / 2, (m_height + 1) / 2);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneTexture);
+    m_program.bindShader();
+    m_program.sendUniform("maxCoC", maxCoC);
+    // Every texel is written, so neither a clear nor the depth test is needed.
+    glDisable(GL_DEPTH_TEST);
+    glBegin(GL_QUADS);
+    glMultiTexCoord2f(GL_TEXTURE0, 0, 0);
+    glVertex2f(-1, -1);
+    glMultiTexCoord2f(GL_TEXTURE0, 1, 0);
+    glVertex2f(1, -1);
+    glMultiTexCoord2f(GL_TEXTURE0, 1, 1);
+    glVertex2f(1, 1);
+    glMultiTexCoord2f(GL_TEXTURE0, 0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glEnable(GL_DEPTH_TEST);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glViewport(window[0], window[1], window[2], window[3]);
+}
+
+void DofGatherPass::release()
+{
+    glDeleteTextures(1, &m_texture);
+    glDeleteFramebuffersEXT(1, &m_frame);
+    m_program.unload();
+    m_texture = 0;
+    m_frame = 0;
+}
