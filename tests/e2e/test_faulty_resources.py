@@ -13,7 +13,8 @@ import corvale_e2e as e2e
 TEXTURE = "meshview.app/Contents/Resources/texture1.png"
 MODEL = "models/cat.ply"
 DOF_SHADERS = ["shader/firstshader.vert", "shader/firstshader.frag",
-               "shader/secondshader.vert", "shader/secondshader.frag"]
+               "shader/secondshader.vert", "shader/secondshader.frag",
+               "shader/dofgather.vert", "shader/dofgather.frag"]
 MESH_SHADERS = ["shader/basic.vert", "shader/basic.frag"]
 DOF_IMAGES = ["data/backtex.png", "data/ground.png", "data/sphere2.png", "data/texturebox.png",
               "data/sphere3.png"]
@@ -95,8 +96,9 @@ def shader_does_not_compile():
 
 
 def dof_program_fails(path):
-    which = "first" if "firstshader" in path else "second"
-    return [("out", "Scene: Could not initialize %s shaders" % which), ("err", "Main: Error: Init failed!")]
+    which = {"firstshader": "first", "secondshader": "second", "dofgather": "the blur"}
+    program = next(name for stem, name in which.items() if stem in path)
+    return [("out", "Scene: Could not initialize %s shaders" % program), ("err", "Main: Error: Init failed!")]
 
 
 MESH_PROGRAM_FAILS = [("err", "Scene: Could not initialize the shaders"), ("err", "Main: Error: Init failed!")]
