@@ -1,5 +1,6 @@
 #!/bin/sh
 # Builds and runs every benchmark: tools/bench.sh [repetitions] (default 5).
+# Ends with the dofdemo frame benchmark (tools/dof_bench.sh).
 # Prints the median of the repetitions. The PLY grids (100k and 1M vertices,
 # 3/6/8 properties, ~400 MB) are written into build/bench/ply on first use.
 set -eu
@@ -11,3 +12,5 @@ for bench in build/bench/matrix_bench build/bench/ply_bench; do
   "$bench" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
     --benchmark_display_aggregates_only=true --benchmark_counters_tabular=true
 done
+# The dofdemo frame by pass, under its own virtual X server.
+tools/dof_bench.sh 300
