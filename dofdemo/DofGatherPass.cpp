@@ -1,5 +1,7 @@
 #include "DofGatherPass.h"
 
+#include "RenderTarget.h"
+
 #include <iostream>
 
 DofGatherPass::DofGatherPass(const std::string& vertexShader, const std::string& fragmentShader)
@@ -26,23 +28,13 @@ bool DofGatherPass::init(int width, int height)
 bool DofGatherPass::initTarget()
 {
     glGenTextures(1, &m_texture);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, (m_width + 1) / 2, (m_height + 1) / 2, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    RenderTarget::DefineColourTexture(m_texture, (m_width + 1) / 2, (m_height + 1) / 2);
     glGenFramebuffersEXT(1, &m_frame);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_frame);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, m_texture, 0);
-    const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    const bool complete = RenderTarget::IsComplete();
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
-        std::cerr << "FramebufferStatus: " << unsigned(status) << std::endl;
-        return false;
-    }
-    return true;
+    return complete;
 }
 
 void DofGatherPass::draw(GLuint sceneTexture, float maxCoC)

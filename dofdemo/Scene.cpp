@@ -4,6 +4,7 @@
 #include "GlobalMatrices.h"
 #include "ImageLoader.h"
 #include "LightSwing.h"
+#include "RenderTarget.h"
 #include "SceneState.h"
 #include "Shaderprogram.h"
 
@@ -86,12 +87,7 @@ void uploadRgb(SDL_Surface* rgb)
 
 void attachColourTexture(GLuint texture, GLenum attachment, int width, int height)
 {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    RenderTarget::DefineColourTexture(texture, width, height);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, attachment, GL_TEXTURE_2D, texture, 0);
 }
 
@@ -251,12 +247,7 @@ bool Scene::InitializeFBO(FBO* target, int width, int height)
     attachColourTexture(target->texids[0], GL_COLOR_ATTACHMENT0_EXT, width, height);
     attachColourTexture(target->texids[1], GL_COLOR_ATTACHMENT1_EXT, width, height);
     glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, target->depth);
-    const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
-    if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
-        std::cerr << "FramebufferStatus: " << unsigned(status) << std::endl;
-        return false;
-    }
-    return true;
+    return RenderTarget::IsComplete();
 }
 
 void Scene::DeleteFBO(FBO* target)

@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 
 #include "DofGatherPass.h"
+#include "RenderTarget.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -126,12 +127,7 @@ GLuint stripeTexture(const unsigned char a[3], const unsigned char b[3], int per
 GLuint targetTexture(int width, int height) {
     GLuint texture;
     glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    RenderTarget::DefineColourTexture(texture, width, height);
     return texture;
 }
 
