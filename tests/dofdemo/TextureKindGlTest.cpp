@@ -36,17 +36,9 @@ TEST_P(SceneTextureKindTest, UploadsTheDecodedColoursAsRgb)
     EXPECT_EQ(GLuint(GlWindow::getInteger(GL_TEXTURE_BINDING_2D)), texture);
     EXPECT_EQ(GlWindow::boundTextureFormat(), GL_RGB);
     const PngImage texels = GlWindow::boundTexture();
-    ASSERT_EQ(texels.width(), decoded.width());
-    ASSERT_EQ(texels.height(), decoded.height());
-    for (int y = 0; y < decoded.height(); ++y)
-        for (int x = 0; x < decoded.width(); ++x) {
-            const PngImage::Rgba want = decoded.pixel(x, y);
-            const PngImage::Rgba got = texels.pixel(x, y);
-            EXPECT_TRUE(std::equal(got.begin(), got.begin() + 3, want.begin()))
-                << x << "," << y << ": got " << int(got[0]) << " " << int(got[1]) << " " << int(got[2])
-                << ", want " << int(want[0]) << " " << int(want[1]) << " " << int(want[2]);
-            EXPECT_EQ(got[3], 255);
-        }
+    EXPECT_TRUE(TexelsMatch(texels, decoded, [](const PngImage::Rgba& got, const PngImage::Rgba& want) {
+        return std::equal(got.begin(), got.begin() + 3, want.begin()) && got[3] == 255;
+    }));
     EXPECT_TRUE(GlWindow::errors().empty());
 }
 

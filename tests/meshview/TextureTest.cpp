@@ -218,11 +218,6 @@ TEST_F(TextureTest, DefaultTextureHoldsNoName)
     EXPECT_EQ(texture.showID(0), 0u);
 }
 
-std::string rgbaText(const PngImage::Rgba& p)
-{
-    return std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + " " + std::to_string(p[3]);
-}
-
 // Every kind of PNG file, read back from GL and compared with the file as
 // libpng decodes it: 8-bit RGB without alpha, RGBA with; where alpha is 0
 // the colour is free.
@@ -242,15 +237,10 @@ TEST_P(TextureKindTest, UploadsTheDecodedPixels)
     glBindTexture(GL_TEXTURE_2D, texture.showID(0));
     EXPECT_EQ(GlWindow::boundTextureFormat(), writer.hasAlpha() ? GL_RGBA8 : GL_RGB8);
     const PngImage texels = GlWindow::boundTexture();
-    ASSERT_EQ(texels.width(), decoded.width());
-    ASSERT_EQ(texels.height(), decoded.height());
-    for (int y = 0; y < decoded.height(); ++y)
-        for (int x = 0; x < decoded.width(); ++x) {
-            const PngImage::Rgba want = decoded.pixel(x, y);
-            const PngImage::Rgba got = texels.pixel(x, y);
-            const bool same = want[3] == 0 ? got[3] == 0 : got == want;
-            EXPECT_TRUE(same) << x << "," << y << ": got " << rgbaText(got) << ", want " << rgbaText(want);
-        }
+    // Where alpha is 0 the colour is free.
+    EXPECT_TRUE(TexelsMatch(texels, decoded, [](const PngImage::Rgba& got, const PngImage::Rgba& want) {
+        return want[3] == 0 ? got[3] == 0 : got == want;
+    }));
     EXPECT_TRUE(GlWindow::errors().empty());
 }
 

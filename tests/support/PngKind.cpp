@@ -104,3 +104,30 @@ const std::vector<PngKind>& PngKind::all()
 }
 
 std::ostream& operator<<(std::ostream& out, const PngKind& kind) { return out << kind.name; }
+
+namespace {
+
+std::string rgbaText(const PngImage::Rgba& p)
+{
+    return std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + " " + std::to_string(p[3]);
+}
+
+}  // namespace
+
+::testing::AssertionResult TexelsMatch(const PngImage& texels, const PngImage& decoded,
+                                       const std::function<bool(const PngImage::Rgba& got,
+                                                                const PngImage::Rgba& want)>& matches)
+{
+    if (texels.width() != decoded.width() || texels.height() != decoded.height())
+        return ::testing::AssertionFailure() << "texture is " << texels.width() << "x" << texels.height()
+                                             << ", image " << decoded.width() << "x" << decoded.height();
+    for (int y = 0; y < decoded.height(); ++y)
+        for (int x = 0; x < decoded.width(); ++x) {
+            const PngImage::Rgba got = texels.pixel(x, y);
+            const PngImage::Rgba want = decoded.pixel(x, y);
+            if (!matches(got, want))
+                return ::testing::AssertionFailure() << x << "," << y << ": got " << rgbaText(got) << ", want "
+                                                     << rgbaText(want);
+        }
+    return ::testing::AssertionSuccess();
+}

@@ -1,7 +1,10 @@
 #ifndef CORVALE_TEST_PNGKIND_H
 #define CORVALE_TEST_PNGKIND_H
 
+#include "PngImage.h"
 #include "PngWriter.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
@@ -20,5 +23,11 @@ struct PngKind {
 };
 
 std::ostream& operator<<(std::ostream& out, const PngKind& kind);
+
+// Texels read back from GL against the decoded file, pixel by pixel; the
+// first pixel where `matches(got, want)` is false is named in the failure.
+::testing::AssertionResult TexelsMatch(const PngImage& texels, const PngImage& decoded,
+                                       const std::function<bool(const PngImage::Rgba& got,
+                                                                const PngImage::Rgba& want)>& matches);
 
 #endif
