@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -47,11 +46,22 @@ bool Shaderprogram::initialize()
 
     glAttachShader(m_programID, m_vertexShader.id);
     glAttachShader(m_programID, m_fragmentShader.id);
-    glLinkProgram(m_programID);
-    return true;
+    return linkProgram();
 }
 
-void Shaderprogram::linkProgram() { glLinkProgram(m_programID); }
+bool Shaderprogram::linkProgram()
+{
+    glLinkProgram(m_programID);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(m_programID, GL_LINK_STATUS, &linked);
+    if (linked == GL_FALSE) {
+        std::cerr << "Shaderprogram: Could not link the program of " << m_vertexShader.filename << " and "
+                  << m_fragmentShader.filename << std::endl;
+        outputProgramLog();
+        return false;
+    }
+    return true;
+}
 
 void Shaderprogram::bindAttrib(GLuint index, const std::string& name)
 {
@@ -124,14 +134,22 @@ void Shaderprogram::sendUniform3x3(const std::string& name, const float* matrix,
     glUniformMatrix3fv(asLocation(getUniformLocation(name)), 1, transpose ? GL_TRUE : GL_FALSE, matrix);
 }
 
+// istream::read turns a failing read of the file buffer (a folder, an I/O
+// error part-way) into the stream's bad state instead of an exception.
 std::string Shaderprogram::readFile(const std::string& filename)
 {
     std::ifstream file(filename);
-    if (!file.good()) {
+    std::string text;
+    char block[4096];
+    while (file.good()) {
+        file.read(block, sizeof block);
+        text.append(block, static_cast<std::size_t>(file.gcount()));
+    }
+    if (file.bad() || !file.eof()) {
         std::cerr << "Shaderprogram: Could not load shader: " << filename << std::endl;
         return std::string();
     }
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return text;
 }
 
 bool Shaderprogram::compileShader(const Shader& shader)
@@ -156,5 +174,14 @@ void Shaderprogram::outputShaderLog(GLuint shaderID)
     std::vector<GLchar> infoLog(infoLen > 0 ? infoLen + 1 : 1, '\0');
     std::cerr << "Shaderprogram: Shader contains errors, please validate this shader!" << std::endl;
     glGetShaderInfoLog(shaderID, infoLen, nullptr, infoLog.data());
+    std::cerr << infoLog.data() << std::endl;
+}
+
+void Shaderprogram::outputProgramLog()
+{
+    GLint infoLen = 0;
+    glGetProgramiv(m_programID, GL_INFO_LOG_LENGTH, &infoLen);
+    std::vector<GLchar> infoLog(infoLen > 0 ? infoLen + 1 : 1, '\0');
+    glGetProgramInfoLog(m_programID, infoLen, nullptr, infoLog.data());
     std::cerr << infoLog.data() << std::endl;
 }

@@ -21,8 +21,12 @@ public:
     Shaderprogram(const std::string& vertexShader, const std::string& fragmentShader);
     virtual ~Shaderprogram();
 
+    // Reads, compiles, attaches and links; false after the reason is
+    // reported.
     bool initialize();
-    void linkProgram();
+    // Links and checks the result; a failure is reported with the program's
+    // log on standard error.
+    bool linkProgram();
     void bindAttrib(GLuint index, const std::string& name);
     void bindShader();
     void unload();
@@ -44,6 +48,7 @@ private:
     std::string readFile(const std::string& filename);
     bool compileShader(const Shader& shader);
     void outputShaderLog(GLuint shaderID);
+    void outputProgramLog();
 
     Shader m_vertexShader;
     Shader m_fragmentShader;

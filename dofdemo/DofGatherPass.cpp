@@ -13,11 +13,10 @@ bool DofGatherPass::init(int width, int height)
 {
     m_width = width;
     m_height = height;
-    if (!m_program.initialize()) {
+    if (!m_program.initialize() || !m_program.linkProgram()) {
         std::cout << "Scene: Could not initialize the blur shaders" << std::endl;
         return false;
     }
-    m_program.linkProgram();
     m_program.bindShader();
     m_program.sendUniform("texture0", 0);
     m_program.sendUniform("Width", float(width));

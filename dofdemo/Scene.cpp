@@ -44,13 +44,22 @@ Shaderprogram* announceProgram(const char* vert, const char* frag)
     return new Shaderprogram(vert, frag);
 }
 
-void bindAttributes(Shaderprogram* program, const char* thirdAttribute)
+// False when the link fails.
+bool bindAttributes(Shaderprogram* program, const char* thirdAttribute)
 {
-    program->linkProgram();
+    const bool linked = program->linkProgram();
     program->bindShader();
     program->bindAttrib(0, "a_Vertex");
     program->bindAttrib(1, "a_TexCoord0");
     program->bindAttrib(2, thirdAttribute);
+    return linked;
+}
+
+bool reportProgram(bool ready, const char* which)
+{
+    if (!ready)
+        std::cout << "Scene: Could not initialize " << which << " shaders" << std::endl;
+    return ready;
 }
 
 bool hasRequiredGl()
@@ -165,22 +174,15 @@ bool Scene::init()
 
 bool Scene::initShaders()
 {
-    if (!firstshader->initialize()) {
-        std::cout << "Scene: Could not initialize first shaders" << std::endl;
+    if (!reportProgram(firstshader->initialize(), "first") || !reportProgram(secondshader->initialize(), "second"))
         return false;
-    }
-    if (!secondshader->initialize()) {
-        std::cout << "Scene: Could not initialize second shaders" << std::endl;
-        return false;
-    }
     glEnable(GL_DEPTH_TEST);
     glClearColor(0, 0, 0, 0);
-    bindAttributes(firstshader, "a_Normal");
-    bindAttributes(secondshader, "a_TexCoord1");
+    const bool firstBound = bindAttributes(firstshader, "a_Normal");
+    const bool secondBound = bindAttributes(secondshader, "a_TexCoord1");
     // The attribute bindings take effect with this link.
-    firstshader->linkProgram();
-    secondshader->linkProgram();
-    return true;
+    return reportProgram(firstshader->linkProgram() && firstBound, "first")
+        && reportProgram(secondshader->linkProgram() && secondBound, "second");
 }
 
 bool Scene::loadTextures()

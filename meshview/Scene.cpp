@@ -87,7 +87,10 @@ bool Scene::init()
     light.QAttenuation(0.0f);
     basicshader->bindAttrib(0, "a_Vertex");
     basicshader->bindAttrib(1, "a_Color");
-    basicshader->linkProgram();
+    if (!basicshader->linkProgram()) {
+        std::cerr << "Scene: Could not initialize the shaders" << std::endl;
+        return false;
+    }
     basicshader->bindShader();
 
     std::cout << "Scene: load textures" << std::endl;

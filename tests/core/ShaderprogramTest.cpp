@@ -259,6 +259,37 @@ TEST_F(ShaderprogramTest, MissingFilesAreReportedAndNothingIsCompiled)
     }
 }
 
+struct UnreadableCase {
+    const char* name;
+    bool vertexUnreadable;
+    std::string unreadable;  // a path that opens but cannot be read
+};
+
+// A folder opens as a file but its first read fails ("Is a directory"), and
+// so does the process's own memory at address 0 (an I/O error): the read
+// error is reported like a missing file instead of escaping as an exception.
+TEST_F(ShaderprogramTest, SourcesThatCannotBeReadAreReportedLikeMissingOnes)
+{
+    fs::create_directory(m_dir / "folder.vert");
+    fs::create_directory(m_dir / "folder.frag");
+    const UnreadableCase cases[] = {
+        {"vertex path is a folder", true, missing("folder.vert")},
+        {"fragment path is a folder", false, missing("folder.frag")},
+        {"vertex read fails with an I/O error", true, "/proc/self/mem"},
+    };
+    for (const UnreadableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shaderprogram program(c.vertexUnreadable ? c.unreadable : write("ok.vert", kVertex),
+                              c.vertexUnreadable ? write("ok.frag", kFragment) : c.unreadable);
+        StdCapture capture;
+        bool initialized = true;
+        EXPECT_NO_THROW(initialized = program.initialize());
+        EXPECT_FALSE(initialized);
+        EXPECT_EQ(capture.errLines(), std::vector<std::string>{"Shaderprogram: Could not load shader: " + c.unreadable});
+        EXPECT_EQ(capture.out(), "");
+    }
+}
+
 TEST_F(ShaderprogramTest, EmptySourceFailsSilently)
 {
     Shaderprogram program(write("empty.vert", ""), write("ok.frag", kFragment));
@@ -304,6 +335,73 @@ TEST_F(ShaderprogramTest, CompileErrorsPrintTheIdTheLogAndTheVerdict)
                                      "\nShaderprogram: Could not compile the shaders, they are invalid\n");
         EXPECT_TRUE(attachedShaders(program.programID()).empty());
     }
+}
+
+// Each stage compiles on its own; the call to a function that no stage
+// defines only fails when the program is linked.
+const char* const kUnresolvedVertex =
+    "#version 110\nvec4 unresolvedPosition();\nvoid main() { gl_Position = unresolvedPosition(); }\n";
+const char* const kUnresolvedFragment =
+    "#version 110\nvec4 unresolvedColour();\nvoid main() { gl_FragColor = unresolvedColour(); }\n";
+
+std::string programLog(GLuint program)
+{
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
+    glGetProgramInfoLog(program, length, nullptr, text.data());
+    return text.data();
+}
+
+struct LinkErrorCase {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+
+TEST_F(ShaderprogramTest, LinkErrorsFailTheBuildWithTheProgramLog)
+{
+    const LinkErrorCase cases[] = {
+        {"vertex stage unresolved", kUnresolvedVertex, kFragment},
+        {"fragment stage unresolved", kVertex, kUnresolvedFragment},
+    };
+    for (const LinkErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string vert = write("l.vert", c.vertex);
+        const std::string frag = write("l.frag", c.fragment);
+        Shaderprogram program(vert, frag);
+        StdCapture capture;
+        EXPECT_FALSE(program.initialize());
+        const std::string log = programLog(program.programID());
+        EXPECT_NE(log, "");
+        EXPECT_EQ(capture.err(), "Shaderprogram: Could not link the program of " + vert + " and " + frag + "\n" +
+                                     log + "\n");
+        EXPECT_EQ(capture.out(), "");
+    }
+}
+
+TEST_F(ShaderprogramTest, RelinkReportsWhetherTheProgramLinked)
+{
+    Shaderprogram program(write("r.vert", kVertex), write("r.frag", kFragment));
+    ASSERT_TRUE(program.initialize());
+    {
+        StdCapture capture;
+        EXPECT_TRUE(program.linkProgram());
+        EXPECT_EQ(capture.err(), "");
+    }
+    GLuint fragment = 0;
+    for (GLuint shader : attachedShaders(program.programID()))
+        if (shaderType(shader) == GL_FRAGMENT_SHADER)
+            fragment = shader;
+    ASSERT_NE(fragment, 0u);
+    glShaderSource(fragment, 1, &kUnresolvedFragment, nullptr);
+    glCompileShader(fragment);
+    StdCapture capture;
+    EXPECT_FALSE(program.linkProgram());
+    const std::vector<std::string> err = capture.errLines();
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err[0], "Shaderprogram: Could not link the program of " + (m_dir / "r.vert").string() + " and " +
+                          (m_dir / "r.frag").string());
 }
 
 TEST_F(ShaderprogramTest, AttributeBindingNeedsARelink)

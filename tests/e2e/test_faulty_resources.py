@@ -1,6 +1,7 @@
 """Both programs started from a copy of the run folder in which one resource
 is broken: every shader source, every image and the model, each missing,
-empty, cut short or otherwise unreadable. Each start-up must end on its own
+empty, cut short or otherwise unreadable, and every shader source replaced
+by one that compiles but leaves its program unlinked. Each start-up must end on its own
 with status 1 and its messages, without a signal, a sanitizer report or a
 window left behind."""
 
@@ -34,6 +35,14 @@ def empty(path):
 def glsl_error(path):
     with open(path, "w") as f:
         f.write("#version 110\nvoid main()\n{\n    gl_Position = undefined_name * 2.0;\n}\n")
+
+
+def unresolved_call(path):
+    """A stage that compiles but calls a function that no stage defines, so
+    the program does not link."""
+    output = "gl_Position" if path.endswith(".vert") else "gl_FragColor"
+    with open(path, "w") as f:
+        f.write("#version 110\nvec4 unresolved();\nvoid main()\n{\n    %s = unresolved();\n}\n" % output)
 
 
 def cut_in_half(path):
@@ -95,6 +104,13 @@ def shader_does_not_compile():
             ("err", "Shaderprogram: Could not compile the shaders, they are invalid")]
 
 
+def program_does_not_link(path, shown_folder=""):
+    """The line names both sources of the program, as the program reads them."""
+    stem = path[:-len(".vert")] if path.endswith(".vert") else path[:-len(".frag")]
+    return [("err", "Shaderprogram: Could not link the program of %s%s.vert and %s%s.frag"
+             % (shown_folder, stem, shown_folder, stem))]
+
+
 def dof_program_fails(path):
     which = {"firstshader": "first", "secondshader": "second", "dofgather": "the blur"}
     program = next(name for stem, name in which.items() if stem in path)
@@ -109,6 +125,8 @@ def dof_shader_cases():
         yield ("dofdemo", path, remove, shader_not_found(path) + dof_program_fails(path))
         yield ("dofdemo", path, empty, dof_program_fails(path))
         yield ("dofdemo", path, glsl_error, shader_does_not_compile() + dof_program_fails(path))
+        yield ("dofdemo", path, directory, shader_not_found(path) + dof_program_fails(path))
+        yield ("dofdemo", path, unresolved_call, program_does_not_link(path) + dof_program_fails(path))
 
 
 def mesh_shader_cases():
@@ -117,6 +135,8 @@ def mesh_shader_cases():
         yield ("meshview_relocatable", path, remove, shader_not_found(shown) + MESH_PROGRAM_FAILS)
         yield ("meshview_relocatable", path, empty, MESH_PROGRAM_FAILS)
         yield ("meshview_relocatable", path, glsl_error, shader_does_not_compile() + MESH_PROGRAM_FAILS)
+        yield ("meshview_relocatable", path, directory, shader_not_found(shown) + MESH_PROGRAM_FAILS)
+        yield ("meshview_relocatable", path, unresolved_call, program_does_not_link(path, "./") + MESH_PROGRAM_FAILS)
 
 
 IMAGE_FAULTS = [remove, empty, cut_in_half, text, directory]
