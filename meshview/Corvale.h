@@ -8,6 +8,8 @@ public:
     Corvale() {}
 
     // prepare(), init(), and setScreen(800, 600) once init() has succeeded.
+    // An exception out of init() counts as a failure: its message, then the
+    // failure line.
     bool initialize();
     void render();
     void resize(int w, int h);

@@ -3,7 +3,6 @@
 #include "Scene.h"
 #include "Shell.h"
 
-#include <exception>
 #include <iostream>
 #include <string>
 
@@ -11,22 +10,6 @@ Scene scene;
 
 // Writes a fatal message to standard error.
 void error(const std::string& s) { std::cerr << s << std::endl; }
-
-namespace {
-
-// An unreadable texture or model ends start-up with an exception; the
-// program then reports it and stops like any other failed start-up.
-bool initializeReportingExceptions(Corvale& app)
-{
-    try {
-        return app.initialize();
-    } catch (const std::exception& e) {
-        error(e.what());
-        return false;
-    }
-}
-
-}  // namespace
 
 int SDL_main(int, char**)
 {
@@ -36,7 +19,7 @@ int SDL_main(int, char**)
         return 0;
 
     Corvale myApp;
-    if (!initializeReportingExceptions(myApp)) {
+    if (!myApp.initialize()) {
         SDL_Quit();
         return 1;
     }

@@ -153,7 +153,8 @@ def dof_image_cases():
 def mesh_texture_cases():
     for fault in IMAGE_FAULTS:
         yield ("meshview", TEXTURE, fault, [("out", "Texture: Loading " + TEXTURE),
-                                            ("err", "Texture::Load - loading error")])
+                                            ("err", "Texture::Load - loading error"),
+                                            ("err", "Main: Error: Init failed!")])
 
 
 def model_cases():
@@ -162,7 +163,8 @@ def model_cases():
                            (index_out_of_range, "Mesh::LoadPly - Index out of range"),
                            (binary_format, "Mesh::LoadPly - Not an ASCII PLY file"),
                            (crlf, "Mesh::LoadPly - Not a PLY file")):
-        yield ("meshview_relocatable", MODEL, fault, [("out", "Mesh: Loading ./" + MODEL), ("err", message)])
+        yield ("meshview_relocatable", MODEL, fault, [("out", "Mesh: Loading ./" + MODEL), ("err", message),
+                                                      ("err", "Main: Error: Init failed!")])
 
 
 def executable(name):
