@@ -73,6 +73,8 @@ SDL_Surface* Shell::OpenWindow(const WindowSpec& spec)
     if (!screen && spec.multisamples > 0) {
         // SDL does not fall back by itself when the display has no visual
         // with that many samples; a window without multisampling still works.
+        std::cout << "Main: No window with " << spec.multisamples
+                  << " samples per pixel, trying again without multisampling" << std::endl;
         requestBuffers(spec, 0);
         screen = SDL_SetVideoMode(spec.width, spec.height, 0, flags);
     }

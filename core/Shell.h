@@ -31,7 +31,8 @@ public:
     // SDL_Init(SDL_INIT_VIDEO); on failure logs "Main: Could not initialize SDL".
     static bool InitVideo();
     // Buffer sizes, caption and video mode. Where no multisample visual exists
-    // the mode is asked for once more without multisampling. Null after
+    // the mode is asked for once more without multisampling, after a line
+    // that says so. Null after
     // logging "Main: Could not create the window".
     static SDL_Surface* OpenWindow(const WindowSpec& spec);
     // Handles every queued event; sets done on Escape, q and the close request.

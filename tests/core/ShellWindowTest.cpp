@@ -5,6 +5,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class ShellWindow : public ::testing::Test {
@@ -15,13 +18,24 @@ protected:
 
 // The display has no visual with that many samples: SDL_SetVideoMode fails
 // and the shell asks again without multisampling.
+struct MultisampleCase {
+    int samples;
+    std::vector<std::string> out;
+};
+
 TEST_F(ShellWindow, MultisampleRequestWithoutSuchVisualStillGetsAWindow)
 {
-    for (int samples : {16, 4, 0}) {
-        SCOPED_TRACE(samples);
+    const MultisampleCase cases[] = {
+        {16, {"Main: No window with 16 samples per pixel, trying again without multisampling"}},
+        {4, {}},
+        {0, {}},
+    };
+    for (const MultisampleCase& c : cases) {
+        SCOPED_TRACE(c.samples);
         StdCapture capture;
-        SDL_Surface* screen = Shell::OpenWindow({640, 400, true, samples});
+        SDL_Surface* screen = Shell::OpenWindow({640, 400, true, c.samples});
         ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(capture.outLines(), c.out);
         EXPECT_EQ(capture.err(), "");
         EXPECT_EQ(screen->w, 640);
         EXPECT_EQ(screen->h, 400);
