@@ -4,6 +4,7 @@
 #include "GlobalMatrices.h"
 #include "ImageLoader.h"
 #include "LightSwing.h"
+#include "PixelUnpack.h"
 #include "RenderTarget.h"
 #include "SceneState.h"
 #include "Shaderprogram.h"
@@ -82,13 +83,16 @@ SDL_Surface* toRgb(SDL_Surface* image)
     return rgb;
 }
 
+// The rows of a surface made by SDL are padded to four bytes, a layout that
+// always fits.
 void uploadRgb(SDL_Surface* rgb)
 {
-    // Rows of the surface are padded to four bytes, which is this alignment.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, rgb->w, rgb->h, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     SDL_LockSurface(rgb);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, rgb->w, rgb->h, GL_RGB, GL_UNSIGNED_BYTE, rgb->pixels);
+    {
+        const PixelUnpack rows(PixelUnpack::For(rgb->w, 3, rgb->pitch));
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, rgb->w, rgb->h, GL_RGB, GL_UNSIGNED_BYTE, rgb->pixels);
+    }
     SDL_UnlockSurface(rgb);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

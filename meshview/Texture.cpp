@@ -1,6 +1,7 @@
 #include "Texture.h"
 
 #include "ImageLoader.h"
+#include "PixelUnpack.h"
 
 #include <GL/glext.h>
 
@@ -21,19 +22,9 @@ const Uint32 kRed24 = 0x0000ff, kGreen24 = 0x00ff00, kBlue24 = 0xff0000;
 const Uint32 kRed32 = 0x000000ff, kGreen32 = 0x0000ff00, kBlue32 = 0x00ff0000, kAlpha32 = 0xff000000;
 #endif
 
-int unpackAlignment()
+bool rowsFit(const SDL_Surface* surface)
 {
-    GLint alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    return alignment > 0 ? alignment : 1;
-}
-
-// Bytes per row that glTexImage2D reads for this width.
-int expectedPitch(int width, int bytesPerPixel)
-{
-    const int alignment = unpackAlignment();
-    const int packed = width * bytesPerPixel;
-    return (packed + alignment - 1) / alignment * alignment;
+    return PixelUnpack::For(surface->w, surface->format->BytesPerPixel, surface->pitch).fits;
 }
 
 bool hasKeyOrPalette(const SDL_Surface* surface)
@@ -45,14 +36,14 @@ bool isByteOrderRGB(const SDL_Surface* surface)
 {
     const SDL_PixelFormat* f = surface->format;
     return f->BytesPerPixel == 3 && f->Rmask == kRed24 && f->Gmask == kGreen24 && f->Bmask == kBlue24
-        && f->Amask == 0 && !hasKeyOrPalette(surface) && surface->pitch == expectedPitch(surface->w, 3);
+        && f->Amask == 0 && !hasKeyOrPalette(surface) && rowsFit(surface);
 }
 
 bool isByteOrderRGBA(const SDL_Surface* surface)
 {
     const SDL_PixelFormat* f = surface->format;
     return f->BytesPerPixel == 4 && f->Rmask == kRed32 && f->Gmask == kGreen32 && f->Bmask == kBlue32
-        && f->Amask == kAlpha32 && !hasKeyOrPalette(surface) && surface->pitch == expectedPitch(surface->w, 4);
+        && f->Amask == kAlpha32 && !hasKeyOrPalette(surface) && rowsFit(surface);
 }
 
 // A colour key or an alpha channel becomes an alpha channel; everything
@@ -82,6 +73,7 @@ void upload(SDL_Surface* surface)
     const bool alpha = surface->format->Amask != 0;
     if (SDL_MUSTLOCK(surface))
         SDL_LockSurface(surface);
+    const PixelUnpack rows(PixelUnpack::For(surface->w, surface->format->BytesPerPixel, surface->pitch));
     glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA8 : GL_RGB8, surface->w, surface->h, 0, alpha ? GL_RGBA : GL_RGB,
                  GL_UNSIGNED_BYTE, surface->pixels);
     if (SDL_MUSTLOCK(surface))

@@ -5,6 +5,7 @@
 #include "StdCapture.h"
 #include "TempDir.h"
 #include "Texture.h"
+#include "UploadCase.h"
 
 #include <png.h>
 
@@ -156,6 +157,41 @@ TEST_F(TextureTest, SurfacesOfOtherLayoutsAreConvertedBeforeUpload)
                          [&c](int x, int y) { return c.amask ? sourceColour(x, y) : opaque(sourceColour(x, y)); },
                          c.name);
         }
+        SDL_FreeSurface(surface);
+    }
+}
+
+// A surface of the image in byte order, allocated by SDL to its last row.
+SDL_Surface* byteOrderSurface(const PngImage& image, int channels)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, image.width(), image.height(), 8 * channels, 0x0000ff,
+                                                0x00ff00, 0xff0000, channels == 4 ? 0xff000000 : 0);
+    for (int y = 0; surface && y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            std::copy_n(image.pixel(x, y).begin(), channels,
+                        static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch + x * channels);
+    return surface;
+}
+
+// Whatever unpack alignment the caller left set, the rows arrive unskewed,
+// the upload reads nothing past the surface's pixels, and the alignment is
+// the caller's again afterwards.
+TEST_F(TextureTest, UploadsDoNotDependOnTheCallersUnpackAlignment)
+{
+    for (const UploadCase& c : UploadCase::all()) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        const PngImage image = c.image();
+        SDL_Surface* surface = byteOrderSurface(image, c.channels);
+        ASSERT_NE(surface, nullptr);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, c.alignment);
+        {
+            Texture texture(surface, 0);
+            EXPECT_EQ(GlWindow::boundTextureFormat(), c.channels == 4 ? GL_RGBA8 : GL_RGB8);
+            EXPECT_TRUE(TexelsMatch(GlWindow::boundTexture(), image,
+                                    [](const PngImage::Rgba& got, const PngImage::Rgba& want) { return got == want; }));
+        }
+        EXPECT_EQ(GlWindow::getInteger(GL_UNPACK_ALIGNMENT), c.alignment);
+        EXPECT_TRUE(GlWindow::errors().empty());
         SDL_FreeSurface(surface);
     }
 }
