@@ -1,6 +1,7 @@
 #include "Scene.h"
 
 #include "DemoTimeline.h"
+#include "GlRequirements.h"
 #include "GlobalMatrices.h"
 #include "ImageLoader.h"
 #include "LightSwing.h"
@@ -160,6 +161,8 @@ bool Scene::init()
         std::cerr << "Scene: OpenGL 2.0 with EXT_framebuffer_object is not available" << std::endl;
         return false;
     }
+    if (!GlRequirements::Check(WINDOW_WIDTH, WINDOW_HEIGHT))
+        return false;
     if (!initShaders())
         return false;
     std::cout << "Scene: load textures" << std::endl;

@@ -328,6 +328,28 @@ TEST_F(SceneGl, IncompleteFramebufferIsReported)
     scene->DeleteFBO(&empty);
 }
 
+// A screen taller than any texture, renderbuffer or viewport of the test
+// machine's implementation (16384) exceeds its limits: init() names them
+// and stops before it makes a program, a texture or a framebuffer.
+TEST_F(SceneGl, LimitsBelowTheScreenStopInitBeforeAnythingIsMade)
+{
+    StdCapture capture;
+    scene->prepare();
+    scene->setScreen(kWidth, 100000);
+    EXPECT_FALSE(scene->init());
+    const std::vector<std::string> err = capture.errLines();
+    EXPECT_EQ(capture.outLines().back(), "____ Scene: Scene init");
+    ASSERT_EQ(err.size(), 3u);
+    for (const char* limit : {"GL_MAX_TEXTURE_SIZE", "GL_MAX_RENDERBUFFER_SIZE_EXT", "GL_MAX_VIEWPORT_DIMS"})
+        EXPECT_TRUE(std::any_of(err.begin(), err.end(), [limit](const std::string& line) {
+            return line.rfind("Scene: Error: OpenGL offers ", 0) == 0 && line.find(limit) != std::string::npos;
+        })) << limit;
+    EXPECT_EQ(firstshader->programID(), 0u);
+    EXPECT_EQ(GlWindow::getInteger(GL_FRAMEBUFFER_BINDING_EXT), 0);
+    for (GLuint name = 1; name < 16; ++name)
+        EXPECT_FALSE(glIsTexture(name)) << name;
+}
+
 // Image files that cannot be read. Every kind of readable PNG file is in
 // TextureKindGlTest.
 class TextureGl : public SceneGl {
