@@ -44,50 +44,39 @@ void queryOffered(GLenum name, GLint* values)
 }
 
 struct ShortfallCase {
-    const char* name;
     GLenum limit;
     Values value;
-    std::string line;  // empty: no shortfall
+    const char* line;  // after "Scene: Error: OpenGL offers "
 };
 
 TEST(GlRequirements, NamesEachLimitBelowWhatTheFrameNeeds)
 {
+    resetToTheFramesNeeds();
+    EXPECT_EQ(GlRequirements::Shortfalls(1280, 800, queryOffered), std::vector<std::string>{});
     const ShortfallCase cases[] = {
-        {"every limit exactly met", GL_MAX_TEXTURE_IMAGE_UNITS, {3, 0}, ""},
-        {"two texture units, as OpenGL 2.0 guarantees", GL_MAX_TEXTURE_IMAGE_UNITS, {2, 0},
-         "Scene: Error: OpenGL offers 2 for GL_MAX_TEXTURE_IMAGE_UNITS (fragment shader texture units), the frame "
-         "needs at least 3"},
-        {"two combined texture units", GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, {2, 0},
-         "Scene: Error: OpenGL offers 2 for GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS (texture units), the frame needs at "
-         "least 3"},
-        {"one texture coordinate set", GL_MAX_TEXTURE_COORDS, {1, 0},
-         "Scene: Error: OpenGL offers 1 for GL_MAX_TEXTURE_COORDS (texture coordinate sets), the frame needs at least "
-         "2"},
-        {"two vertex attributes", GL_MAX_VERTEX_ATTRIBS, {2, 0},
-         "Scene: Error: OpenGL offers 2 for GL_MAX_VERTEX_ATTRIBS (vertex attributes), the frame needs at least 3"},
-        {"one draw buffer", GL_MAX_DRAW_BUFFERS, {1, 0},
-         "Scene: Error: OpenGL offers 1 for GL_MAX_DRAW_BUFFERS (draw buffers), the frame needs at least 2"},
-        {"one colour attachment", GL_MAX_COLOR_ATTACHMENTS_EXT, {1, 0},
-         "Scene: Error: OpenGL offers 1 for GL_MAX_COLOR_ATTACHMENTS_EXT (framebuffer colour attachments), the "
-         "frame needs at least 2"},
-        {"textures narrower than the screen", GL_MAX_TEXTURE_SIZE, {1024, 0},
-         "Scene: Error: OpenGL offers 1024 for GL_MAX_TEXTURE_SIZE (texture width and height), the frame needs at "
-         "least 1280"},
-        {"renderbuffers narrower than the screen", GL_MAX_RENDERBUFFER_SIZE_EXT, {1024, 0},
-         "Scene: Error: OpenGL offers 1024 for GL_MAX_RENDERBUFFER_SIZE_EXT (renderbuffer width and height), the "
-         "frame needs at least 1280"},
-        {"viewport narrower than the screen", GL_MAX_VIEWPORT_DIMS, {1024, 800},
-         "Scene: Error: OpenGL offers 1024 for GL_MAX_VIEWPORT_DIMS (viewport width), the frame needs at least 1280"},
-        {"viewport lower than the screen", GL_MAX_VIEWPORT_DIMS, {1280, 600},
-         "Scene: Error: OpenGL offers 600 for GL_MAX_VIEWPORT_DIMS (viewport height), the frame needs at least 800"},
+        // Two texture units are all that OpenGL 2.0 guarantees.
+        {GL_MAX_TEXTURE_IMAGE_UNITS, {2, 0},
+         "2 for GL_MAX_TEXTURE_IMAGE_UNITS (fragment shader texture units), the frame needs at least 3"},
+        {GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, {2, 0},
+         "2 for GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS (texture units), the frame needs at least 3"},
+        {GL_MAX_TEXTURE_COORDS, {1, 0}, "1 for GL_MAX_TEXTURE_COORDS (texture coordinate sets), the frame needs at least 2"},
+        {GL_MAX_VERTEX_ATTRIBS, {2, 0}, "2 for GL_MAX_VERTEX_ATTRIBS (vertex attributes), the frame needs at least 3"},
+        {GL_MAX_DRAW_BUFFERS, {1, 0}, "1 for GL_MAX_DRAW_BUFFERS (draw buffers), the frame needs at least 2"},
+        {GL_MAX_COLOR_ATTACHMENTS_EXT, {1, 0},
+         "1 for GL_MAX_COLOR_ATTACHMENTS_EXT (framebuffer colour attachments), the frame needs at least 2"},
+        {GL_MAX_TEXTURE_SIZE, {1024, 0},
+         "1024 for GL_MAX_TEXTURE_SIZE (texture width and height), the frame needs at least 1280"},
+        {GL_MAX_RENDERBUFFER_SIZE_EXT, {1024, 0},
+         "1024 for GL_MAX_RENDERBUFFER_SIZE_EXT (renderbuffer width and height), the frame needs at least 1280"},
+        {GL_MAX_VIEWPORT_DIMS, {1024, 800}, "1024 for GL_MAX_VIEWPORT_DIMS (viewport width), the frame needs at least 1280"},
+        {GL_MAX_VIEWPORT_DIMS, {1280, 600}, "600 for GL_MAX_VIEWPORT_DIMS (viewport height), the frame needs at least 800"},
     };
     for (const ShortfallCase& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.line);
         resetToTheFramesNeeds();
         offered[c.limit] = c.value;
-        const std::vector<std::string> expected = c.line.empty() ? std::vector<std::string>{}
-                                                                 : std::vector<std::string>{c.line};
-        EXPECT_EQ(GlRequirements::Shortfalls(1280, 800, queryOffered), expected);
+        EXPECT_EQ(GlRequirements::Shortfalls(1280, 800, queryOffered),
+                  std::vector<std::string>{std::string("Scene: Error: OpenGL offers ") + c.line});
     }
 }
 
