@@ -48,7 +48,9 @@ void initJoystick(SDL_Joystick*& joy)
         return;
     }
     std::printf("Main: Opened Joystick 0\n");
-    std::printf("Main: Name: %s\n", SDL_JoystickName(0));
+    // SDL has no name for some devices and then gives a null pointer.
+    const char* name = SDL_JoystickName(0);
+    std::printf("Main: Name: %s\n", name ? name : "(unknown)");
     std::printf("Main: Number of Axes: %d\n", SDL_JoystickNumAxes(joy));
     std::printf("Main: Number of Buttons: %d\n", SDL_JoystickNumButtons(joy));
     std::printf("Main: Number of Balls: %d\n", SDL_JoystickNumBalls(joy));

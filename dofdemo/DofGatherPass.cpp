@@ -47,8 +47,13 @@ void DofGatherPass::draw(GLuint sceneTexture, float maxCoC)
     glBindTexture(GL_TEXTURE_2D, sceneTexture);
     m_program.bindShader();
     m_program.sendUniform("maxCoC", maxCoC);
-    // Every texel is written, so neither a clear nor the depth test is needed.
+    // Every texel is written, so neither a clear nor the depth test is
+    // needed; that takes a filled quad, whatever polygon mode the scene
+    // drew with (in wireframe mode an outline would leave old texels).
     glDisable(GL_DEPTH_TEST);
+    GLint polygonMode[2];
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glBegin(GL_QUADS);
     glMultiTexCoord2f(GL_TEXTURE0, 0, 0);
     glVertex2f(-1, -1);
@@ -59,6 +64,8 @@ void DofGatherPass::draw(GLuint sceneTexture, float maxCoC)
     glMultiTexCoord2f(GL_TEXTURE0, 0, 1);
     glVertex2f(-1, 1);
     glEnd();
+    glPolygonMode(GL_FRONT, polygonMode[0]);
+    glPolygonMode(GL_BACK, polygonMode[1]);
     glEnable(GL_DEPTH_TEST);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glViewport(window[0], window[1], window[2], window[3]);

@@ -18,8 +18,10 @@ public:
     // (after a line saying why) when either cannot be made.
     bool init(int width, int height);
     // Blurs the scene image (colour, circle of confusion in alpha) into
-    // texture(). Leaves its program bound, framebuffer 0 and the window's
-    // viewport set, and texture unit 0 active with the scene image bound.
+    // every texel of texture(), drawing filled whatever the polygon mode.
+    // Leaves its program bound, framebuffer 0 and the window's viewport set,
+    // texture unit 0 active with the scene image bound, and the polygon mode
+    // as it was.
     void draw(GLuint sceneTexture, float maxCoC);
     GLuint texture() const { return m_texture; }
     void release();

@@ -7,6 +7,7 @@
 #include "Vector.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -17,6 +18,23 @@ namespace {
 
 // Times the PLY reading and the tangent step.
 Timer t;
+
+// A tangent whose squared length is not a normal float has no usable
+// computed length: it underflows to 0 or to a few subnormal steps on models
+// of about 1e-19 scale and below, and overflows from about 1e19. Divided by
+// its largest component such a tangent keeps its direction and gets a length
+// between 1 and 2; any other tangent is left exactly as it is.
+void RescaleForNormalising(float* tangent)
+{
+    const float squared = tangent[0] * tangent[0] + tangent[1] * tangent[1] + tangent[2] * tangent[2];
+    if (squared >= FLT_MIN && squared <= FLT_MAX)
+        return;
+    const float largest = std::max({std::fabs(tangent[0]), std::fabs(tangent[1]), std::fabs(tangent[2])});
+    if (largest == 0.0f || !std::isfinite(largest))
+        return;
+    for (int c = 0; c < 3; ++c)
+        tangent[c] /= largest;
+}
 
 }  // namespace
 
@@ -87,7 +105,9 @@ std::size_t Mesh::TangentTriangles() const
 // not averaged: a vertex keeps the tangent of the last triangle that uses it.
 // A triangle whose texture coordinates span no area keeps the previous
 // triangle's tangent; before the first regular triangle that is the zero
-// vector, which stays zero instead of being normalised to NaN.
+// vector, which stays zero instead of being normalised to NaN, and so does
+// the zero tangent of a regular triangle whose corners coincide. Tangents of
+// very small or very large models are rescaled before they are normalised.
 void Mesh::ClassTangents()
 {
     Vector tangent;
@@ -109,6 +129,9 @@ void Mesh::ClassTangents()
             const float r = 1.0f / det;
             tangent = (e1 * -d2.Y() + e2 * d1.Y()) * r;
         }
+        float components[3] = {tangent.X(), tangent.Y(), tangent.Z()};
+        RescaleForNormalising(components);
+        tangent.Load(components);
         if (tangent.Length() != 0.0f)
             tangent.Normalize();
         for (int i = 0; i < 3; ++i)
@@ -140,6 +163,7 @@ void Mesh::CalcTangents()
             for (int c = 0; c < 3; ++c)
                 tangent[c] = ((p1[c] - p0[c]) * -dt2 + (p2[c] - p0[c]) * dt1) * r;
         }
+        RescaleForNormalising(tangent);
         const float length =
             std::sqrt(tangent[0] * tangent[0] + tangent[1] * tangent[1] + tangent[2] * tangent[2]);
         if (length != 0.0f) {

@@ -1,5 +1,6 @@
 #include "Scene.h"
 
+#include "CubeTurn.h"
 #include "Light.h"
 #include "Mesh.h"
 #include "ProjMatrix.h"
@@ -51,7 +52,7 @@ namespace {
 Light light;
 int WINDOW_WIDTH = 0;
 int WINDOW_HEIGHT = 0;
-int y = 0;        // frames drawn; the cube's angle is y modulo 360
+CubeTurn y;       // frames drawn, as the cube's angle
 float i = 0.0f;   // phase of the light's x position
 
 }  // namespace
@@ -106,8 +107,8 @@ void Scene::render()
     projm.LoadIdentity();
     viewm.LoadIdentity();
     viewm.Translate(1.0f, 0.0f, 0.0f);
-    viewm.Rotate(static_cast<float>(y % 360), 0.0f, 0.0f, 1.0f);
-    y += 1;
+    viewm.Rotate(y.Angle(), 0.0f, 0.0f, 1.0f);
+    ++y;
     light.Position(6.0f * std::sin(i), 0.0f, 4.0f, 1.0f);
     projm.Perspective(175.0f, static_cast<float>(WINDOW_WIDTH) / static_cast<float>(WINDOW_HEIGHT), 0.1f, 10.0f);
     basicshader->sendUniform("modelview_matrix", viewm.c_array(), false);

@@ -106,8 +106,10 @@ void VBO::Replace(GLuint& buffer, std::uint64_t& storedCount, GLenum target,
                   long count, long bytesPerElement, const void* data, const char* operation)
 {
     // A negative or oversized count would leave a count that promises more
-    // than the buffer holds, and draws would read past it.
-    if (count < 0 || count > std::numeric_limits<GLsizeiptr>::max() / bytesPerElement)
+    // than the buffer holds, and draws would read past it. Draws pass the
+    // count as a GLsizei, so a larger one would be cut short there.
+    if (count < 0 || count > std::numeric_limits<GLsizei>::max() ||
+        count > std::numeric_limits<GLsizeiptr>::max() / bytesPerElement)
         throw std::invalid_argument(std::string(operation) + " - invalid number of elements");
 
     Delete(buffer);

@@ -28,9 +28,10 @@ const int MIN_TAPS = 6;
 const float GOLDEN_ANGLE = 2.39996323;
 
 // Signed circle of confusion in pixels (diameter) from its [0, 1] encoding.
+// A cap of 0 or below means no blur: no taps are gathered.
 float signedCoC(float encoded)
 {
-    return (encoded * 2.0 - 1.0) * maxCoC;
+    return (encoded * 2.0 - 1.0) * max(maxCoC, 0.0);
 }
 
 void main()

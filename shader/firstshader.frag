@@ -65,12 +65,20 @@ vec3 shade(vec3 albedo, vec3 N)
     return albedo * (glow() + ambient + diffuse) + specular;
 }
 
-// Thin lens: blur circle diameter on the sensor, scaled to pixels; negative
-// in front of the focus plane. D f (z - zf) / (z (zf - f)), with the factor
-// that does not depend on z kept apart.
-float circleOfConfusion(float depth)
+// Thin lens: blur circle diameter on the sensor, scaled to pixels, as a
+// share of maxCoC in [-1, 1]; negative in front of the focus plane.
+// D f (z - zf) / (z (zf - f)), with the factor that does not depend on z kept
+// apart. Outside the lens it takes its limits, finite and in depth order: no
+// blur for maxCoC <= 0 or f <= 0, full blur off the focus plane for f >= zf
+// (the same definition as dofdemo/CircleOfConfusion).
+float relativeCoC(float depth)
 {
-    return Dlens * focalLen * scale / (Zfocus - focalLen) * (1.0 - Zfocus / depth);
+    if (maxCoC <= 0.0 || focalLen <= 0.0)
+        return 0.0;
+    if (focalLen >= Zfocus)
+        return sign(depth - Zfocus);
+    float pixels = Dlens * focalLen * scale / (Zfocus - focalLen) * (1.0 - Zfocus / depth);
+    return clamp(pixels / maxCoC, -1.0, 1.0);
 }
 
 vec2 packUnit16(float value)
@@ -83,7 +91,7 @@ vec2 packUnit16(float value)
 void main()
 {
     float depth = max(-v_eyePosition.z, 1e-4);
-    float coc = clamp(circleOfConfusion(depth) / maxCoC, -1.0, 1.0) * 0.5 + 0.5;
+    float coc = relativeCoC(depth) * 0.5 + 0.5;
 
     vec3 albedo = texture2D(texture0, v_texCoord).rgb;
     vec3 N = normalize(v_eyeNormal);

@@ -4,6 +4,7 @@
 // the sharp plane's colour must not spread into the blurred one.
 #include <GL/glew.h>
 
+#include "CircleOfConfusion.h"
 #include "DofGatherPass.h"
 #include "RenderTarget.h"
 
@@ -150,7 +151,7 @@ struct FocusCase {
 const float kNearDepth = 8.0f;
 const float kFarDepth = 30.0f;
 
-class DofShaderTest : public ::testing::TestWithParam<FocusCase> {
+class DofPipeline : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -313,6 +314,8 @@ protected:
     DofGatherPass gather{"shader/dofgather.vert", "shader/dofgather.frag"};
 };
 
+class DofShaderTest : public DofPipeline, public ::testing::WithParamInterface<FocusCase> {};
+
 TEST_P(DofShaderTest, FocusedPlaneStaysSharpAndTheOtherBlursWithoutLeaks) {
     const FocusCase& lens = GetParam();
     renderScene(lens.zFocus);
@@ -348,6 +351,48 @@ TEST_P(DofShaderTest, FocusedPlaneStaysSharpAndTheOtherBlursWithoutLeaks) {
         }
     }
     EXPECT_EQ(leaks, 0) << "sharp colour spread into the blurred plane";
+}
+
+// The scene pass stores the circle of confusion that CircleOfConfusion
+// defines (target 0's alpha, target 1's blue), for lens values in the lens
+// and out of it: at and beyond the focus distance, at and below zero, and
+// caps of zero and below.
+TEST_F(DofPipeline, ScenePassStoresTheDefinedCircleOfConfusion) {
+    const CircleOfConfusion::Lens lenses[] = {
+        {4, 15, 12, 10, 3},  {14.9f, 15, 12, 10, 3}, {15, 15, 12, 10, 3},
+        {20, 15, 12, 10, 3}, {0, 15, 12, 10, 3},     {-0.08f, 15, 12, 10, 3},
+        {4, 15, 0, 10, 3},   {4, 15, -5, 10, 3},     {4, -9.2f, 12, 10, 3},
+    };
+    const float depths[] = {2, 8, 14, 16, 30, 90};
+    static const unsigned char grey[3] = {128, 128, 128};
+    const GLuint texture = stripeTexture(grey, grey, 4);
+    for (const CircleOfConfusion::Lens& lens : lenses) {
+        for (float depth : depths) {
+            SCOPED_TRACE(::testing::Message() << "focalLen " << lens.focalLen << ", Zfocus " << lens.Zfocus
+                                              << ", maxCoC " << lens.maxCoC << ", depth " << depth);
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
+            const GLenum buffers[2] = {GL_COLOR_ATTACHMENT0_EXT, GL_COLOR_ATTACHMENT1_EXT};
+            glDrawBuffers(2, buffers);
+            glViewport(0, 0, kWidth, kHeight);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            sendSceneUniforms(lens.Zfocus);
+            uniform1f(scenePass, "focalLen", lens.focalLen);
+            uniform1f(scenePass, "maxCoC", lens.maxCoC);
+            uniform1f(scenePass, "Dlens", lens.Dlens);
+            uniform1f(scenePass, "scale", lens.scale);
+            drawRectangle(texture, -depth, depth, depth, depth);
+
+            const float expected = CircleOfConfusion(lens).encoded(depth) * 255.0f;
+            unsigned char pixel[4];
+            glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+            glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+            EXPECT_NEAR(pixel[3], expected, 0.51f) << "target 0, alpha";
+            glReadBuffer(GL_COLOR_ATTACHMENT1_EXT);
+            glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+            EXPECT_NEAR(pixel[2], expected, 0.51f) << "target 1, blue";
+        }
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 INSTANTIATE_TEST_SUITE_P(Focus, DofShaderTest,

@@ -47,8 +47,9 @@ void ExpectFloats(const FloatRow& row, const char* parser)
             << row.values[i];
 }
 
-// The stream's documented results; a failed value is 0 and so is every
-// later value of its line.
+// The stream's documented results: a failed value is 0, except an
+// overflowing float, which stays at +/-FLT_MAX; every later value of its
+// line is 0.
 TEST(LineParser, FloatsReadAsTheStreamReadsThem)
 {
     const FloatRow rows[] = {

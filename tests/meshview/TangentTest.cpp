@@ -101,6 +101,22 @@ const TangentCase kCases[] = {
       {0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 1, 0, 0, 1}, {9, 9, 9, 0.5f, 0.5f}},
      {0, 1, 2, 3, 4, 5},
      {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}}},
+    // The squared length of a tangent of a model at 1e-23 scale underflows
+    // (9e-46 is a single subnormal step), of one at 1e20 scale it overflows;
+    // either way the tangent still comes out of unit length.
+    {"TinyModelIsNormalised",
+     {{0, 0, 0, 0, 0}, {3e-23f, 4e-23f, 0, 1, 0}, {0, 0, 1e-23f, 0, 1}}, {0, 1, 2},
+     {{0.6f, 0.8f, 0}, {0.6f, 0.8f, 0}, {0.6f, 0.8f, 0}}},
+    {"HugeModelIsNormalised",
+     {{0, 0, 0, 0, 0}, {3e20f, 4e20f, 0, 1, 0}, {0, 0, 1e20f, 0, 1}}, {0, 1, 2},
+     {{0.6f, 0.8f, 0}, {0.6f, 0.8f, 0}, {0.6f, 0.8f, 0}}},
+    // A regular triangle whose corners coincide has a zero tangent, even
+    // after a regular triangle: it stays zero, never NaN.
+    {"CoincidentCornersAfterARegularTriangleGetZero",
+     {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 1, 0, 0, 1},
+      {2, 2, 2, 0, 0}, {2, 2, 2, 1, 0}, {2, 2, 2, 0, 1}},
+     {0, 1, 2, 3, 4, 5},
+     {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
 };
 
 void PrintTo(const TangentCase* c, std::ostream* os) { *os << c->name; }

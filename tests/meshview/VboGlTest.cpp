@@ -116,6 +116,28 @@ TEST_F(VboStreams, NegativeCountIsRefusedWithoutTouchingTheStream)
     }
 }
 
+// Draws pass counts to GL as a GLsizei: a larger count would be cut short
+// there (2^32 + 3 to 3), so the setter refuses it and keeps what it held.
+TEST_F(VboStreams, CountBeyondGLsizeiIsRefusedAndTheStreamKept)
+{
+    const long tooLarge[] = {long(INT_MAX) + 1, (1L << 32) + 3, 1L << 40};
+    for (const Stream& s : kStreams) {
+        SCOPED_TRACE(s.name);
+        VBO vbo;
+        std::vector<std::uint8_t> data = pattern(2 * s.bytesPerElement, 1);
+        (vbo.*s.set)(2, data.data());
+        const GLuint held = s.buffer(vbo);
+        for (long count : tooLarge) {
+            SCOPED_TRACE(count);
+            // No data: were the count taken, nothing would be read from it.
+            EXPECT_THROW((vbo.*s.set)(count, nullptr), std::invalid_argument);
+            EXPECT_EQ(s.buffer(vbo), held);
+            EXPECT_EQ(s.count(vbo), 2u);
+        }
+        EXPECT_TRUE(glIsBuffer(held));
+    }
+}
+
 TEST_F(VboStreams, DestructionDeletesEveryBuffer)
 {
     std::vector<GLuint> names;
