@@ -20,7 +20,7 @@ std::string LineNumber(std::uint64_t line) { return "Line " + std::to_string(lin
 void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model)
 {
     model.vertexCount = static_cast<std::size_t>(vertex.count);
-    if (m_knownSize)
+    if (m_lines.Blocks().BytesLeft() >= 0)  // the count has been checked against the size
         layout.Reserve(model, model.vertexCount);
     for (std::uint64_t r = 0; r < vertex.count; ++r) {
         if (r % kBatchRows == 0)
@@ -43,10 +43,8 @@ void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout&
 void PlyAsciiBody::ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount,
                              PlyModel& model)
 {
-    const std::size_t reserved =
-        static_cast<std::size_t>(m_knownSize ? face.count : std::min<std::uint64_t>(face.count, kBatchRows));
-    model.triangles.reserve(3 * reserved);
     PlyFaces faces(vertexCount, model.triangles);
+    faces.Reserve(face.count, m_lines.Blocks().BytesLeft(), 8);
     for (std::uint64_t f = 0; f < face.count; ++f) {
         NextRecord(face, f);
         for (std::size_t i = 0; i < face.properties.size(); ++i) {

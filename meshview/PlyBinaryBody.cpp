@@ -12,7 +12,8 @@
 namespace {
 
 // Rows the arrays grow by while they are filled.
-const std::size_t kBatchRows = std::size_t(1) << 16;
+// Small enough that a batch's fresh rows are still in the cache when filled.
+const std::size_t kBatchRows = std::size_t(1) << 13;
 // Longest list read as one piece from the window; longer ones go item by item.
 const std::size_t kLongestPiece = std::size_t(1) << 20;
 
@@ -63,6 +64,11 @@ std::int64_t LoadInteger(PlyScalarType type, const char* p)
     }
 }
 
+inline bool InRange(std::int64_t index, std::uint64_t vertexCount)
+{
+    return index >= 0 && static_cast<std::uint64_t>(index) < vertexCount;
+}
+
 // An integer colour component scaled to [0, 1]; a float one as it is.
 inline float Scaled(float value, float scale)
 {
@@ -86,7 +92,7 @@ template <bool Swap>
 void PlyBinaryBody<Swap>::ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model)
 {
     model.vertexCount = static_cast<std::size_t>(vertex.count);
-    if (m_knownSize)
+    if (m_blocks.BytesLeft() >= 0)  // the count has been checked against the size
         layout.Reserve(model, model.vertexCount);
     if (vertex.HasLists())
         ReadVerticesWithLists(vertex, layout, model);
@@ -154,28 +160,72 @@ template <bool Swap>
 void PlyBinaryBody<Swap>::ReadFaces(const PlyElement& face, std::size_t indexProperty,
                                     std::uint64_t vertexCount, PlyModel& model)
 {
-    const std::size_t reserved = static_cast<std::size_t>(m_knownSize ? face.count : std::min<std::uint64_t>(face.count, kBatchRows));
-    model.triangles.reserve(3 * reserved);
+    const PlyProperty& list = face.properties[indexProperty];
     PlyFaces faces(vertexCount, model.triangles);
+    faces.Reserve(face.count, m_blocks.BytesLeft(), PlyScalarSize(list.countType) + 3 * PlyScalarSize(list.type));
+    const bool onlyList = face.properties.size() == 1;
+    for (std::uint64_t f = 0; f < face.count;) {
+        if (onlyList)
+            f += ReadTriangles(face.count - f, list, vertexCount, model.triangles);
+        if (f < face.count)
+            ReadFace(face, indexProperty, f++, faces);
+    }
+}
+
+// The common case at full speed: faces of nothing but their list, each a
+// triangle whose corners name vertices, straight out of the window. Stops
+// before anything else, which ReadFace then reads or reports.
+template <bool Swap>
+std::uint64_t PlyBinaryBody<Swap>::ReadTriangles(std::uint64_t faces, const PlyProperty& list,
+                                                 std::uint64_t vertexCount,
+                                                 std::vector<std::uint32_t>& triangles)
+{
+    const std::size_t countBytes = PlyScalarSize(list.countType);
+    const std::size_t indexBytes = PlyScalarSize(list.type);
+    const std::size_t recordBytes = countBytes + 3 * indexBytes;
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(faces, m_blocks.Available() / recordBytes));
+    const std::size_t first = triangles.size();
+    triangles.resize(first + 3 * n);
+    std::uint32_t* out = triangles.data() + first;
+    const char* record = m_blocks.Data();
+    std::size_t done = 0;
+    for (; done < n; ++done, record += recordBytes, out += 3) {
+        if (LoadInteger<Swap>(list.countType, record) != 3)
+            break;
+        const std::int64_t corners[3] = {LoadInteger<Swap>(list.type, record + countBytes),
+                                         LoadInteger<Swap>(list.type, record + countBytes + indexBytes),
+                                         LoadInteger<Swap>(list.type, record + countBytes + 2 * indexBytes)};
+        if (!InRange(corners[0], vertexCount) || !InRange(corners[1], vertexCount) ||
+            !InRange(corners[2], vertexCount))
+            break;
+        std::copy(corners, corners + 3, out);
+    }
+    triangles.resize(first + 3 * done);
+    m_blocks.Consume(done * recordBytes);
+    return done;
+}
+
+template <bool Swap>
+void PlyBinaryBody<Swap>::ReadFace(const PlyElement& face, std::size_t indexProperty, std::uint64_t f,
+                                   PlyFaces& faces)
+{
     const PlyProperty& list = face.properties[indexProperty];
     const std::size_t indexBytes = PlyScalarSize(list.type);
-    for (std::uint64_t f = 0; f < face.count; ++f) {
-        for (std::size_t i = 0; i < face.properties.size(); ++i) {
-            if (i != indexProperty) {
-                SkipProperty(face, face.properties[i], f);
-                continue;
-            }
-            const std::uint64_t corners = ReadCount(face, list, f);
-            faces.Begin(f, corners);
-            const bool inOnePiece = corners * indexBytes <= kLongestPiece;
-            if (inOnePiece)
-                Need(face, static_cast<std::size_t>(corners * indexBytes), f);
-            for (std::uint64_t c = 0; c < corners; ++c) {
-                if (!inOnePiece)
-                    Need(face, indexBytes, f);
-                faces.Corner(LoadInteger<Swap>(list.type, m_blocks.Data()));
-                m_blocks.Consume(indexBytes);
-            }
+    for (std::size_t i = 0; i < face.properties.size(); ++i) {
+        if (i != indexProperty) {
+            SkipProperty(face, face.properties[i], f);
+            continue;
+        }
+        const std::uint64_t corners = ReadCount(face, list, f);
+        faces.Begin(f, corners);
+        const bool inOnePiece = corners * indexBytes <= kLongestPiece;
+        if (inOnePiece)
+            Need(face, static_cast<std::size_t>(corners * indexBytes), f);
+        for (std::uint64_t c = 0; c < corners; ++c) {
+            if (!inOnePiece)
+                Need(face, indexBytes, f);
+            faces.Corner(LoadInteger<Swap>(list.type, m_blocks.Data()));
+            m_blocks.Consume(indexBytes);
         }
     }
 }
