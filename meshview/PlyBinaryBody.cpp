@@ -69,12 +69,6 @@ inline bool InRange(std::int64_t index, std::uint64_t vertexCount)
     return index >= 0 && static_cast<std::uint64_t>(index) < vertexCount;
 }
 
-// An integer colour component scaled to [0, 1]; a float one as it is.
-inline float Scaled(float value, float scale)
-{
-    return scale == 1.0f ? value : std::max(0.0f, value / scale);
-}
-
 }  // namespace
 
 // One vertex property that has a target: where it starts in a record and
@@ -83,9 +77,7 @@ template <bool Swap>
 struct PlyBinaryBody<Swap>::Slot {
     std::size_t offset;
     PlyScalarType type;
-    float* out;
-    std::size_t stride;
-    float scale;
+    PlyVertexLayout::Column column;
 };
 
 template <bool Swap>
@@ -111,13 +103,12 @@ void PlyBinaryBody<Swap>::ReadFixedVertices(const PlyElement& vertex, const PlyV
     while (done < vertex.count) {
         const std::size_t rows = static_cast<std::size_t>(std::min<std::uint64_t>(vertex.count, done + kBatchRows));
         layout.Resize(model, rows);
+        const std::vector<PlyVertexLayout::Column> columns = layout.Columns(model);
         slots.clear();
         std::size_t offset = 0;
         for (std::size_t i = 0; i < vertex.properties.size(); ++i) {
-            if (const auto& target = layout.TargetOf(i))
-                slots.push_back(Slot{offset, vertex.properties[i].type,
-                                     (model.*target->array).data() + target->component, target->stride,
-                                     target->scale});
+            if (columns[i].out)
+                slots.push_back(Slot{offset, vertex.properties[i].type, columns[i]});
             offset += PlyScalarSize(vertex.properties[i].type);
         }
         while (done < rows) {
@@ -126,7 +117,7 @@ void PlyBinaryBody<Swap>::ReadFixedVertices(const PlyElement& vertex, const PlyV
             const char* record = m_blocks.Data();
             for (std::size_t r = done; r < done + n; ++r, record += recordBytes)
                 for (const Slot& slot : slots)
-                    slot.out[r * slot.stride] = Scaled(LoadFloat<Swap>(slot.type, record + slot.offset), slot.scale);
+                    slot.column.Put(r, LoadFloat<Swap>(slot.type, record + slot.offset));
             m_blocks.Consume(n * recordBytes);
             done += n;
         }
@@ -138,19 +129,21 @@ template <bool Swap>
 void PlyBinaryBody<Swap>::ReadVerticesWithLists(const PlyElement& vertex, const PlyVertexLayout& layout,
                                                 PlyModel& model)
 {
+    std::vector<PlyVertexLayout::Column> columns;
     for (std::uint64_t r = 0; r < vertex.count; ++r) {
-        if (r % kBatchRows == 0)
+        if (r % kBatchRows == 0) {
             layout.Resize(model, static_cast<std::size_t>(std::min<std::uint64_t>(vertex.count, r + kBatchRows)));
+            columns = layout.Columns(model);
+        }
         for (std::size_t i = 0; i < vertex.properties.size(); ++i) {
             const PlyProperty& property = vertex.properties[i];
-            const auto& target = layout.TargetOf(i);
-            if (!target) {
+            const PlyVertexLayout::Column& column = columns[i];
+            if (!column.out) {
                 SkipProperty(vertex, property, r);
                 continue;
             }
             Need(vertex, PlyScalarSize(property.type), r);
-            (model.*target->array)[r * target->stride + target->component] =
-                Scaled(LoadFloat<Swap>(property.type, m_blocks.Data()), target->scale);
+            column.Put(r, LoadFloat<Swap>(property.type, m_blocks.Data()));
             m_blocks.Consume(PlyScalarSize(property.type));
         }
     }

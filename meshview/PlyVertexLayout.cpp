@@ -53,6 +53,18 @@ bool PlyVertexLayout::Assign(const PlyElement& vertex, std::vector<float> PlyMod
     return true;
 }
 
+std::vector<PlyVertexLayout::Column> PlyVertexLayout::Columns(PlyModel& model) const
+{
+    std::vector<Column> columns;
+    for (const auto& target : m_targets) {
+        if (target)
+            columns.push_back(Column{(model.*target->array).data() + target->component, target->stride, target->scale});
+        else
+            columns.push_back(Column{nullptr, 0, 1.0f});
+    }
+    return columns;
+}
+
 void PlyVertexLayout::Reserve(PlyModel& model, std::size_t vertices) const
 {
     for (auto array : m_arrays) {
