@@ -17,18 +17,28 @@ const std::size_t kBatchRows = std::size_t(1) << 13;
 // Longest list read as one piece from the window; longer ones go item by item.
 const std::size_t kLongestPiece = std::size_t(1) << 20;
 
+std::uint16_t Swapped(std::uint16_t bits) { return __builtin_bswap16(bits); }
+std::uint32_t Swapped(std::uint32_t bits) { return __builtin_bswap32(bits); }
+std::uint64_t Swapped(std::uint64_t bits) { return __builtin_bswap64(bits); }
+
+// The unsigned type of T's size, for swapping its bytes.
+template <std::size_t Size> struct BitsOfSize;
+template <> struct BitsOfSize<2> { using Type = std::uint16_t; };
+template <> struct BitsOfSize<4> { using Type = std::uint32_t; };
+template <> struct BitsOfSize<8> { using Type = std::uint64_t; };
+
 template <typename T, bool Swap>
 T Load(const char* p)
 {
     if constexpr (sizeof(T) == 1) {
         return static_cast<T>(*p);
     } else {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, p, sizeof(T));
-        if (Swap)
-            std::reverse(bytes, bytes + sizeof(T));
+        typename BitsOfSize<sizeof(T)>::Type bits;
+        std::memcpy(&bits, p, sizeof(T));
+        if constexpr (Swap)
+            bits = Swapped(bits);
         T value;
-        std::memcpy(&value, bytes, sizeof(T));
+        std::memcpy(&value, &bits, sizeof(T));
         return value;
     }
 }
