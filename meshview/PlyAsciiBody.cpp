@@ -54,7 +54,7 @@ void PlyAsciiBody::ReadFaces(const PlyElement& face, std::size_t indexProperty, 
                 SkipProperty(face.properties[i]);
                 continue;
             }
-            const std::uint64_t corners = m_parser.Count();
+            const std::uint64_t corners = m_parser.Index();
             EndRecord(face, f);
             faces.Begin(f, corners);
             for (std::uint64_t c = 0; c < corners; ++c) {
@@ -90,17 +90,17 @@ void PlyAsciiBody::NextRecord(const PlyElement& element, std::uint64_t record)
 }
 
 // Reads past a value or a list; stops at the first failure, which the
-// record's end then reports.
+// record's end then reports. List counts, like indices, are read as 32-bit
+// unsigned numbers: no count type of the format holds more.
 void PlyAsciiBody::SkipProperty(const PlyProperty& property)
 {
-    const std::uint64_t items = property.isList ? m_parser.Count() : 1;
+    const std::uint64_t items = property.isList ? m_parser.Index() : 1;
     for (std::uint64_t i = 0; i < items && !m_parser.Failed(); ++i)
         m_parser.Float();
 }
 
-void PlyAsciiBody::EndRecord(const PlyElement& element, std::uint64_t record)
+void PlyAsciiBody::BadValue(const PlyElement& element, std::uint64_t record) const
 {
-    if (m_parser.Failed())
-        throw std::runtime_error(LineNumber(m_line) + "element '" + element.name + "', record " +
-                                 std::to_string(record) + ": a value is missing or is no number");
+    throw std::runtime_error(LineNumber(m_line) + "element '" + element.name + "', record " +
+                             std::to_string(record) + ": a value is missing or is no number");
 }

@@ -32,7 +32,13 @@ public:
 private:
     void NextRecord(const PlyElement& element, std::uint64_t record);
     void SkipProperty(const PlyProperty& property);
-    void EndRecord(const PlyElement& element, std::uint64_t record);
+    // Throws when a value of the record so far has failed.
+    void EndRecord(const PlyElement& element, std::uint64_t record)
+    {
+        if (m_parser.Failed())
+            BadValue(element, record);
+    }
+    [[noreturn]] void BadValue(const PlyElement& element, std::uint64_t record) const;
 
     BlockLineReader& m_lines;
     std::uint64_t m_line;

@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -160,13 +161,16 @@ TEST(PlyReader, StreamsThatAreNoFiles)
     const std::string pipe = dir.path("pipe.ply");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const std::string text = header(3, kXyz, 1) + kTriangleVertices + "3 0 1 2\n";
+    // The reader may close the pipe before the text is written: no SIGPIPE.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
     std::thread writer([&] {
         const int fd = open(pipe.c_str(), O_WRONLY);
-        EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        (void)!write(fd, text.data(), text.size());
         close(fd);
     });
     EXPECT_EQ(load(pipe).error, "Mesh::LoadPly - Cannot seek in the file (a pipe?)");
     writer.join();
+    std::signal(SIGPIPE, previous);
 
     const std::string zero = dir.path("zero.ply");
     std::filesystem::create_symlink("/dev/zero", zero);
