@@ -18,6 +18,18 @@ public:
     // as far as bytesLeft (-1: unknown) holds faces of smallestFace bytes.
     void Reserve(std::uint64_t faces, std::int64_t bytesLeft, std::uint64_t smallestFace);
     void Begin(std::uint64_t face, std::uint64_t corners);
+    // A whole face of three corners at once.
+    void Triangle(std::uint64_t face, std::uint32_t a, std::uint32_t b, std::uint32_t c)
+    {
+        if (a >= m_vertexCount || b >= m_vertexCount || c >= m_vertexCount) {
+            Begin(face, 3);
+            for (std::uint32_t corner : {a, b, c})
+                Corner(corner);  // throws for the first index out of range
+        }
+        m_triangles.push_back(a);
+        m_triangles.push_back(b);
+        m_triangles.push_back(c);
+    }
     void Corner(std::int64_t index)
     {
         if (index < 0 || static_cast<std::uint64_t>(index) >= m_vertexCount)
