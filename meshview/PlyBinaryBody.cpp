@@ -59,24 +59,51 @@ float LoadFloat(PlyScalarType type, const char* p)
     return 0.0f;
 }
 
+inline bool InRange(std::int64_t index, std::uint64_t vertexCount)
+{
+    return index >= 0 && static_cast<std::uint64_t>(index) < vertexCount;
+}
+
+// Calls f with a value of the C++ type of an integer PLY type.
+template <typename F>
+auto WithIntegerType(PlyScalarType type, F f)
+{
+    switch (type) {
+    case PlyScalarType::Int8: return f(std::int8_t());
+    case PlyScalarType::UInt8: return f(std::uint8_t());
+    case PlyScalarType::Int16: return f(std::int16_t());
+    case PlyScalarType::UInt16: return f(std::uint16_t());
+    case PlyScalarType::Int32: return f(std::int32_t());
+    default: return f(std::uint32_t());
+    }
+}
+
 // Integer types only (the header refuses others for counts and indices).
 template <bool Swap>
 std::int64_t LoadInteger(PlyScalarType type, const char* p)
 {
-    switch (type) {
-    case PlyScalarType::Int8: return Load<std::int8_t, Swap>(p);
-    case PlyScalarType::UInt8: return Load<std::uint8_t, Swap>(p);
-    case PlyScalarType::Int16: return Load<std::int16_t, Swap>(p);
-    case PlyScalarType::UInt16: return Load<std::uint16_t, Swap>(p);
-    case PlyScalarType::Int32: return Load<std::int32_t, Swap>(p);
-    case PlyScalarType::UInt32: return Load<std::uint32_t, Swap>(p);
-    default: return -1;
-    }
+    return WithIntegerType(type, [p](auto value) { return std::int64_t(Load<decltype(value), Swap>(p)); });
 }
 
-inline bool InRange(std::int64_t index, std::uint64_t vertexCount)
+// Copies records of a corner count and three indices while each is a
+// triangle whose corners name vertices; returns how many it copied.
+template <bool Swap, typename Count, typename Index>
+std::size_t CopyTriangles(const char* record, std::size_t n, std::uint64_t vertexCount, std::uint32_t* out)
 {
-    return index >= 0 && static_cast<std::uint64_t>(index) < vertexCount;
+    const std::size_t recordBytes = sizeof(Count) + 3 * sizeof(Index);
+    std::size_t done = 0;
+    for (; done < n; ++done, record += recordBytes, out += 3) {
+        if (Load<Count, Swap>(record) != 3)
+            break;
+        const std::int64_t corners[3] = {Load<Index, Swap>(record + sizeof(Count)),
+                                         Load<Index, Swap>(record + sizeof(Count) + sizeof(Index)),
+                                         Load<Index, Swap>(record + sizeof(Count) + 2 * sizeof(Index))};
+        if (!InRange(corners[0], vertexCount) || !InRange(corners[1], vertexCount) ||
+            !InRange(corners[2], vertexCount))
+            break;
+        std::copy(corners, corners + 3, out);
+    }
+    return done;
 }
 
 }  // namespace
@@ -102,6 +129,27 @@ void PlyBinaryBody<Swap>::ReadVertices(const PlyElement& vertex, const PlyVertex
         ReadFixedVertices(vertex, layout, model);
 }
 
+// Rows first to first + n of records that start at data.
+template <bool Swap>
+void PlyBinaryBody<Swap>::ConvertValues(const std::vector<Slot>& slots, const char* data, std::size_t recordBytes,
+                                        std::size_t first, std::size_t n)
+{
+    for (std::size_t r = first; r < first + n; ++r, data += recordBytes)
+        for (const Slot& slot : slots)
+            slot.column.Put(r, LoadFloat<Swap>(slot.type, data + slot.offset));
+}
+
+// The same when every value is a float that is kept as it is (the usual
+// case), without a type or a scale to look at.
+template <bool Swap>
+void PlyBinaryBody<Swap>::CopyFloats(const std::vector<Slot>& slots, const char* data, std::size_t recordBytes,
+                                     std::size_t first, std::size_t n)
+{
+    for (std::size_t r = first; r < first + n; ++r, data += recordBytes)
+        for (const Slot& slot : slots)
+            slot.column.out[r * slot.column.stride] = Load<float, Swap>(data + slot.offset);
+}
+
 // Records of one size: as many at a time as the window holds.
 template <bool Swap>
 void PlyBinaryBody<Swap>::ReadFixedVertices(const PlyElement& vertex, const PlyVertexLayout& layout,
@@ -121,13 +169,16 @@ void PlyBinaryBody<Swap>::ReadFixedVertices(const PlyElement& vertex, const PlyV
                 slots.push_back(Slot{offset, vertex.properties[i].type, columns[i]});
             offset += PlyScalarSize(vertex.properties[i].type);
         }
+        const bool allFloats = std::all_of(slots.begin(), slots.end(), [](const Slot& slot) {
+            return slot.type == PlyScalarType::Float32 && slot.column.scale == 1.0f;
+        });
         while (done < rows) {
             Need(vertex, recordBytes, done);
             const std::size_t n = std::min<std::size_t>(rows - done, m_blocks.Available() / recordBytes);
-            const char* record = m_blocks.Data();
-            for (std::size_t r = done; r < done + n; ++r, record += recordBytes)
-                for (const Slot& slot : slots)
-                    slot.column.Put(r, LoadFloat<Swap>(slot.type, record + slot.offset));
+            if (allFloats)
+                CopyFloats(slots, m_blocks.Data(), recordBytes, done, n);
+            else
+                ConvertValues(slots, m_blocks.Data(), recordBytes, done, n);
             m_blocks.Consume(n * recordBytes);
             done += n;
         }
@@ -189,20 +240,13 @@ std::uint64_t PlyBinaryBody<Swap>::ReadTriangles(std::uint64_t faces, const PlyP
     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(faces, m_blocks.Available() / recordBytes));
     const std::size_t first = triangles.size();
     triangles.resize(first + 3 * n);
+    const char* records = m_blocks.Data();
     std::uint32_t* out = triangles.data() + first;
-    const char* record = m_blocks.Data();
-    std::size_t done = 0;
-    for (; done < n; ++done, record += recordBytes, out += 3) {
-        if (LoadInteger<Swap>(list.countType, record) != 3)
-            break;
-        const std::int64_t corners[3] = {LoadInteger<Swap>(list.type, record + countBytes),
-                                         LoadInteger<Swap>(list.type, record + countBytes + indexBytes),
-                                         LoadInteger<Swap>(list.type, record + countBytes + 2 * indexBytes)};
-        if (!InRange(corners[0], vertexCount) || !InRange(corners[1], vertexCount) ||
-            !InRange(corners[2], vertexCount))
-            break;
-        std::copy(corners, corners + 3, out);
-    }
+    const std::size_t done = WithIntegerType(list.countType, [&](auto count) {
+        return WithIntegerType(list.type, [&](auto index) {
+            return CopyTriangles<Swap, decltype(count), decltype(index)>(records, n, vertexCount, out);
+        });
+    });
     triangles.resize(first + 3 * done);
     m_blocks.Consume(done * recordBytes);
     return done;

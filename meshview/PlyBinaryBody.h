@@ -31,6 +31,10 @@ public:
 private:
     struct Slot;
 
+    static void ConvertValues(const std::vector<Slot>& slots, const char* data, std::size_t recordBytes,
+                              std::size_t first, std::size_t n);
+    static void CopyFloats(const std::vector<Slot>& slots, const char* data, std::size_t recordBytes,
+                           std::size_t first, std::size_t n);
     void ReadFixedVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model);
     void ReadVerticesWithLists(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model);
     std::uint64_t ReadTriangles(std::uint64_t faces, const PlyProperty& list, std::uint64_t vertexCount,
