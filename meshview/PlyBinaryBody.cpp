@@ -129,7 +129,7 @@ void PlyBinaryBody<Swap>::ReadVertices(const PlyElement& vertex, const PlyVertex
         ReadFixedVertices(vertex, layout, model);
 }
 
-// Rows first to first + n of records that start at data.
+// Fills rows first to first + n - 1 from the records that start at data.
 template <bool Swap>
 void PlyBinaryBody<Swap>::ConvertValues(const std::vector<Slot>& slots, const char* data, std::size_t recordBytes,
                                         std::size_t first, std::size_t n)
