@@ -2,7 +2,8 @@
 # Builds and runs every benchmark: tools/bench.sh [repetitions] (default 5).
 # Ends with the dofdemo frame benchmark (tools/dof_bench.sh).
 # Prints the median of the repetitions. The PLY grids (100k and 1M vertices,
-# 3/6/8 properties, ~400 MB) are written into build/bench/ply on first use.
+# 3/6/8 properties, and the 1M grids of 3 and 8 in both binary byte orders,
+# ~600 MB) are written into build/bench/ply on first use.
 set -eu
 cd "$(dirname "$0")/.."
 repetitions=${1:-5}

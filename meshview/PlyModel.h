@@ -1,0 +1,31 @@
+#ifndef MESHVIEW_PLYMODEL_H
+#define MESHVIEW_PLYMODEL_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// What PlyLoader reads out of a PLY file of any of the three formats: the
+// vertex attributes it knows by name and the faces as triangles. Arrays are
+// tightly packed per vertex; an attribute the file does not carry is an
+// empty array, never zeros.
+struct PlyModel {
+    enum class Format { Ascii, BinaryLittleEndian, BinaryBigEndian };
+
+    Format format = Format::Ascii;
+    std::size_t vertexCount = 0;
+    std::vector<float> positions;          // x y z
+    std::vector<float> normals;            // nx ny nz
+    std::vector<float> texCoords;          // s t (or u v, texture_u texture_v, ...)
+    std::vector<float> colors;             // r g b a; integer types scaled to [0, 1]
+    bool hasAlpha = false;                 // false: every a is 1
+    std::vector<std::uint32_t> triangles;  // 3 indices each; polygons as fans; empty: points
+
+    std::size_t TriangleCount() const { return triangles.size() / 3; }
+    bool HasNormals() const { return !normals.empty(); }
+    bool HasTexCoords() const { return !texCoords.empty(); }
+    bool HasColors() const { return !colors.empty(); }
+    bool IsPointCloud() const { return triangles.empty(); }
+};
+
+#endif

@@ -1,0 +1,45 @@
+"""plyinfo from the run folder: one line per file in the documented format,
+errors on standard error with status 1."""
+
+import os
+import re
+import subprocess
+import tempfile
+import unittest
+
+RUN_DIR = os.environ["CORVALE_RUN_DIR"]
+SOURCE_DIR = os.environ["CORVALE_SOURCE_DIR"]
+PLYINFO = os.path.join(RUN_DIR, "plyinfo")
+SEED = os.path.join(SOURCE_DIR, "fuzz", "seeds", "colors_polygons.ply")
+
+
+def plyinfo(*files):
+    return subprocess.run([PLYINFO, *files], capture_output=True, text=True, timeout=60)
+
+
+class PlyinfoTest(unittest.TestCase):
+    def test_one_line_per_file(self):
+        result = plyinfo(SEED, os.path.join(RUN_DIR, "models", "cat.ply"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr, "")
+        lines = result.stdout.splitlines()
+        self.assertEqual(len(lines), 2)
+        self.assertRegex(lines[0], "^" + re.escape(SEED) + re.escape(
+            ": ascii, 5 vertices, 6 triangles, attributes: positions texcoords colors+alpha, "
+            "bbox (0 0 -0.5)-(1 1.5 0.25), ") + r"\d+\.\d ms, \d+ MB/s$")
+        self.assertRegex(lines[1], r": ascii, 15710 vertices, 31268 triangles, "
+                         r"attributes: positions normals texcoords, bbox \(")
+
+    def test_a_file_it_cannot_read_gives_its_message_and_status_1(self):
+        with tempfile.TemporaryDirectory() as folder:
+            broken = os.path.join(folder, "broken.ply")
+            with open(broken, "w") as file:
+                file.write("ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nend_header\n1\n")
+            result = plyinfo(broken, SEED)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, broken + ": The vertex element has no x, y and z properties\n")
+        self.assertEqual(len(result.stdout.splitlines()), 1)
+
+
+if __name__ == "__main__":
+    unittest.main()
