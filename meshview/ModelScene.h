@@ -1,0 +1,70 @@
+#ifndef MESHVIEW_MODELSCENE_H
+#define MESHVIEW_MODELSCENE_H
+
+#include "BoundingSphere.h"
+#include "Light.h"
+#include "OrbitCamera.h"
+#include "ProjMatrix.h"
+#include "VBO.h"
+#include "ViewMatrix.h"
+
+#include <memory>
+#include <string>
+
+class Shaderprogram;
+class Texture;
+struct PlyModel;
+
+// The model viewer's scene: one model in vertex buffers, lit per pixel by a
+// headlight and a soft fill light that both move with the view, seen through
+// an orbiting camera that holds still until it is moved.
+class ModelScene {
+public:
+    // The program's shader folder: absolute, fixed when the program is built.
+    explicit ModelScene(const std::string& shaderFolder);
+    ~ModelScene();
+    ModelScene(const ModelScene&) = delete;
+    ModelScene& operator=(const ModelScene&) = delete;
+
+    // Needs the GL context. Builds the program, uploads the model (with
+    // smooth normals where it has none), frames it for a viewport of this
+    // size, and, when the model has texture coordinates, loads the image
+    // (empty: the bundled texture). An image that cannot be read is
+    // reported and the model is shown untextured. False, after a log line,
+    // when the program cannot be built.
+    bool init(const PlyModel& model, const std::string& image, int width, int height);
+    void render();
+    void onResize(int width, int height);
+
+    // Returns whether wireframe drawing is now on.
+    bool toggleWireframe();
+    void resetView();
+    OrbitCamera& camera() { return m_camera; }
+    int height() const { return m_height; }
+    bool textured() const { return m_texture != nullptr; }
+
+private:
+    bool buildProgram();
+    void upload(const PlyModel& model);
+    void loadTexture(const std::string& file);
+    void sendUniforms();
+    float aspect() const;
+
+    std::string m_shaderFolder;
+    std::unique_ptr<Shaderprogram> m_program;
+    std::unique_ptr<Texture> m_texture;
+    VBO m_buffers;
+    bool m_points = false;
+    bool m_lit = false;
+    bool m_colours = false;
+    bool m_wireframe = false;
+    OrbitCamera m_camera;
+    ViewMatrix m_modelview;
+    ProjMatrix m_projection;
+    Light m_headlight;
+    Light m_fill;
+    int m_width = 1;
+    int m_height = 1;
+};
+
+#endif
