@@ -1,36 +1,49 @@
 #ifndef MESHVIEW_BLOCKLINEREADER_H
 #define MESHVIEW_BLOCKLINEREADER_H
 
+#include "BlockReader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <istream>
-#include <memory>
+#include <stdexcept>
 #include <string_view>
 
-// Hands out the lines of what is left of a stream, reading it in large
-// blocks straight from its buffer. The lines are those std::getline would
-// give: the text up to a line feed, which is removed (a carriage return
-// stays); a last line without a line feed still counts; a stream that is
-// not good has no lines left.
+// Hands out the lines of what is left of a stream, read in large blocks.
+// The lines are those std::getline would give: the text up to a line feed,
+// which is removed (a carriage return stays); a last line without a line
+// feed still counts; a stream that is not good has no lines left.
 class BlockLineReader {
 public:
-    // Blocks are at most blockSize bytes; a longer line grows the buffer.
-    explicit BlockLineReader(std::istream& file, std::size_t blockSize = std::size_t(1) << 20);
+    // Thrown by Next for a line longer than the bound.
+    class LineTooLong : public std::length_error {
+    public:
+        using std::length_error::length_error;
+    };
+
+    // No line, and so no buffer, grows beyond this: a file without line
+    // feeds (or an endless device) cannot fill the memory.
+    static constexpr std::size_t kMaxLineBytes = std::size_t(16) << 20;
+
+    // Blocks are at most blockSize bytes; a longer line grows the buffer up
+    // to the line bound.
+    explicit BlockLineReader(std::istream& file, std::size_t blockSize = BlockReader::kDefaultBlock,
+                             std::size_t maxLineBytes = kMaxLineBytes);
 
     // The next line, valid until the following call; false at the end.
+    // Throws LineTooLong for a line of more than the bound.
     bool Next(std::string_view& line);
     // Bytes handed out so far, line feeds included.
-    std::uint64_t BytesRead() const { return m_bytesRead; }
+    std::uint64_t BytesRead() const { return m_blocks.Consumed(); }
+    // The bytes behind the last line handed out, for a reader that goes on
+    // with a binary body.
+    BlockReader& Blocks() { return m_blocks; }
 
 private:
-    bool Refill();
+    bool LastLine(std::string_view& line);
 
-    std::streambuf* m_source;  // null once the stream is used up
-    std::size_t m_capacity;
-    std::unique_ptr<char[]> m_buffer;
-    std::size_t m_begin = 0;  // first byte not yet handed out
-    std::size_t m_end = 0;    // end of the bytes read
-    std::uint64_t m_bytesRead = 0;
+    BlockReader m_blocks;
+    std::size_t m_maxLineBytes;
 };
 
 #endif

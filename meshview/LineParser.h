@@ -57,6 +57,9 @@ public:
 
     std::uint64_t Count();
 
+    // Whether a value of this line has failed or was missing.
+    bool Failed() const { return m_failed; }
+
 private:
     static bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }

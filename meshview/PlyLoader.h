@@ -3,14 +3,22 @@
 
 #include "PlyModel.h"
 
+#include <istream>
 #include <string>
 
 // Reads PLY files as other software writes them: ASCII and both binary byte
 // orders, vertex properties by name, faces of any size. Needs no GL context.
 // Every failure throws std::runtime_error whose message names the problem.
+//
+// Memory: the arrays of the result and one read block. The arrays grow with
+// what the file really holds, never beyond what its size allows, whatever
+// counts the header declares; lines and the header have a length bound.
 class PlyLoader {
 public:
     static PlyModel Load(const std::string& path);
+    // The same from an open stream at the file's first byte, read to the end
+    // of the last element; a stream that cannot seek (a pipe) works too.
+    static PlyModel Load(std::istream& file);
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 // Reads an ASCII PLY file: the header (PlyHeader), then the vertex lines and
@@ -108,9 +109,18 @@ private:
     void NextLine(Lines& lines)
     {
         std::string_view line;
-        if (!lines.Next(line))
+        if (!NextOrThrow(lines, line))
             throw std::domain_error("Mesh::LoadPly - Unexpected end of file");
         m_parser.Begin(line);
+    }
+
+    static bool NextOrThrow(Lines& lines, std::string_view& line)
+    {
+        try {
+            return lines.Next(line);
+        } catch (const std::length_error& e) {
+            throw std::domain_error(std::string("Mesh::LoadPly - ") + e.what());
+        }
     }
 
     void Append(std::vector<float>& array, int count)

@@ -1,0 +1,106 @@
+#include "PlyAsciiBody.h"
+
+#include "BlockLineReader.h"
+#include "PlyFaces.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Rows the arrays grow by while they are filled.
+const std::size_t kBatchRows = std::size_t(1) << 16;
+
+std::string LineNumber(std::uint64_t line) { return "Line " + std::to_string(line) + ": "; }
+
+}  // namespace
+
+void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model)
+{
+    model.vertexCount = static_cast<std::size_t>(vertex.count);
+    if (m_knownSize)
+        layout.Reserve(model, model.vertexCount);
+    for (std::uint64_t r = 0; r < vertex.count; ++r) {
+        if (r % kBatchRows == 0)
+            layout.Resize(model, static_cast<std::size_t>(std::min<std::uint64_t>(vertex.count, r + kBatchRows)));
+        NextRecord(vertex, r);
+        for (std::size_t i = 0; i < vertex.properties.size(); ++i) {
+            const auto& target = layout.TargetOf(i);
+            if (!target) {
+                SkipProperty(vertex.properties[i]);
+                continue;
+            }
+            const float value = m_parser.Float();
+            (model.*target->array)[r * target->stride + target->component] =
+                target->scale == 1.0f ? value : std::max(0.0f, value / target->scale);
+        }
+        EndRecord(vertex, r);
+    }
+}
+
+void PlyAsciiBody::ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount,
+                             PlyModel& model)
+{
+    const std::size_t reserved =
+        static_cast<std::size_t>(m_knownSize ? face.count : std::min<std::uint64_t>(face.count, kBatchRows));
+    model.triangles.reserve(3 * reserved);
+    PlyFaces faces(vertexCount, model.triangles);
+    for (std::uint64_t f = 0; f < face.count; ++f) {
+        NextRecord(face, f);
+        for (std::size_t i = 0; i < face.properties.size(); ++i) {
+            if (i != indexProperty) {
+                SkipProperty(face.properties[i]);
+                continue;
+            }
+            const std::uint64_t corners = m_parser.Count();
+            EndRecord(face, f);
+            faces.Begin(f, corners);
+            for (std::uint64_t c = 0; c < corners; ++c) {
+                const std::uint32_t index = m_parser.Index();
+                EndRecord(face, f);
+                faces.Corner(index);
+            }
+        }
+        EndRecord(face, f);
+    }
+}
+
+void PlyAsciiBody::Skip(const PlyElement& element)
+{
+    for (std::uint64_t r = 0; r < element.count; ++r)
+        NextRecord(element, r);
+}
+
+void PlyAsciiBody::NextRecord(const PlyElement& element, std::uint64_t record)
+{
+    ++m_line;
+    std::string_view line;
+    bool found = false;
+    try {
+        found = m_lines.Next(line);
+    } catch (const BlockLineReader::LineTooLong& e) {
+        throw std::runtime_error(LineNumber(m_line) + e.what());
+    }
+    if (!found)
+        throw std::runtime_error("The file ends inside element '" + element.name + "' (record " +
+                                 std::to_string(record) + " of " + std::to_string(element.count) + ")");
+    m_parser.Begin(line);
+}
+
+// Reads past a value or a list; stops at the first failure, which the
+// record's end then reports.
+void PlyAsciiBody::SkipProperty(const PlyProperty& property)
+{
+    const std::uint64_t items = property.isList ? m_parser.Count() : 1;
+    for (std::uint64_t i = 0; i < items && !m_parser.Failed(); ++i)
+        m_parser.Float();
+}
+
+void PlyAsciiBody::EndRecord(const PlyElement& element, std::uint64_t record)
+{
+    if (m_parser.Failed())
+        throw std::runtime_error(LineNumber(m_line) + "element '" + element.name + "', record " +
+                                 std::to_string(record) + ": a value is missing or is no number");
+}

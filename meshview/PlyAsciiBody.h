@@ -1,0 +1,44 @@
+#ifndef MESHVIEW_PLYASCIIBODY_H
+#define MESHVIEW_PLYASCIIBODY_H
+
+#include "LineParser.h"
+#include "PlyDescription.h"
+#include "PlyModel.h"
+#include "PlyVertexLayout.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class BlockLineReader;
+
+// Reads the elements of an ASCII PLY body, one record per line, the values
+// separated by white space (a carriage return before the line feed is one).
+// Values after a record's last property are ignored. Throws
+// std::runtime_error naming the line for a missing value, text that is no
+// number, or a body that ends inside an element.
+class PlyAsciiBody {
+public:
+    // headerLines: the body's first line is the one after these.
+    // knownSize: see PlyBinaryBody.
+    PlyAsciiBody(BlockLineReader& lines, std::size_t headerLines, bool knownSize)
+        : m_lines(lines), m_line(headerLines), m_knownSize(knownSize)
+    {
+    }
+
+    void ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model);
+    void ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount,
+                   PlyModel& model);
+    void Skip(const PlyElement& element);
+
+private:
+    void NextRecord(const PlyElement& element, std::uint64_t record);
+    void SkipProperty(const PlyProperty& property);
+    void EndRecord(const PlyElement& element, std::uint64_t record);
+
+    BlockLineReader& m_lines;
+    std::uint64_t m_line;
+    bool m_knownSize;
+    LineParser m_parser;
+};
+
+#endif

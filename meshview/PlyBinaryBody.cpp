@@ -1,0 +1,251 @@
+#include "PlyBinaryBody.h"
+
+#include "BlockReader.h"
+#include "PlyFaces.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Rows the arrays grow by while they are filled.
+const std::size_t kBatchRows = std::size_t(1) << 16;
+// Longest list read as one piece from the window; longer ones go item by item.
+const std::size_t kLongestPiece = std::size_t(1) << 20;
+
+template <typename T, bool Swap>
+T Load(const char* p)
+{
+    if constexpr (sizeof(T) == 1) {
+        return static_cast<T>(*p);
+    } else {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, p, sizeof(T));
+        if (Swap)
+            std::reverse(bytes, bytes + sizeof(T));
+        T value;
+        std::memcpy(&value, bytes, sizeof(T));
+        return value;
+    }
+}
+
+template <bool Swap>
+float LoadFloat(PlyScalarType type, const char* p)
+{
+    switch (type) {
+    case PlyScalarType::Int8: return Load<std::int8_t, Swap>(p);
+    case PlyScalarType::UInt8: return Load<std::uint8_t, Swap>(p);
+    case PlyScalarType::Int16: return Load<std::int16_t, Swap>(p);
+    case PlyScalarType::UInt16: return Load<std::uint16_t, Swap>(p);
+    case PlyScalarType::Int32: return static_cast<float>(Load<std::int32_t, Swap>(p));
+    case PlyScalarType::UInt32: return static_cast<float>(Load<std::uint32_t, Swap>(p));
+    case PlyScalarType::Float32: return Load<float, Swap>(p);
+    case PlyScalarType::Float64: return static_cast<float>(Load<double, Swap>(p));
+    }
+    return 0.0f;
+}
+
+// Integer types only (the header refuses others for counts and indices).
+template <bool Swap>
+std::int64_t LoadInteger(PlyScalarType type, const char* p)
+{
+    switch (type) {
+    case PlyScalarType::Int8: return Load<std::int8_t, Swap>(p);
+    case PlyScalarType::UInt8: return Load<std::uint8_t, Swap>(p);
+    case PlyScalarType::Int16: return Load<std::int16_t, Swap>(p);
+    case PlyScalarType::UInt16: return Load<std::uint16_t, Swap>(p);
+    case PlyScalarType::Int32: return Load<std::int32_t, Swap>(p);
+    case PlyScalarType::UInt32: return Load<std::uint32_t, Swap>(p);
+    default: return -1;
+    }
+}
+
+// An integer colour component scaled to [0, 1]; a float one as it is.
+inline float Scaled(float value, float scale)
+{
+    return scale == 1.0f ? value : std::max(0.0f, value / scale);
+}
+
+}  // namespace
+
+// One vertex property that has a target: where it starts in a record and
+// where its values go.
+template <bool Swap>
+struct PlyBinaryBody<Swap>::Slot {
+    std::size_t offset;
+    PlyScalarType type;
+    float* out;
+    std::size_t stride;
+    float scale;
+};
+
+template <bool Swap>
+void PlyBinaryBody<Swap>::ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model)
+{
+    model.vertexCount = static_cast<std::size_t>(vertex.count);
+    if (m_knownSize)
+        layout.Reserve(model, model.vertexCount);
+    if (vertex.HasLists())
+        ReadVerticesWithLists(vertex, layout, model);
+    else
+        ReadFixedVertices(vertex, layout, model);
+}
+
+// Records of one size: as many at a time as the window holds.
+template <bool Swap>
+void PlyBinaryBody<Swap>::ReadFixedVertices(const PlyElement& vertex, const PlyVertexLayout& layout,
+                                            PlyModel& model)
+{
+    const std::size_t recordBytes = vertex.FixedRecordBytes();
+    std::vector<Slot> slots;
+    std::uint64_t done = 0;
+    while (done < vertex.count) {
+        const std::size_t rows = static_cast<std::size_t>(std::min<std::uint64_t>(vertex.count, done + kBatchRows));
+        layout.Resize(model, rows);
+        slots.clear();
+        std::size_t offset = 0;
+        for (std::size_t i = 0; i < vertex.properties.size(); ++i) {
+            if (const auto& target = layout.TargetOf(i))
+                slots.push_back(Slot{offset, vertex.properties[i].type,
+                                     (model.*target->array).data() + target->component, target->stride,
+                                     target->scale});
+            offset += PlyScalarSize(vertex.properties[i].type);
+        }
+        while (done < rows) {
+            Need(vertex, recordBytes, done);
+            const std::size_t n = std::min<std::size_t>(rows - done, m_blocks.Available() / recordBytes);
+            const char* record = m_blocks.Data();
+            for (std::size_t r = done; r < done + n; ++r, record += recordBytes)
+                for (const Slot& slot : slots)
+                    slot.out[r * slot.stride] = Scaled(LoadFloat<Swap>(slot.type, record + slot.offset), slot.scale);
+            m_blocks.Consume(n * recordBytes);
+            done += n;
+        }
+    }
+}
+
+// Records with lists: property after property.
+template <bool Swap>
+void PlyBinaryBody<Swap>::ReadVerticesWithLists(const PlyElement& vertex, const PlyVertexLayout& layout,
+                                                PlyModel& model)
+{
+    for (std::uint64_t r = 0; r < vertex.count; ++r) {
+        if (r % kBatchRows == 0)
+            layout.Resize(model, static_cast<std::size_t>(std::min<std::uint64_t>(vertex.count, r + kBatchRows)));
+        for (std::size_t i = 0; i < vertex.properties.size(); ++i) {
+            const PlyProperty& property = vertex.properties[i];
+            const auto& target = layout.TargetOf(i);
+            if (!target) {
+                SkipProperty(vertex, property, r);
+                continue;
+            }
+            Need(vertex, PlyScalarSize(property.type), r);
+            (model.*target->array)[r * target->stride + target->component] =
+                Scaled(LoadFloat<Swap>(property.type, m_blocks.Data()), target->scale);
+            m_blocks.Consume(PlyScalarSize(property.type));
+        }
+    }
+}
+
+template <bool Swap>
+void PlyBinaryBody<Swap>::ReadFaces(const PlyElement& face, std::size_t indexProperty,
+                                    std::uint64_t vertexCount, PlyModel& model)
+{
+    const std::size_t reserved = static_cast<std::size_t>(m_knownSize ? face.count : std::min<std::uint64_t>(face.count, kBatchRows));
+    model.triangles.reserve(3 * reserved);
+    PlyFaces faces(vertexCount, model.triangles);
+    const PlyProperty& list = face.properties[indexProperty];
+    const std::size_t indexBytes = PlyScalarSize(list.type);
+    for (std::uint64_t f = 0; f < face.count; ++f) {
+        for (std::size_t i = 0; i < face.properties.size(); ++i) {
+            if (i != indexProperty) {
+                SkipProperty(face, face.properties[i], f);
+                continue;
+            }
+            const std::uint64_t corners = ReadCount(face, list, f);
+            faces.Begin(f, corners);
+            const bool inOnePiece = corners * indexBytes <= kLongestPiece;
+            if (inOnePiece)
+                Need(face, static_cast<std::size_t>(corners * indexBytes), f);
+            for (std::uint64_t c = 0; c < corners; ++c) {
+                if (!inOnePiece)
+                    Need(face, indexBytes, f);
+                faces.Corner(LoadInteger<Swap>(list.type, m_blocks.Data()));
+                m_blocks.Consume(indexBytes);
+            }
+        }
+    }
+}
+
+template <bool Swap>
+void PlyBinaryBody<Swap>::Skip(const PlyElement& element)
+{
+    if (!element.HasLists()) {
+        SkipFixedRecords(element);
+        return;
+    }
+    for (std::uint64_t r = 0; r < element.count; ++r)
+        for (const PlyProperty& property : element.properties)
+            SkipProperty(element, property, r);
+}
+
+// As many records at a time as the window holds; records of no bytes take
+// no time, whatever their count.
+template <bool Swap>
+void PlyBinaryBody<Swap>::SkipFixedRecords(const PlyElement& element)
+{
+    const std::size_t recordBytes = element.FixedRecordBytes();
+    for (std::uint64_t r = 0; recordBytes > 0 && r < element.count;) {
+        Need(element, recordBytes, r);
+        const std::uint64_t n = std::min<std::uint64_t>(element.count - r, m_blocks.Available() / recordBytes);
+        m_blocks.Consume(static_cast<std::size_t>(n) * recordBytes);
+        r += n;
+    }
+}
+
+template <bool Swap>
+std::uint64_t PlyBinaryBody<Swap>::ReadCount(const PlyElement& element, const PlyProperty& list,
+                                             std::uint64_t record)
+{
+    Need(element, PlyScalarSize(list.countType), record);
+    const std::int64_t count = LoadInteger<Swap>(list.countType, m_blocks.Data());
+    m_blocks.Consume(PlyScalarSize(list.countType));
+    if (count < 0)
+        throw std::runtime_error("Element '" + element.name + "', record " + std::to_string(record) +
+                                 ": list '" + list.name + "' has a negative count");
+    return static_cast<std::uint64_t>(count);
+}
+
+template <bool Swap>
+void PlyBinaryBody<Swap>::SkipProperty(const PlyElement& element, const PlyProperty& property,
+                                       std::uint64_t record)
+{
+    const std::uint64_t items = property.isList ? ReadCount(element, property, record) : 1;
+    SkipBytes(element, items * PlyScalarSize(property.type), record);
+}
+
+template <bool Swap>
+void PlyBinaryBody<Swap>::SkipBytes(const PlyElement& element, std::uint64_t bytes, std::uint64_t record)
+{
+    while (bytes > 0) {
+        if (m_blocks.Available() == 0)
+            Need(element, 1, record);
+        const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, m_blocks.Available()));
+        m_blocks.Consume(step);
+        bytes -= step;
+    }
+}
+
+template <bool Swap>
+void PlyBinaryBody<Swap>::Need(const PlyElement& element, std::size_t bytes, std::uint64_t record)
+{
+    if (!m_blocks.Fill(bytes))
+        throw std::runtime_error("The file ends inside element '" + element.name + "' (record " +
+                                 std::to_string(record) + " of " + std::to_string(element.count) + ")");
+}
+
+template class PlyBinaryBody<false>;
+template class PlyBinaryBody<true>;

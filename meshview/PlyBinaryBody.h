@@ -1,0 +1,44 @@
+#ifndef MESHVIEW_PLYBINARYBODY_H
+#define MESHVIEW_PLYBINARYBODY_H
+
+#include "PlyDescription.h"
+#include "PlyModel.h"
+#include "PlyVertexLayout.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class BlockReader;
+
+// Reads the elements of a binary PLY body, one after the other, straight
+// from the block reader's window. Swap: the file's byte order is not the
+// machine's. Throws std::runtime_error when the body ends inside an element
+// or holds a value it cannot take.
+template <bool Swap>
+class PlyBinaryBody {
+public:
+    // knownSize: the file's size is known and every declared count has been
+    // checked against it, so arrays can be sized for the counts at once.
+    PlyBinaryBody(BlockReader& blocks, bool knownSize) : m_blocks(blocks), m_knownSize(knownSize) {}
+
+    void ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model);
+    void ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount,
+                   PlyModel& model);
+    void Skip(const PlyElement& element);
+
+private:
+    struct Slot;
+
+    void ReadFixedVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model);
+    void ReadVerticesWithLists(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model);
+    void SkipFixedRecords(const PlyElement& element);
+    std::uint64_t ReadCount(const PlyElement& element, const PlyProperty& list, std::uint64_t record);
+    void SkipProperty(const PlyElement& element, const PlyProperty& property, std::uint64_t record);
+    void SkipBytes(const PlyElement& element, std::uint64_t bytes, std::uint64_t record);
+    void Need(const PlyElement& element, std::size_t bytes, std::uint64_t record);
+
+    BlockReader& m_blocks;
+    bool m_knownSize;
+};
+
+#endif

@@ -1,0 +1,172 @@
+#include "PlyDescription.h"
+
+#include "BlockLineReader.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    std::size_t begin = 0;
+    while ((begin = line.find_first_not_of(" \t", begin)) != std::string_view::npos) {
+        const std::size_t end = std::min(line.find_first_of(" \t", begin), line.size());
+        words.push_back(line.substr(begin, end - begin));
+        begin = end;
+    }
+    return words;
+}
+
+// Enough of a line to recognise it in a message.
+std::string Quoted(std::string_view text)
+{
+    const std::size_t kShown = 60;
+    return "\"" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
+}
+
+std::string_view WithoutCarriageReturn(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
+}  // namespace
+
+int PlyElement::Find(std::string_view propertyName) const
+{
+    for (std::size_t i = 0; i < properties.size(); ++i)
+        if (properties[i].name == propertyName)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool PlyElement::HasLists() const
+{
+    for (const PlyProperty& property : properties)
+        if (property.isList)
+            return true;
+    return false;
+}
+
+std::size_t PlyElement::FixedRecordBytes() const
+{
+    std::size_t bytes = 0;
+    for (const PlyProperty& property : properties)
+        bytes += PlyScalarSize(property.type);
+    return bytes;
+}
+
+PlyDescription::PlyDescription(BlockLineReader& lines)
+{
+    std::string_view line;
+    while (!m_ended) {
+        ++this->lines;
+        try {
+            if (!lines.Next(line))
+                Fail(lines.BytesRead() == 0 ? "Not a PLY file (it is empty)" : "The header has no end_header line");
+        } catch (const BlockLineReader::LineTooLong& e) {
+            Fail(lines.BytesRead() == 0 ? std::string("Not a PLY file: ") + e.what() : e.what());
+        }
+        if (lines.BytesRead() > kMaxHeaderBytes)
+            Fail("The header is longer than " + std::to_string(kMaxHeaderBytes) + " bytes");
+        ReadLine(WithoutCarriageReturn(line));
+    }
+}
+
+const PlyElement* PlyDescription::Find(std::string_view name) const
+{
+    for (const PlyElement& element : elements)
+        if (element.name == name)
+            return &element;
+    return nullptr;
+}
+
+void PlyDescription::ReadLine(std::string_view line)
+{
+    if (lines == 1) {
+        if (line != "ply")
+            Fail("Not a PLY file (the first line is not \"ply\")");
+        return;
+    }
+    const std::vector<std::string_view> words = Words(line);
+    const std::string_view keyword = words.empty() ? std::string_view() : words[0];
+    if (keyword == "comment" || keyword == "obj_info")
+        return;
+    if (keyword == "format")
+        ReadFormat(words);
+    else if (!m_hasFormat)
+        Fail("Expected the format line, found " + Quoted(line));
+    else if (keyword == "element")
+        ReadElement(words);
+    else if (keyword == "property")
+        ReadProperty(words);
+    else if (keyword == "end_header" && words.size() == 1)
+        m_ended = true;
+    else
+        Fail("Unknown header line " + Quoted(line));
+}
+
+void PlyDescription::ReadFormat(const std::vector<std::string_view>& words)
+{
+    if (m_hasFormat)
+        Fail("A second format line");
+    if (words.size() != 3 || words[2] != "1.0")
+        Fail("Unknown PLY format (expected \"format <ascii|binary_little_endian|binary_big_endian> 1.0\")");
+    if (words[1] == "ascii")
+        format = PlyModel::Format::Ascii;
+    else if (words[1] == "binary_little_endian")
+        format = PlyModel::Format::BinaryLittleEndian;
+    else if (words[1] == "binary_big_endian")
+        format = PlyModel::Format::BinaryBigEndian;
+    else
+        Fail("Unknown PLY format " + Quoted(words[1]));
+    m_hasFormat = true;
+}
+
+void PlyDescription::ReadElement(const std::vector<std::string_view>& words)
+{
+    std::uint64_t count = 0;
+    if (words.size() != 3)
+        Fail("Expected \"element <name> <count>\"");
+    const char* end = words[2].data() + words[2].size();
+    const auto result = std::from_chars(words[2].data(), end, count);
+    if (result.ec != std::errc() || result.ptr != end)
+        Fail("Element " + Quoted(words[1]) + " has a count that is no number: " + Quoted(words[2]));
+    elements.push_back(PlyElement{std::string(words[1]), count, {}});
+}
+
+void PlyDescription::ReadProperty(const std::vector<std::string_view>& words)
+{
+    if (elements.empty())
+        Fail("A property before the first element");
+    PlyProperty property;
+    if (words.size() == 5 && words[1] == "list") {
+        property.isList = true;
+        property.countType = TypeNamed(words[2]);
+        if (!PlyScalarIsInteger(property.countType))
+            Fail("A list count of type " + Quoted(words[2]) + " (counts are integers)");
+        property.type = TypeNamed(words[3]);
+    } else if (words.size() == 3 && words[1] != "list") {
+        property.type = TypeNamed(words[1]);
+    } else {
+        Fail("Expected \"property <type> <name>\" or \"property list <count type> <type> <name>\"");
+    }
+    property.name = std::string(words.back());
+    elements.back().properties.push_back(property);
+}
+
+PlyScalarType PlyDescription::TypeNamed(std::string_view name) const
+{
+    const std::optional<PlyScalarType> type = PlyScalarTypeNamed(name);
+    if (!type)
+        Fail("Unknown property type " + Quoted(name));
+    return *type;
+}
+
+void PlyDescription::Fail(const std::string& problem) const
+{
+    throw std::runtime_error("Header line " + std::to_string(lines) + ": " + problem);
+}

@@ -1,0 +1,45 @@
+#ifndef MESHVIEW_PLYFACES_H
+#define MESHVIEW_PLYFACES_H
+
+#include <cstdint>
+#include <vector>
+
+// Turns the faces of a PLY file, corner after corner, into triangles: a
+// polygon becomes the fan around its first corner. Throws std::runtime_error
+// for a face of fewer than 3 corners and for an index that names no vertex.
+class PlyFaces {
+public:
+    PlyFaces(std::uint64_t vertexCount, std::vector<std::uint32_t>& triangles)
+        : m_vertexCount(vertexCount), m_triangles(triangles)
+    {
+    }
+
+    void Begin(std::uint64_t face, std::uint64_t corners);
+    void Corner(std::int64_t index)
+    {
+        if (index < 0 || static_cast<std::uint64_t>(index) >= m_vertexCount)
+            OutOfRange(index);
+        const auto vertex = static_cast<std::uint32_t>(index);
+        if (m_corner == 0) {
+            m_first = vertex;
+        } else if (m_corner >= 2) {
+            m_triangles.push_back(m_first);
+            m_triangles.push_back(m_previous);
+            m_triangles.push_back(vertex);
+        }
+        m_previous = vertex;
+        ++m_corner;
+    }
+
+private:
+    [[noreturn]] void OutOfRange(std::int64_t index) const;
+
+    std::uint64_t m_vertexCount;
+    std::vector<std::uint32_t>& m_triangles;
+    std::uint64_t m_face = 0;
+    std::uint64_t m_corner = 0;
+    std::uint32_t m_first = 0;
+    std::uint32_t m_previous = 0;
+};
+
+#endif

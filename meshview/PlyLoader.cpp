@@ -1,0 +1,129 @@
+#include "PlyLoader.h"
+
+#include "BlockLineReader.h"
+#include "PlyAsciiBody.h"
+#include "PlyBinaryBody.h"
+#include "PlyDescription.h"
+#include "PlyVertexLayout.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr bool kBigEndianMachine = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
+
+// The face list: vertex_indices, or vertex_index as some writers call it.
+std::size_t IndexProperty(const PlyElement& face)
+{
+    int index = face.Find("vertex_indices");
+    if (index < 0)
+        index = face.Find("vertex_index");
+    if (index < 0)
+        throw std::runtime_error("The face element has no vertex_indices list");
+    const PlyProperty& property = face.properties[std::size_t(index)];
+    if (!property.isList || !PlyScalarIsInteger(property.type))
+        throw std::runtime_error("The face element's " + property.name + " is not a list of integers");
+    return std::size_t(index);
+}
+
+// The fewest bytes one record can take: a digit and a separator per value
+// in ASCII, the scalars and list counts in binary; a face has at least 3
+// corners.
+std::uint64_t SmallestRecord(const PlyElement& element, bool ascii)
+{
+    std::uint64_t bytes = 0;
+    for (const PlyProperty& property : element.properties) {
+        const std::uint64_t items = property.isList ? (element.name == "face" ? 3 : 0) : 1;
+        if (ascii)
+            bytes += 2 * (items + (property.isList ? 1 : 0));
+        else
+            bytes += items * PlyScalarSize(property.type) + (property.isList ? PlyScalarSize(property.countType) : 0);
+    }
+    return ascii ? std::max<std::uint64_t>(bytes, 1) : bytes;
+}
+
+// Refuses a declared count that the rest of the file cannot hold, before
+// anything is allocated for it. The last ASCII line may lack its line feed.
+void CheckCounts(const PlyDescription& header, std::int64_t bytesLeft)
+{
+    const bool ascii = header.format == PlyModel::Format::Ascii;
+    std::uint64_t left = static_cast<std::uint64_t>(bytesLeft) + (ascii ? 1 : 0);
+    for (const PlyElement& element : header.elements) {
+        const std::uint64_t smallest = SmallestRecord(element, ascii);
+        if (smallest == 0)
+            continue;
+        if (element.count > left / smallest)
+            throw std::runtime_error("Element '" + element.name + "' declares " + std::to_string(element.count) +
+                                     " records, more than the rest of the file can hold");
+        left -= element.count * smallest;
+    }
+}
+
+template <class Body>
+PlyModel ReadBody(Body body, const PlyDescription& header)
+{
+    const PlyElement* vertex = header.Find("vertex");
+    if (!vertex)
+        throw std::runtime_error("The file has no vertex element");
+    const PlyVertexLayout layout(*vertex);
+    PlyModel model;
+    model.format = header.format;
+    model.hasAlpha = layout.HasAlpha();
+    const PlyElement* face = header.Find("face");
+    for (const PlyElement& element : header.elements) {
+        if (&element == vertex)
+            body.ReadVertices(element, layout, model);
+        else if (&element == face)
+            body.ReadFaces(element, IndexProperty(element), vertex->count, model);
+        else
+            body.Skip(element);
+    }
+    return model;
+}
+
+PlyModel ReadBody(BlockLineReader& lines, const PlyDescription& header)
+{
+    const std::int64_t bytesLeft = lines.Blocks().BytesLeft();
+    const bool knownSize = bytesLeft >= 0;
+    if (knownSize)
+        CheckCounts(header, bytesLeft);
+    switch (header.format) {
+    case PlyModel::Format::Ascii:
+        return ReadBody(PlyAsciiBody(lines, header.lines, knownSize), header);
+    case PlyModel::Format::BinaryLittleEndian:
+        return ReadBody(PlyBinaryBody<kBigEndianMachine>(lines.Blocks(), knownSize), header);
+    case PlyModel::Format::BinaryBigEndian:
+        break;
+    }
+    return ReadBody(PlyBinaryBody<!kBigEndianMachine>(lines.Blocks(), knownSize), header);
+}
+
+}  // namespace
+
+PlyModel PlyLoader::Load(const std::string& path)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        throw std::runtime_error("Cannot read " + path + ": it is a folder");
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("Cannot open " + path + ": " + std::strerror(errno));
+    return Load(file);
+}
+
+PlyModel PlyLoader::Load(std::istream& file)
+{
+    try {
+        BlockLineReader lines(file);
+        const PlyDescription header(lines);
+        return ReadBody(lines, header);
+    } catch (const std::ios_base::failure& e) {
+        throw std::runtime_error(std::string("Read error: ") + e.what());
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Out of memory while reading the file");
+    }
+}

@@ -1,0 +1,64 @@
+#include "PlyVertexLayout.h"
+
+#include <stdexcept>
+
+namespace {
+
+const char* const kTexCoordNames[][2] = {
+    {"s", "t"}, {"u", "v"}, {"texture_u", "texture_v"}, {"texture_s", "texture_t"}};
+
+std::size_t StrideOf(std::vector<float> PlyModel::*array)
+{
+    if (array == &PlyModel::texCoords)
+        return 2;
+    return array == &PlyModel::colors ? 4 : 3;
+}
+
+}  // namespace
+
+PlyVertexLayout::PlyVertexLayout(const PlyElement& vertex) : m_targets(vertex.properties.size())
+{
+    if (!Assign(vertex, &PlyModel::positions, {"x", "y", "z"}))
+        throw std::runtime_error("The vertex element has no x, y and z properties");
+    Assign(vertex, &PlyModel::normals, {"nx", "ny", "nz"});
+    for (const auto& names : kTexCoordNames)
+        if (Assign(vertex, &PlyModel::texCoords, {names[0], names[1]}))
+            break;
+    if (Assign(vertex, &PlyModel::colors, {"red", "green", "blue"}))
+        m_hasAlpha = Assign(vertex, &PlyModel::colors, {"alpha"});
+}
+
+// Targets the named scalar properties at components 0, 1, ... (alpha at 3),
+// when all of them exist.
+bool PlyVertexLayout::Assign(const PlyElement& vertex, std::vector<float> PlyModel::*array,
+                             std::initializer_list<const char*> names)
+{
+    std::vector<int> found;
+    for (const char* name : names) {
+        const int index = vertex.Find(name);
+        if (index < 0 || vertex.properties[std::size_t(index)].isList)
+            return false;
+        found.push_back(index);
+    }
+    const bool alpha = names.size() == 1;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const PlyScalarType type = vertex.properties[std::size_t(found[i])].type;
+        const float scale = array == &PlyModel::colors ? PlyScalarColorScale(type) : 1.0f;
+        m_targets[std::size_t(found[i])] = Target{array, alpha ? 3 : i, StrideOf(array), scale};
+    }
+    if (!alpha)
+        m_arrays.push_back(array);
+    return true;
+}
+
+void PlyVertexLayout::Reserve(PlyModel& model, std::size_t vertices) const
+{
+    for (auto array : m_arrays)
+        (model.*array).reserve(vertices * StrideOf(array));
+}
+
+void PlyVertexLayout::Resize(PlyModel& model, std::size_t vertices) const
+{
+    for (auto array : m_arrays)
+        (model.*array).resize(vertices * StrideOf(array), 1.0f);
+}

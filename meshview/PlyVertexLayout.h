@@ -1,0 +1,44 @@
+#ifndef MESHVIEW_PLYVERTEXLAYOUT_H
+#define MESHVIEW_PLYVERTEXLAYOUT_H
+
+#include "PlyDescription.h"
+#include "PlyModel.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+// Where each property of the vertex element goes in a PlyModel, found by
+// name: x y z; nx ny nz; s t, u v, texture_u texture_v or texture_s
+// texture_t; red green blue and alpha. An attribute is present only when
+// all its components are (alpha aside); list properties are never one.
+// Throws std::runtime_error when x, y or z is missing.
+class PlyVertexLayout {
+public:
+    struct Target {
+        std::vector<float> PlyModel::*array;
+        std::size_t component;
+        std::size_t stride;  // floats per vertex in that array
+        float scale;         // the value is divided by it (integer colours)
+    };
+
+    explicit PlyVertexLayout(const PlyElement& vertex);
+
+    // The target of the element's property at that index, if it has one.
+    const std::optional<Target>& TargetOf(std::size_t property) const { return m_targets[property]; }
+    void Reserve(PlyModel& model, std::size_t vertices) const;
+    // Grows (or shrinks) the arrays of the present attributes to that many
+    // vertices; new colours start with alpha 1.
+    void Resize(PlyModel& model, std::size_t vertices) const;
+    bool HasAlpha() const { return m_hasAlpha; }
+
+private:
+    bool Assign(const PlyElement& vertex, std::vector<float> PlyModel::*array,
+                std::initializer_list<const char*> names);
+
+    std::vector<std::optional<Target>> m_targets;
+    std::vector<std::vector<float> PlyModel::*> m_arrays;
+    bool m_hasAlpha = false;
+};
+
+#endif

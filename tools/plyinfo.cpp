@@ -1,0 +1,95 @@
+// Loads PLY files through PlyLoader and prints one line per file:
+//   FILE: FORMAT, V vertices, T triangles, attributes: LIST, bbox (x0 y0 z0)-(x1 y1 z1), N ms, M MB/s
+// or, for a file it cannot read, "FILE: message" on standard error. The
+// status is 1 when any file failed.
+//   plyinfo FILE...
+#include "PlyLoader.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+const char* FormatName(PlyModel::Format format)
+{
+    switch (format) {
+    case PlyModel::Format::Ascii: return "ascii";
+    case PlyModel::Format::BinaryLittleEndian: return "binary_little_endian";
+    case PlyModel::Format::BinaryBigEndian: return "binary_big_endian";
+    }
+    return "?";
+}
+
+std::string Attributes(const PlyModel& model)
+{
+    std::string list = "positions";
+    if (model.HasNormals())
+        list += " normals";
+    if (model.HasTexCoords())
+        list += " texcoords";
+    if (model.HasColors())
+        list += model.hasAlpha ? " colors+alpha" : " colors";
+    return list;
+}
+
+// The smallest box around every position that is a number; all zeros for
+// a file without one.
+std::string BoundingBox(const PlyModel& model)
+{
+    float low[3], high[3];
+    std::fill(low, low + 3, std::numeric_limits<float>::infinity());
+    std::fill(high, high + 3, -std::numeric_limits<float>::infinity());
+    for (std::size_t i = 0; i < model.positions.size(); ++i) {
+        const float value = model.positions[i];
+        if (std::isnan(value))
+            continue;
+        low[i % 3] = std::min(low[i % 3], value);
+        high[i % 3] = std::max(high[i % 3], value);
+    }
+    for (int axis = 0; axis < 3; ++axis)
+        if (low[axis] > high[axis])
+            low[axis] = high[axis] = 0.0f;
+    char text[160];
+    std::snprintf(text, sizeof text, "(%g %g %g)-(%g %g %g)", low[0], low[1], low[2], high[0], high[1], high[2]);
+    return text;
+}
+
+bool Report(const std::string& path)
+{
+    try {
+        const auto start = std::chrono::steady_clock::now();
+        const PlyModel model = PlyLoader::Load(path);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::error_code error;
+        const auto bytes = std::filesystem::file_size(path, error);
+        const double megabytesPerSecond = error || seconds <= 0.0 ? 0.0 : double(bytes) / 1e6 / seconds;
+        std::printf("%s: %s, %zu vertices, %zu triangles, attributes: %s, bbox %s, %.1f ms, %.0f MB/s\n",
+                    path.c_str(), FormatName(model.format), model.vertexCount, model.TriangleCount(),
+                    Attributes(model).c_str(), BoundingBox(model).c_str(), seconds * 1e3, megabytesPerSecond);
+        return true;
+    } catch (const std::runtime_error& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), e.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: plyinfo FILE...\n");
+        return 2;
+    }
+    bool ok = true;
+    for (int i = 1; i < argc; ++i)
+        ok = Report(argv[i]) && ok;
+    return ok ? 0 : 1;
+}
