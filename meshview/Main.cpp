@@ -1,5 +1,6 @@
 #include "Corvale.h"
 #include "MeshviewInput.h"
+#include "ModelViewer.h"
 #include "Scene.h"
 #include "Shell.h"
 
@@ -28,8 +29,11 @@ bool initializeReportingExceptions(Corvale& app)
 
 }  // namespace
 
-int SDL_main(int, char**)
+int SDL_main(int argc, char* argv[])
 {
+    // With a model to show, meshview is a model viewer; without, the demo.
+    if (argc > 1)
+        return ModelViewer::Run(argc, argv);
     if (!Shell::InitVideo())
         return 0;
     if (!Shell::OpenWindow(WindowSpec{800, 600, false, 0}))
