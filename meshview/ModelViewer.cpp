@@ -104,13 +104,14 @@ PlyModel ModelViewer::Load(const std::string& path)
 
 std::string ModelViewer::AttributeList(const PlyModel& model)
 {
-    std::string list = "x y z";
+    // The words plyinfo uses.
+    std::string list = "positions";
     if (model.HasNormals())
-        list += ", nx ny nz";
+        list += " normals";
     if (model.HasTexCoords())
-        list += ", s t";
+        list += " texcoords";
     if (model.HasColors())
-        list += model.hasAlpha ? ", red green blue alpha" : ", red green blue";
+        list += model.hasAlpha ? " colors+alpha" : " colors";
     return list;
 }
 

@@ -17,7 +17,7 @@ public:
     // Reads the model and logs the file, its format, counts, attributes and
     // the loading time. Throws std::runtime_error when it cannot be read.
     static PlyModel Load(const std::string& path);
-    // "x y z, nx ny nz, ..." for the attributes the model carries.
+    // "positions normals ..." for the attributes the model carries.
     static std::string AttributeList(const PlyModel& model);
     static std::string FormatName(const PlyModel& model);
 };
