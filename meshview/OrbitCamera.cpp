@@ -14,6 +14,8 @@ const float kDepthMargin = 1.01f;
 // Closest the near plane may come, as a share of the distance, when the
 // camera is inside the sphere; keeps depth resolution usable.
 const float kMinNearShare = 0.01f;
+// The framed sphere leaves this share of the narrower side free around it.
+const double kFrameMargin = 0.1;
 
 double radians(double degrees) { return degrees * kPi / 180.0; }
 
@@ -35,10 +37,10 @@ void OrbitCamera::Reset(float aspect)
 }
 
 // The sphere fits where its tangent cone from the eye has the half angle of
-// the narrower of the two fields of view.
+// the narrower of the two fields of view, less the margin.
 float OrbitCamera::FittingDistance(float radius, float aspect)
 {
-    const double halfY = radians(kFovY) / 2.0;
+    const double halfY = std::atan((1.0 - kFrameMargin) * std::tan(radians(kFovY) / 2.0));
     const double halfX = std::atan(std::tan(halfY) * (aspect > 0.0f ? aspect : 1.0));
     return float(radius / std::sin(std::min(halfX, halfY)));
 }

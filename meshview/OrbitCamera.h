@@ -20,8 +20,8 @@ public:
     OrbitCamera();
 
     // Looks at the sphere's centre straight down -z from the distance at
-    // which the whole sphere fits a view of this aspect (width / height),
-    // and remembers it as the view that Reset returns to.
+    // which the whole sphere fits a view of this aspect (width / height)
+    // with a small margin, and remembers it as the view that Reset returns to.
     void Frame(const BoundingSphere& sphere, float aspect);
     // The framed view again, fitted to the given aspect.
     void Reset(float aspect);

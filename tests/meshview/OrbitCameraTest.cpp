@@ -76,7 +76,8 @@ void PrintTo(const FramingCase& c, std::ostream* os) { *os << c.name; }
 class Framing : public ::testing::TestWithParam<FramingCase> {};
 
 // The whole sphere is in view, inside the depth range, and fills the
-// narrower side of the window: nothing is cut off and nothing is tiny.
+// narrower side of the window but for a margin of about a tenth: nothing is
+// cut off and nothing is tiny.
 TEST_P(Framing, SphereFillsTheViewWithoutLeavingIt)
 {
     const FramingCase& c = GetParam();
@@ -94,7 +95,8 @@ TEST_P(Framing, SphereFillsTheViewWithoutLeavingIt)
             EXPECT_LE(std::fabs(q.ndc[axis]), 1.0f) << "axis " << axis;
         widest = std::max({widest, std::fabs(q.ndc[0]), std::fabs(q.ndc[1])});
     }
-    EXPECT_GT(widest, 0.95f);
+    EXPECT_GT(widest, 0.85f);
+    EXPECT_LT(widest, 0.95f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
