@@ -1,6 +1,8 @@
 // Frame cost of the model viewer: one PLY model in the viewer's own 800 x 600
 // window, turned a little every frame as a left drag would turn it, without
-// waiting for input. glFinish separates drawing from the buffer swap.
+// waiting for input: the full frame, then, for a mesh large enough to have
+// one, the coarse preview drawn while dragging. glFinish separates drawing
+// from the buffer swap.
 //   model_frame_bench MODEL.ply [frames (200)]
 // Run in the folder that holds shader/ and the bundle texture (build/run),
 // on an X display (Xvfb).
@@ -15,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <iostream>
 
@@ -27,13 +30,20 @@ const int kWarmUpFrames = 3;
 // Pixels of horizontal drag per frame.
 const float kTurnPerFrame = 2.0f;
 
-void measure(ModelScene& scene, int frames)
+// Processor time of the whole process, all threads (the GL driver's too):
+// unlike the wall clock it barely grows when other work shares the machine.
+double processCpuMs() { return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC; }
+
+void measure(ModelScene& scene, int frames, bool moving)
 {
     FrameSamples whole{"frame", {}}, draw{"draw", {}}, swap{"swap", {}};
+    double cpuStart = 0.0;
     for (int n = 0; n < kWarmUpFrames + frames; ++n) {
+        if (n == kWarmUpFrames)
+            cpuStart = processCpuMs();
         const Clock::time_point start = Clock::now();
         scene.camera().Orbit(kTurnPerFrame, 0.0f);
-        scene.render();
+        scene.render(moving);
         glFinish();
         const double drawMs = msSince(start);
         const Clock::time_point swapStart = Clock::now();
@@ -45,9 +55,11 @@ void measure(ModelScene& scene, int frames)
         draw.ms.push_back(drawMs);
         whole.ms.push_back(msSince(start));
     }
-    std::printf("%zu frames, %d x %d\n", whole.ms.size(), kWidth, kHeight);
+    std::printf("%zu frames, %d x %d, %s\n", whole.ms.size(), kWidth, kHeight,
+                moving ? "while dragging (preview)" : "still (every triangle)");
     for (const FrameSamples* s : {&whole, &draw, &swap})
         s->print();
+    std::printf("processor time per frame, all threads: %.2f ms\n", (processCpuMs() - cpuStart) / double(frames));
 }
 
 int run(const char* path, int frames)
@@ -59,7 +71,9 @@ int run(const char* path, int frames)
         ModelScene scene(MESHVIEW_RESOURCE_ROOT "/shader");
         if (!scene.init(model, "", kWidth, kHeight))
             return 1;
-        measure(scene, frames);
+        measure(scene, frames, false);
+        if (scene.previewTriangles() * 3 < model.triangles.size())
+            measure(scene, frames, true);
     }
     SDL_Quit();
     return 0;

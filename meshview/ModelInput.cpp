@@ -27,6 +27,15 @@ void ModelInput::onResize(int width, int height)
 
 void ModelInput::onMouseButton(Uint8 button, bool pressed)
 {
+    if (button == SDL_BUTTON_LEFT || button == SDL_BUTTON_MIDDLE || button == SDL_BUTTON_RIGHT) {
+        if (pressed) {
+            m_held |= SDL_BUTTON(button);
+        } else {
+            m_held &= Uint8(~SDL_BUTTON(button));
+            m_redraw = true;
+        }
+        return;
+    }
     if (!pressed)
         return;
     if (button == SDL_BUTTON_WHEELUP)

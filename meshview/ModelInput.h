@@ -7,7 +7,8 @@ class ModelScene;
 
 // The model viewer's bindings: left drag orbits, right drag and the wheel
 // zoom, middle drag pans, w toggles wireframe, r resets the view. Anything
-// that changes the picture asks for one new frame.
+// that changes the picture asks for one new frame; so does letting go of a
+// drag, whose frames may have shown a coarse preview.
 class ModelInput : public InputHandler {
 public:
     static constexpr float kWheelStep = 1.15f;        // distance factor per wheel notch
@@ -24,10 +25,13 @@ public:
 
     // Whether a new frame is due; clears the request.
     bool takeRedraw();
+    // Whether a mouse button that drags the view is held.
+    bool moving() const { return m_held != 0; }
 
 private:
     ModelScene& m_scene;
     bool m_redraw = true;
+    Uint8 m_held = 0;  // SDL_BUTTON masks of the left, middle and right buttons
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "Shaderprogram.h"
 #include "SmoothNormals.h"
 #include "Texture.h"
+#include "TrianglePreview.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -19,6 +20,10 @@ const char* const kBundledTexture = "meshview.app/Contents/Resources/texture1.pn
 const float kBackground[4] = {0.16f, 0.18f, 0.22f, 1.0f};
 const float kSurface[4] = {0.82f, 0.80f, 0.76f, 1.0f};
 const float kPointSize = 2.0f;
+// Triangles whose corners a frame draws as points while the view is being
+// dragged: on llvmpipe a sixth of the cost of a 2-million-triangle frame,
+// and still dense enough to show the shape.
+const std::size_t kPreviewBudget = 30000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -121,13 +126,25 @@ void ModelScene::upload(const PlyModel& model)
     if (model.HasColors())
         m_buffers.SetColors(vertices, data(model.colors));
     if (!model.IsPointCloud())
-        m_buffers.SetIndices(long(model.triangles.size()), data(model.triangles));
+        uploadTriangles(model.triangles);
     glFinish();
     std::cout << "ModelScene: upload: " << msSince(start) << "ms" << std::endl;
 
     m_points = model.IsPointCloud();
     m_lit = !normals.empty();
     m_colours = model.HasColors();
+}
+
+void ModelScene::uploadTriangles(const std::vector<std::uint32_t>& triangles)
+{
+    if (triangles.size() / 3 <= kPreviewBudget) {
+        m_previewTriangles = triangles.size() / 3;
+        m_buffers.SetIndices(long(triangles.size()), data(triangles));
+        return;
+    }
+    std::vector<std::uint32_t> ordered = triangles;
+    m_previewTriangles = TrianglePreview::Reorder(ordered, kPreviewBudget);
+    m_buffers.SetIndices(long(ordered.size()), ordered.data());
 }
 
 void ModelScene::loadTexture(const std::string& file)
@@ -151,17 +168,20 @@ void ModelScene::loadTexture(const std::string& file)
     }
 }
 
-void ModelScene::render()
+void ModelScene::render(bool moving)
 {
+    // Strewn triangles of a fine mesh are mostly too small to see; their
+    // corners as points show the whole shape at the same cost.
+    const bool preview = moving && 3 * m_previewTriangles < m_buffers.IndexCount();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glPolygonMode(GL_FRONT_AND_BACK, m_wireframe ? GL_LINE : GL_FILL);
+    glPolygonMode(GL_FRONT_AND_BACK, preview ? GL_POINT : m_wireframe ? GL_LINE : GL_FILL);
     sendUniforms();
     if (m_texture)
         m_texture->Bind(0);
     if (m_points)
         m_buffers.DrawPoints(0);
     else
-        m_buffers.DrawElements(0);
+        m_buffers.DrawElements(preview ? int(3 * m_previewTriangles) : 0);
 }
 
 void ModelScene::sendUniforms()

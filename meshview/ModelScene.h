@@ -8,8 +8,11 @@
 #include "VBO.h"
 #include "ViewMatrix.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Shaderprogram;
 class Texture;
@@ -33,7 +36,9 @@ public:
     // reported and the model is shown untextured. False, after a log line,
     // when the program cannot be built.
     bool init(const PlyModel& model, const std::string& image, int width, int height);
-    void render();
+    // moving: the user is dragging the view; a large mesh is drawn as its
+    // coarse preview so that the picture keeps up with the pointer.
+    void render(bool moving = false);
     void onResize(int width, int height);
 
     // Returns whether wireframe drawing is now on.
@@ -42,10 +47,13 @@ public:
     OrbitCamera& camera() { return m_camera; }
     int height() const { return m_height; }
     bool textured() const { return m_texture != nullptr; }
+    // Triangles drawn while moving; all of them for a small mesh.
+    std::size_t previewTriangles() const { return m_previewTriangles; }
 
 private:
     bool buildProgram();
     void upload(const PlyModel& model);
+    void uploadTriangles(const std::vector<std::uint32_t>& triangles);
     void loadTexture(const std::string& file);
     void sendUniforms();
     float aspect() const;
@@ -54,6 +62,7 @@ private:
     std::unique_ptr<Shaderprogram> m_program;
     std::unique_ptr<Texture> m_texture;
     VBO m_buffers;
+    std::size_t m_previewTriangles = 0;
     bool m_points = false;
     bool m_lit = false;
     bool m_colours = false;

@@ -28,7 +28,7 @@ void runLoop(ModelScene& scene, SDL_Joystick* joy)
     bool done = false;
     while (!done) {
         if (input.takeRedraw()) {
-            scene.render();
+            scene.render(input.moving());
             SDL_GL_SwapBuffers();
         }
         Shell::WaitEvents(input, joy, done);

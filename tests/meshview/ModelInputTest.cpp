@@ -127,6 +127,23 @@ TEST_F(ModelInputTest, KeysToggleWireframeAndResetTheView)
     EXPECT_FALSE(input.takeRedraw());
 }
 
+TEST_F(ModelInputTest, HeldDragButtonsMeanMovingAndLettingGoAsksForAFullFrame)
+{
+    EXPECT_FALSE(input.moving());
+    button(SDL_BUTTON_LEFT);
+    button(SDL_BUTTON_RIGHT);
+    EXPECT_TRUE(input.moving());
+    button(SDL_BUTTON_LEFT, SDL_MOUSEBUTTONUP);
+    EXPECT_TRUE(input.moving());
+    EXPECT_TRUE(input.takeRedraw());
+    button(SDL_BUTTON_RIGHT, SDL_MOUSEBUTTONUP);
+    EXPECT_FALSE(input.moving());
+    EXPECT_TRUE(input.takeRedraw());
+    // The wheel is no drag.
+    button(SDL_BUTTON_WHEELUP);
+    EXPECT_FALSE(input.moving());
+}
+
 TEST_F(ModelInputTest, ExposeAsksForAFrame)
 {
     SDL_Event event{};

@@ -47,6 +47,7 @@ protected:
     }
 
     Rgb centre() { return pixel(kSize / 2, kSize / 2); }
+    static std::vector<std::uint8_t> frame() { return GlWindow::readPixels(0, 0, kSize, kSize); }
 
     static int brightness(const Rgb& rgb) { return rgb[0] + rgb[1] + rgb[2]; }
 
@@ -108,6 +109,41 @@ TEST_F(ModelSceneTest, WireframeLeavesTheInsideOfFacesEmpty)
     EXPECT_FALSE(scene.toggleWireframe());
     scene.render();
     EXPECT_NE(pixel(kSize / 2 + 8, kSize / 2 - 8), kBackground);
+}
+
+// A square of side 2 cut into a fine grid of triangles.
+PlyModel grid(std::uint32_t side)
+{
+    PlyModel model;
+    model.vertexCount = side * side;
+    for (std::uint32_t y = 0; y < side; ++y)
+        for (std::uint32_t x = 0; x < side; ++x)
+            model.positions.insert(model.positions.end(), {2.0f * x / (side - 1) - 1, 2.0f * y / (side - 1) - 1, 0});
+    for (std::uint32_t y = 0; y + 1 < side; ++y)
+        for (std::uint32_t x = 0; x + 1 < side; ++x) {
+            const std::uint32_t a = y * side + x, b = a + 1, c = a + side, d = c + 1;
+            model.triangles.insert(model.triangles.end(), {a, b, d, a, d, c});
+        }
+    return model;
+}
+
+TEST_F(ModelSceneTest, LargeMeshesMoveAsAPreviewOfPointsSmallOnesAsThemselves)
+{
+    ModelScene& large = show(grid(160));  // 50562 triangles
+    ASSERT_LT(large.previewTriangles(), 50562u);
+    const std::vector<std::uint8_t> still = frame();
+    large.render(true);
+    const std::vector<std::uint8_t> moving = frame();
+    EXPECT_NE(moving, still);
+    EXPECT_NE(centre(), kBackground) << "the preview still covers the model";
+    large.render(false);
+    EXPECT_EQ(frame(), still);
+
+    ModelScene& small = show(grid(20));
+    EXPECT_EQ(small.previewTriangles(), 2u * 19 * 19);
+    const std::vector<std::uint8_t> smallStill = frame();
+    small.render(true);
+    EXPECT_EQ(frame(), smallStill);
 }
 
 TEST_F(ModelSceneTest, TextureCoordinatesBringTheImageOrAClearMessage)
