@@ -18,15 +18,15 @@ varying vec4 v_colour;
 
 const float shininess = 32.0;
 
-vec3 shade(mat4 light, vec3 albedo, vec3 normal, vec3 toViewer)
+vec3 toLight(mat4 light)
 {
     vec4 position = light[0];
-    vec3 toLight = normalize(position.xyz - v_eyePosition * position.w);
-    float diffuse = max(dot(normal, toLight), 0.0);
-    float specular = 0.0;
-    if (diffuse > 0.0)
-        specular = pow(max(dot(normal, normalize(toLight + toViewer)), 0.0), shininess);
-    return albedo * (light[1].rgb + light[2].rgb * diffuse) + light[3].rgb * specular;
+    return normalize(position.xyz - v_eyePosition * position.w);
+}
+
+vec3 diffuse(mat4 light, vec3 direction, vec3 albedo, vec3 normal)
+{
+    return albedo * (light[1].rgb + light[2].rgb * max(dot(normal, direction), 0.0));
 }
 
 void main()
@@ -47,7 +47,12 @@ void main()
     if (dot(normal, toViewer) < 0.0)
         normal = -normal;
 
-    vec3 colour = shade(headlight, albedo.rgb, normal, toViewer)
-                + shade(fill_light, albedo.rgb, normal, toViewer);
+    // Only the headlight shines: the fill has no highlight of its own.
+    vec3 head = toLight(headlight);
+    float specular = 0.0;
+    if (dot(normal, head) > 0.0)
+        specular = pow(max(dot(normal, normalize(head + toViewer)), 0.0), shininess);
+    vec3 colour = diffuse(headlight, head, albedo.rgb, normal) + headlight[3].rgb * specular
+                + diffuse(fill_light, toLight(fill_light), albedo.rgb, normal);
     gl_FragColor = vec4(min(colour, vec3(1.0)), albedo.a);
 }
