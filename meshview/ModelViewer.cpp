@@ -8,6 +8,7 @@
 #include <chrono>
 #include <exception>
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -36,13 +37,15 @@ void runLoop(ModelScene& scene, SDL_Joystick* joy)
 }
 
 // The scene's GL objects must go before SDL takes the context down.
-int showModel(const PlyModel& model, const std::string& image, SDL_Joystick*& joy)
+int showModel(PlyModel model, const std::string& image, SDL_Joystick*& joy)
 {
     ModelScene scene(MESHVIEW_RESOURCE_ROOT "/shader");
     if (!scene.init(model, image, kWidth, kHeight)) {
         std::cerr << "Main: Error: Init failed!" << std::endl;
         return 1;
     }
+    // The buffers hold the model now; the arrays would only double the memory.
+    model = PlyModel();
     std::cout << "____ Main: Init OK!" << std::endl;
     // The event drain updates the joystick subsystem, so it must be up.
     initJoystick(joy);
@@ -80,7 +83,7 @@ int ModelViewer::Run(int argc, char* argv[])
     int status = 1;
     SDL_Joystick* joy = nullptr;
     try {
-        status = showModel(model, image, joy);
+        status = showModel(std::move(model), image, joy);
     } catch (const std::exception& e) {
         std::cerr << "ModelViewer: " << e.what() << std::endl;
     }
