@@ -1,7 +1,9 @@
-// PLY loading throughput (MB/s, vertices/s) and peak memory, and tangent
-// throughput (triangles/s), on grid meshes written by gen_ply. The files are
-// generated on first use into the build tree, next to this executable.
+// PLY loading throughput (MB/s, vertices/s) and peak memory, of the mesh
+// reader and of the general reader in each format, and tangent throughput
+// (triangles/s), on grid meshes written by gen_ply. The files are generated
+// on first use into the build tree, next to this executable.
 #include "Mesh.h"
+#include "PlyLoader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,15 +37,18 @@ private:
     std::streambuf* m_saved;
 };
 
-std::string GridFile(std::int64_t vertices, std::int64_t properties)
+const char* const kFormats[] = {"ascii", "binary_little_endian", "binary_big_endian"};
+
+std::string GridFile(std::int64_t vertices, std::int64_t properties, const std::string& format = "ascii")
 {
     const fs::path folder = fs::path(CORVALE_BENCH_DATA);
     fs::create_directories(folder);
-    const fs::path file =
-        folder / ("grid_" + std::to_string(vertices) + "_" + std::to_string(properties) + ".ply");
+    const std::string suffix = format == "ascii" ? "" : "_" + format;
+    const fs::path file = folder / ("grid_" + std::to_string(vertices) + "_" + std::to_string(properties) +
+                                    suffix + ".ply");
     if (!fs::exists(file)) {
-        const std::string command = std::string(CORVALE_GEN_PLY) + " " + std::to_string(vertices) +
-                                    " " + std::to_string(properties) + " " + file.string() + ".tmp";
+        const std::string command = std::string(CORVALE_GEN_PLY) + " " + std::to_string(vertices) + " " +
+                                    std::to_string(properties) + " " + file.string() + ".tmp " + format;
         if (std::system(command.c_str()) != 0)
             throw std::runtime_error("gen_ply failed: " + command);
         fs::rename(file.string() + ".tmp", file);
@@ -77,6 +82,18 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+template <typename T>
+std::int64_t Bytes(const std::vector<T>& array)
+{
+    return static_cast<std::int64_t>(array.size() * sizeof(T));
+}
+
+std::int64_t ArrayBytes(const PlyModel& model)
+{
+    return Bytes(model.positions) + Bytes(model.normals) + Bytes(model.texCoords) + Bytes(model.colors) +
+           Bytes(model.triangles);
+}
+
 std::int64_t ArrayBytes(const Mesh& mesh)
 {
     std::int64_t bytes = 0;
@@ -89,19 +106,20 @@ std::int64_t ArrayBytes(const Mesh& mesh)
 }
 
 // One load outside the timed loop: how far the resident size rises above
-// what it was before, against what the result and the file take.
-void MeasurePeak(benchmark::State& state, const std::string& path, std::int64_t fileBytes)
+// what it was before, against what the result and the file take. load()
+// returns the bytes of the arrays it read while they are still held.
+template <typename Load>
+void MeasurePeak(benchmark::State& state, std::int64_t fileBytes, Load load)
 {
     ResetPeak();
     const std::int64_t before = StatusBytes("VmRSS");
-    Mesh mesh;
-    mesh.LoadPLY(path.c_str());
+    const double arrays = double(load());
     const double peak = double(StatusBytes("VmHWM") - before);
-    const double arrays = double(ArrayBytes(mesh));
     state.counters["peak_MB"] = peak / 1e6;
     state.counters["arrays_MB"] = arrays / 1e6;
     state.counters["file_MB"] = double(fileBytes) / 1e6;
     state.counters["peak/(arrays+file)"] = peak / (arrays + double(fileBytes));
+    state.counters["peak-arrays_MB"] = (peak - arrays) / 1e6;
     state.counters["fixed_mmap_threshold"] = kFixedMmapThreshold;
 }
 
@@ -110,7 +128,11 @@ void BM_LoadPly(benchmark::State& state)
     const std::string path = GridFile(state.range(0), state.range(1));
     const auto fileBytes = static_cast<std::int64_t>(fs::file_size(path));
     QuietCout quiet;
-    MeasurePeak(state, path, fileBytes);
+    MeasurePeak(state, fileBytes, [&] {
+        Mesh mesh;
+        mesh.LoadPLY(path.c_str());
+        return ArrayBytes(mesh);
+    });
     std::uint64_t vertices = 0;
     for (auto _ : state) {
         Mesh mesh;
@@ -125,6 +147,32 @@ void BM_LoadPly(benchmark::State& state)
 BENCHMARK(BM_LoadPly)
     ->ArgNames({"vertices", "P"})
     ->ArgsProduct({{100000, 1000000}, {3, 6, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The general reader on the same grid in each format (the argument indexes
+// kFormats); the targets: ASCII at least as fast as BM_LoadPly on the same
+// content, binary 1 GB/s, peak memory the arrays and one read block.
+void BM_PlyLoader(benchmark::State& state)
+{
+    const std::string format = kFormats[state.range(2)];
+    const std::string path = GridFile(state.range(0), state.range(1), format);
+    const auto fileBytes = static_cast<std::int64_t>(fs::file_size(path));
+    state.SetLabel(format);
+    MeasurePeak(state, fileBytes, [&] { return ArrayBytes(PlyLoader::Load(path)); });
+    std::size_t vertices = 0;
+    for (auto _ : state) {
+        const PlyModel model = PlyLoader::Load(path);
+        vertices = model.vertexCount;
+        benchmark::DoNotOptimize(model.positions.data());
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes);
+    state.counters["vertices/s"] =
+        benchmark::Counter(double(vertices) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlyLoader)
+    ->ArgNames({"vertices", "P", "format"})
+    ->ArgsProduct({{1000000}, {3, 8}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

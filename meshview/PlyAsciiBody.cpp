@@ -11,7 +11,8 @@
 namespace {
 
 // Rows the arrays grow by while they are filled.
-const std::size_t kBatchRows = std::size_t(1) << 16;
+// Small enough that a batch's fresh rows are still in the cache when filled.
+const std::size_t kBatchRows = std::size_t(1) << 13;
 
 std::string LineNumber(std::uint64_t line) { return "Line " + std::to_string(line) + ": "; }
 
@@ -20,21 +21,22 @@ std::string LineNumber(std::uint64_t line) { return "Line " + std::to_string(lin
 void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model)
 {
     model.vertexCount = static_cast<std::size_t>(vertex.count);
-    if (m_knownSize)
+    if (m_lines.Blocks().BytesLeft() >= 0)  // the count has been checked against the size
         layout.Reserve(model, model.vertexCount);
+    std::vector<PlyVertexLayout::Column> columns;
     for (std::uint64_t r = 0; r < vertex.count; ++r) {
-        if (r % kBatchRows == 0)
+        if (r % kBatchRows == 0) {
             layout.Resize(model, static_cast<std::size_t>(std::min<std::uint64_t>(vertex.count, r + kBatchRows)));
+            columns = layout.Columns(model);
+        }
         NextRecord(vertex, r);
-        for (std::size_t i = 0; i < vertex.properties.size(); ++i) {
-            const auto& target = layout.TargetOf(i);
-            if (!target) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const PlyVertexLayout::Column& column = columns[i];
+            if (!column.out) {
                 SkipProperty(vertex.properties[i]);
                 continue;
             }
-            const float value = m_parser.Float();
-            (model.*target->array)[r * target->stride + target->component] =
-                target->scale == 1.0f ? value : std::max(0.0f, value / target->scale);
+            column.Put(r, m_parser.Float());
         }
         EndRecord(vertex, r);
     }
@@ -43,10 +45,8 @@ void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout&
 void PlyAsciiBody::ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount,
                              PlyModel& model)
 {
-    const std::size_t reserved =
-        static_cast<std::size_t>(m_knownSize ? face.count : std::min<std::uint64_t>(face.count, kBatchRows));
-    model.triangles.reserve(3 * reserved);
     PlyFaces faces(vertexCount, model.triangles);
+    faces.Reserve(face.count, m_lines.Blocks().BytesLeft(), 8);
     for (std::uint64_t f = 0; f < face.count; ++f) {
         NextRecord(face, f);
         for (std::size_t i = 0; i < face.properties.size(); ++i) {

@@ -18,10 +18,9 @@ class BlockLineReader;
 // number, or a body that ends inside an element.
 class PlyAsciiBody {
 public:
-    // headerLines: the body's first line is the one after these.
-    // knownSize: see PlyBinaryBody.
-    PlyAsciiBody(BlockLineReader& lines, std::size_t headerLines, bool knownSize)
-        : m_lines(lines), m_line(headerLines), m_knownSize(knownSize)
+    // headerLines: the body's first line is the one after these. The
+    // declared counts are trusted as PlyBinaryBody trusts them.
+    PlyAsciiBody(BlockLineReader& lines, std::size_t headerLines) : m_lines(lines), m_line(headerLines)
     {
     }
 
@@ -37,7 +36,6 @@ private:
 
     BlockLineReader& m_lines;
     std::uint64_t m_line;
-    bool m_knownSize;
     LineParser m_parser;
 };
 

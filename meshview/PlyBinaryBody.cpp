@@ -12,9 +12,20 @@
 namespace {
 
 // Rows the arrays grow by while they are filled.
-const std::size_t kBatchRows = std::size_t(1) << 16;
+// Small enough that a batch's fresh rows are still in the cache when filled.
+const std::size_t kBatchRows = std::size_t(1) << 13;
 // Longest list read as one piece from the window; longer ones go item by item.
 const std::size_t kLongestPiece = std::size_t(1) << 20;
+
+std::uint16_t Swapped(std::uint16_t bits) { return __builtin_bswap16(bits); }
+std::uint32_t Swapped(std::uint32_t bits) { return __builtin_bswap32(bits); }
+std::uint64_t Swapped(std::uint64_t bits) { return __builtin_bswap64(bits); }
+
+// The unsigned type of T's size, for swapping its bytes.
+template <std::size_t Size> struct BitsOfSize;
+template <> struct BitsOfSize<2> { using Type = std::uint16_t; };
+template <> struct BitsOfSize<4> { using Type = std::uint32_t; };
+template <> struct BitsOfSize<8> { using Type = std::uint64_t; };
 
 template <typename T, bool Swap>
 T Load(const char* p)
@@ -22,12 +33,12 @@ T Load(const char* p)
     if constexpr (sizeof(T) == 1) {
         return static_cast<T>(*p);
     } else {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, p, sizeof(T));
-        if (Swap)
-            std::reverse(bytes, bytes + sizeof(T));
+        typename BitsOfSize<sizeof(T)>::Type bits;
+        std::memcpy(&bits, p, sizeof(T));
+        if constexpr (Swap)
+            bits = Swapped(bits);
         T value;
-        std::memcpy(&value, bytes, sizeof(T));
+        std::memcpy(&value, &bits, sizeof(T));
         return value;
     }
 }
@@ -63,10 +74,9 @@ std::int64_t LoadInteger(PlyScalarType type, const char* p)
     }
 }
 
-// An integer colour component scaled to [0, 1]; a float one as it is.
-inline float Scaled(float value, float scale)
+inline bool InRange(std::int64_t index, std::uint64_t vertexCount)
 {
-    return scale == 1.0f ? value : std::max(0.0f, value / scale);
+    return index >= 0 && static_cast<std::uint64_t>(index) < vertexCount;
 }
 
 }  // namespace
@@ -77,16 +87,14 @@ template <bool Swap>
 struct PlyBinaryBody<Swap>::Slot {
     std::size_t offset;
     PlyScalarType type;
-    float* out;
-    std::size_t stride;
-    float scale;
+    PlyVertexLayout::Column column;
 };
 
 template <bool Swap>
 void PlyBinaryBody<Swap>::ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model)
 {
     model.vertexCount = static_cast<std::size_t>(vertex.count);
-    if (m_knownSize)
+    if (m_blocks.BytesLeft() >= 0)  // the count has been checked against the size
         layout.Reserve(model, model.vertexCount);
     if (vertex.HasLists())
         ReadVerticesWithLists(vertex, layout, model);
@@ -105,13 +113,12 @@ void PlyBinaryBody<Swap>::ReadFixedVertices(const PlyElement& vertex, const PlyV
     while (done < vertex.count) {
         const std::size_t rows = static_cast<std::size_t>(std::min<std::uint64_t>(vertex.count, done + kBatchRows));
         layout.Resize(model, rows);
+        const std::vector<PlyVertexLayout::Column> columns = layout.Columns(model);
         slots.clear();
         std::size_t offset = 0;
         for (std::size_t i = 0; i < vertex.properties.size(); ++i) {
-            if (const auto& target = layout.TargetOf(i))
-                slots.push_back(Slot{offset, vertex.properties[i].type,
-                                     (model.*target->array).data() + target->component, target->stride,
-                                     target->scale});
+            if (columns[i].out)
+                slots.push_back(Slot{offset, vertex.properties[i].type, columns[i]});
             offset += PlyScalarSize(vertex.properties[i].type);
         }
         while (done < rows) {
@@ -120,7 +127,7 @@ void PlyBinaryBody<Swap>::ReadFixedVertices(const PlyElement& vertex, const PlyV
             const char* record = m_blocks.Data();
             for (std::size_t r = done; r < done + n; ++r, record += recordBytes)
                 for (const Slot& slot : slots)
-                    slot.out[r * slot.stride] = Scaled(LoadFloat<Swap>(slot.type, record + slot.offset), slot.scale);
+                    slot.column.Put(r, LoadFloat<Swap>(slot.type, record + slot.offset));
             m_blocks.Consume(n * recordBytes);
             done += n;
         }
@@ -132,19 +139,21 @@ template <bool Swap>
 void PlyBinaryBody<Swap>::ReadVerticesWithLists(const PlyElement& vertex, const PlyVertexLayout& layout,
                                                 PlyModel& model)
 {
+    std::vector<PlyVertexLayout::Column> columns;
     for (std::uint64_t r = 0; r < vertex.count; ++r) {
-        if (r % kBatchRows == 0)
+        if (r % kBatchRows == 0) {
             layout.Resize(model, static_cast<std::size_t>(std::min<std::uint64_t>(vertex.count, r + kBatchRows)));
+            columns = layout.Columns(model);
+        }
         for (std::size_t i = 0; i < vertex.properties.size(); ++i) {
             const PlyProperty& property = vertex.properties[i];
-            const auto& target = layout.TargetOf(i);
-            if (!target) {
+            const PlyVertexLayout::Column& column = columns[i];
+            if (!column.out) {
                 SkipProperty(vertex, property, r);
                 continue;
             }
             Need(vertex, PlyScalarSize(property.type), r);
-            (model.*target->array)[r * target->stride + target->component] =
-                Scaled(LoadFloat<Swap>(property.type, m_blocks.Data()), target->scale);
+            column.Put(r, LoadFloat<Swap>(property.type, m_blocks.Data()));
             m_blocks.Consume(PlyScalarSize(property.type));
         }
     }
@@ -154,28 +163,72 @@ template <bool Swap>
 void PlyBinaryBody<Swap>::ReadFaces(const PlyElement& face, std::size_t indexProperty,
                                     std::uint64_t vertexCount, PlyModel& model)
 {
-    const std::size_t reserved = static_cast<std::size_t>(m_knownSize ? face.count : std::min<std::uint64_t>(face.count, kBatchRows));
-    model.triangles.reserve(3 * reserved);
+    const PlyProperty& list = face.properties[indexProperty];
     PlyFaces faces(vertexCount, model.triangles);
+    faces.Reserve(face.count, m_blocks.BytesLeft(), PlyScalarSize(list.countType) + 3 * PlyScalarSize(list.type));
+    const bool onlyList = face.properties.size() == 1;
+    for (std::uint64_t f = 0; f < face.count;) {
+        if (onlyList)
+            f += ReadTriangles(face.count - f, list, vertexCount, model.triangles);
+        if (f < face.count)
+            ReadFace(face, indexProperty, f++, faces);
+    }
+}
+
+// The common case at full speed: faces of nothing but their list, each a
+// triangle whose corners name vertices, straight out of the window. Stops
+// before anything else, which ReadFace then reads or reports.
+template <bool Swap>
+std::uint64_t PlyBinaryBody<Swap>::ReadTriangles(std::uint64_t faces, const PlyProperty& list,
+                                                 std::uint64_t vertexCount,
+                                                 std::vector<std::uint32_t>& triangles)
+{
+    const std::size_t countBytes = PlyScalarSize(list.countType);
+    const std::size_t indexBytes = PlyScalarSize(list.type);
+    const std::size_t recordBytes = countBytes + 3 * indexBytes;
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(faces, m_blocks.Available() / recordBytes));
+    const std::size_t first = triangles.size();
+    triangles.resize(first + 3 * n);
+    std::uint32_t* out = triangles.data() + first;
+    const char* record = m_blocks.Data();
+    std::size_t done = 0;
+    for (; done < n; ++done, record += recordBytes, out += 3) {
+        if (LoadInteger<Swap>(list.countType, record) != 3)
+            break;
+        const std::int64_t corners[3] = {LoadInteger<Swap>(list.type, record + countBytes),
+                                         LoadInteger<Swap>(list.type, record + countBytes + indexBytes),
+                                         LoadInteger<Swap>(list.type, record + countBytes + 2 * indexBytes)};
+        if (!InRange(corners[0], vertexCount) || !InRange(corners[1], vertexCount) ||
+            !InRange(corners[2], vertexCount))
+            break;
+        std::copy(corners, corners + 3, out);
+    }
+    triangles.resize(first + 3 * done);
+    m_blocks.Consume(done * recordBytes);
+    return done;
+}
+
+template <bool Swap>
+void PlyBinaryBody<Swap>::ReadFace(const PlyElement& face, std::size_t indexProperty, std::uint64_t f,
+                                   PlyFaces& faces)
+{
     const PlyProperty& list = face.properties[indexProperty];
     const std::size_t indexBytes = PlyScalarSize(list.type);
-    for (std::uint64_t f = 0; f < face.count; ++f) {
-        for (std::size_t i = 0; i < face.properties.size(); ++i) {
-            if (i != indexProperty) {
-                SkipProperty(face, face.properties[i], f);
-                continue;
-            }
-            const std::uint64_t corners = ReadCount(face, list, f);
-            faces.Begin(f, corners);
-            const bool inOnePiece = corners * indexBytes <= kLongestPiece;
-            if (inOnePiece)
-                Need(face, static_cast<std::size_t>(corners * indexBytes), f);
-            for (std::uint64_t c = 0; c < corners; ++c) {
-                if (!inOnePiece)
-                    Need(face, indexBytes, f);
-                faces.Corner(LoadInteger<Swap>(list.type, m_blocks.Data()));
-                m_blocks.Consume(indexBytes);
-            }
+    for (std::size_t i = 0; i < face.properties.size(); ++i) {
+        if (i != indexProperty) {
+            SkipProperty(face, face.properties[i], f);
+            continue;
+        }
+        const std::uint64_t corners = ReadCount(face, list, f);
+        faces.Begin(f, corners);
+        const bool inOnePiece = corners * indexBytes <= kLongestPiece;
+        if (inOnePiece)
+            Need(face, static_cast<std::size_t>(corners * indexBytes), f);
+        for (std::uint64_t c = 0; c < corners; ++c) {
+            if (!inOnePiece)
+                Need(face, indexBytes, f);
+            faces.Corner(LoadInteger<Swap>(list.type, m_blocks.Data()));
+            m_blocks.Consume(indexBytes);
         }
     }
 }

@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class BlockReader;
+class PlyFaces;
 
 // Reads the elements of a binary PLY body, one after the other, straight
 // from the block reader's window. Swap: the file's byte order is not the
@@ -17,9 +19,9 @@ class BlockReader;
 template <bool Swap>
 class PlyBinaryBody {
 public:
-    // knownSize: the file's size is known and every declared count has been
-    // checked against it, so arrays can be sized for the counts at once.
-    PlyBinaryBody(BlockReader& blocks, bool knownSize) : m_blocks(blocks), m_knownSize(knownSize) {}
+    // Where the size of the rest is known, the declared counts must have
+    // been checked against it: the arrays are then sized for them at once.
+    explicit PlyBinaryBody(BlockReader& blocks) : m_blocks(blocks) {}
 
     void ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model);
     void ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount,
@@ -31,6 +33,9 @@ private:
 
     void ReadFixedVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model);
     void ReadVerticesWithLists(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model);
+    std::uint64_t ReadTriangles(std::uint64_t faces, const PlyProperty& list, std::uint64_t vertexCount,
+                                std::vector<std::uint32_t>& triangles);
+    void ReadFace(const PlyElement& face, std::size_t indexProperty, std::uint64_t f, PlyFaces& faces);
     void SkipFixedRecords(const PlyElement& element);
     std::uint64_t ReadCount(const PlyElement& element, const PlyProperty& list, std::uint64_t record);
     void SkipProperty(const PlyElement& element, const PlyProperty& property, std::uint64_t record);
@@ -38,7 +43,6 @@ private:
     void Need(const PlyElement& element, std::size_t bytes, std::uint64_t record);
 
     BlockReader& m_blocks;
-    bool m_knownSize;
 };
 
 #endif

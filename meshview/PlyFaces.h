@@ -14,6 +14,9 @@ public:
     {
     }
 
+    // Makes room for the triangles of faces faces, trusting the count only
+    // as far as bytesLeft (-1: unknown) holds faces of smallestFace bytes.
+    void Reserve(std::uint64_t faces, std::int64_t bytesLeft, std::uint64_t smallestFace);
     void Begin(std::uint64_t face, std::uint64_t corners);
     void Corner(std::int64_t index)
     {

@@ -31,18 +31,13 @@ std::size_t IndexProperty(const PlyElement& face)
 }
 
 // The fewest bytes one record can take: a digit and a separator per value
-// in ASCII, the scalars and list counts in binary; a face has at least 3
-// corners.
+// in ASCII (a list may be its count alone), the scalars and list counts in
+// binary.
 std::uint64_t SmallestRecord(const PlyElement& element, bool ascii)
 {
     std::uint64_t bytes = 0;
-    for (const PlyProperty& property : element.properties) {
-        const std::uint64_t items = property.isList ? (element.name == "face" ? 3 : 0) : 1;
-        if (ascii)
-            bytes += 2 * (items + (property.isList ? 1 : 0));
-        else
-            bytes += items * PlyScalarSize(property.type) + (property.isList ? PlyScalarSize(property.countType) : 0);
-    }
+    for (const PlyProperty& property : element.properties)
+        bytes += ascii ? 2 : PlyScalarSize(property.isList ? property.countType : property.type);
     return ascii ? std::max<std::uint64_t>(bytes, 1) : bytes;
 }
 
@@ -88,18 +83,17 @@ PlyModel ReadBody(Body body, const PlyDescription& header)
 PlyModel ReadBody(BlockLineReader& lines, const PlyDescription& header)
 {
     const std::int64_t bytesLeft = lines.Blocks().BytesLeft();
-    const bool knownSize = bytesLeft >= 0;
-    if (knownSize)
+    if (bytesLeft >= 0)
         CheckCounts(header, bytesLeft);
     switch (header.format) {
     case PlyModel::Format::Ascii:
-        return ReadBody(PlyAsciiBody(lines, header.lines, knownSize), header);
+        return ReadBody(PlyAsciiBody(lines, header.lines), header);
     case PlyModel::Format::BinaryLittleEndian:
-        return ReadBody(PlyBinaryBody<kBigEndianMachine>(lines.Blocks(), knownSize), header);
+        return ReadBody(PlyBinaryBody<kBigEndianMachine>(lines.Blocks()), header);
     case PlyModel::Format::BinaryBigEndian:
         break;
     }
-    return ReadBody(PlyBinaryBody<!kBigEndianMachine>(lines.Blocks(), knownSize), header);
+    return ReadBody(PlyBinaryBody<!kBigEndianMachine>(lines.Blocks()), header);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "PlyVertexLayout.h"
 
+#include "HugePages.h"
+
 #include <stdexcept>
 
 namespace {
@@ -51,14 +53,34 @@ bool PlyVertexLayout::Assign(const PlyElement& vertex, std::vector<float> PlyMod
     return true;
 }
 
+std::vector<PlyVertexLayout::Column> PlyVertexLayout::Columns(PlyModel& model) const
+{
+    std::vector<Column> columns;
+    for (const auto& target : m_targets) {
+        if (target)
+            columns.push_back(Column{(model.*target->array).data() + target->component, target->stride, target->scale});
+        else
+            columns.push_back(Column{nullptr, 0, 1.0f});
+    }
+    return columns;
+}
+
 void PlyVertexLayout::Reserve(PlyModel& model, std::size_t vertices) const
 {
-    for (auto array : m_arrays)
-        (model.*array).reserve(vertices * StrideOf(array));
+    for (auto array : m_arrays) {
+        std::vector<float>& values = model.*array;
+        values.reserve(vertices * StrideOf(array));
+        HugePages::Advise(values.data(), values.capacity() * sizeof(float));
+    }
 }
 
 void PlyVertexLayout::Resize(PlyModel& model, std::size_t vertices) const
 {
-    for (auto array : m_arrays)
-        (model.*array).resize(vertices * StrideOf(array), 1.0f);
+    for (auto array : m_arrays) {
+        std::vector<float>& values = model.*array;
+        const float* before = values.data();
+        values.resize(vertices * StrideOf(array), 1.0f);
+        if (values.data() != before)
+            HugePages::Advise(values.data(), values.capacity() * sizeof(float));
+    }
 }

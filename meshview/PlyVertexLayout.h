@@ -4,6 +4,7 @@
 #include "PlyDescription.h"
 #include "PlyModel.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -15,17 +16,26 @@
 // Throws std::runtime_error when x, y or z is missing.
 class PlyVertexLayout {
 public:
-    struct Target {
-        std::vector<float> PlyModel::*array;
-        std::size_t component;
-        std::size_t stride;  // floats per vertex in that array
-        float scale;         // the value is divided by it (integer colours)
+    // Where the values of one property go once the arrays are sized: the
+    // value of vertex i to out[i * stride]; out is null for a property
+    // without a target. An integer colour component is divided by its
+    // type's largest value (and ends at 0 when negative).
+    struct Column {
+        float* out;
+        std::size_t stride;
+        float scale;
+
+        void Put(std::size_t vertex, float value) const
+        {
+            out[vertex * stride] = scale == 1.0f ? value : std::max(0.0f, value / scale);
+        }
     };
 
     explicit PlyVertexLayout(const PlyElement& vertex);
 
-    // The target of the element's property at that index, if it has one.
-    const std::optional<Target>& TargetOf(std::size_t property) const { return m_targets[property]; }
+    // One column per property, valid until the arrays are resized.
+    std::vector<Column> Columns(PlyModel& model) const;
+
     void Reserve(PlyModel& model, std::size_t vertices) const;
     // Grows (or shrinks) the arrays of the present attributes to that many
     // vertices; new colours start with alpha 1.
@@ -33,6 +43,13 @@ public:
     bool HasAlpha() const { return m_hasAlpha; }
 
 private:
+    struct Target {
+        std::vector<float> PlyModel::*array;
+        std::size_t component;
+        std::size_t stride;  // floats per vertex in that array
+        float scale;
+    };
+
     bool Assign(const PlyElement& vertex, std::vector<float> PlyModel::*array,
                 std::initializer_list<const char*> names);
 

@@ -1,18 +1,20 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang-14 (ASan+UBSan) into build-fuzz and
-# runs each for half of the given seconds (default 60 in all):
+# runs each for a third of the given seconds (default 60 in all):
 #   tools/fuzz.sh [seconds]
 # The corpora grow in build-fuzz/corpus/<target>, seeded from the test PLY
 # files; crashes land in build-fuzz/artifacts. Fails when a target fails.
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-per_target=$(( (seconds + 1) / 2 ))
+targets="ply_load_fuzzer ply_differential_fuzzer ply_loader_fuzzer"
+per_target=$(( (seconds + 2) / 3 ))
 build=build-fuzz
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCORVALE_FUZZ=ON -DCORVALE_BUILD_TESTS=OFF -DCORVALE_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j 2 --target ply_load_fuzzer ply_differential_fuzzer gen_ply
+# shellcheck disable=SC2086
+cmake --build "$build" -j 2 --target $targets gen_ply
 
 seeds="$build/seeds"
 mkdir -p "$seeds" "$build/artifacts"
@@ -20,9 +22,12 @@ cp tests/data/ply_regressions/* "$seeds/"
 "$build/tools/gen_ply" 16 8 "$seeds/grid8.ply"
 "$build/tools/gen_ply" 9 6 "$seeds/grid6.ply"
 "$build/tools/gen_ply" 9 3 "$seeds/grid3.ply"
+"$build/tools/gen_ply" 9 8 "$seeds/grid8_le.ply" binary_little_endian
+"$build/tools/gen_ply" 9 3 "$seeds/grid3_be.ply" binary_big_endian
+cp fuzz/seeds/* "$seeds/"
 
 status=0
-for target in ply_load_fuzzer ply_differential_fuzzer; do
+for target in $targets; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   log="$build/$target.log"

@@ -3,6 +3,7 @@
 #include "BlockLineReader.h"
 #include "LineParser.h"
 #include "Mesh.h"
+#include "PlyLoader.h"
 #include "PlyReader.h"
 #include "StreamLineParser.h"
 #include "StreamLineReader.h"
@@ -132,6 +133,28 @@ PlyOutcome PlyDifferential::Reference(const std::string& text)
         std::istringstream file(text);
         return PlyReader<StreamLineReader, StreamLineParser>::Read(file);
     });
+}
+
+std::string PlyDifferential::CompareWithGeneralReader(const std::string& text)
+{
+    const PlyOutcome mesh = Fast(text);
+    const PlyOutcome general = Outcome([&] {
+        std::istringstream file(text);
+        const PlyModel model = PlyLoader::Load(file);
+        PlyContent content;
+        content.numVertices = model.vertexCount;
+        content.numTriangles = model.TriangleCount();
+        content.vertices = model.positions;
+        if (model.HasNormals())
+            content.normals = model.normals;
+        if (model.HasTexCoords())
+            content.texCoords = model.texCoords;
+        content.indices = model.triangles;
+        return content;
+    });
+    if (!mesh.error.empty() || !general.error.empty())
+        return "mesh: \"" + mesh.error + "\", general: \"" + general.error + "\"";
+    return mesh.content == general.content ? "" : "the arrays differ";
 }
 
 std::string PlyDifferential::CompareFiles(const std::string& text)

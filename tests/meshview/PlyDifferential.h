@@ -25,6 +25,11 @@ public:
     static PlyOutcome Reference(const std::string& text);
     static std::string CompareFiles(const std::string& text);
 
+    // Reads a file inside the subset that Mesh reads (x y z, normals and
+    // texture coordinates by position, triangles) with Mesh and with the
+    // general PlyLoader: both must succeed with the same arrays.
+    static std::string CompareWithGeneralReader(const std::string& text);
+
     // Reads the line with both parsers in several orders of value kinds
     // (floats, corner counts, indices, element counts).
     static std::string CompareLine(std::string_view line);

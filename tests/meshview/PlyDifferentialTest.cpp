@@ -18,20 +18,29 @@ const std::string kHeader8 =
 
 const std::string kTriangle8 = "0 0 0 0 0 1 0 0\n1 0 0 0 0 1 1 0\n0 1 0 0 0 1 0 1\n";
 
-// A grid written the way gen_ply writes its files.
-std::string Grid(int columns, int rows)
+// A grid written the way gen_ply writes its files, with the first 3, 6 or
+// 8 of x y z nx ny nz s t.
+std::string Grid(int columns, int rows, int properties = 8)
 {
+    static const char* const kNames[] = {"x", "y", "z", "nx", "ny", "nz", "s", "t"};
     std::ostringstream text;
-    text << "ply\nformat ascii 1.0\nelement vertex " << columns * rows
-         << "\nproperty float x\nproperty float y\nproperty float z\nproperty float nx\n"
-            "property float ny\nproperty float nz\nproperty float s\nproperty float t\nelement face "
-         << 2 * (columns - 1) * (rows - 1) << "\nproperty list uchar int vertex_indices\nend_header\n";
+    text << "ply\nformat ascii 1.0\nelement vertex " << columns * rows << "\n";
+    for (int p = 0; p < properties; ++p)
+        text << "property float " << kNames[p] << "\n";
+    text << "element face " << 2 * (columns - 1) * (rows - 1)
+         << "\nproperty list uchar int vertex_indices\nend_header\n";
     char line[160];
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
-            std::snprintf(line, sizeof line, "%.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f\n", c * 0.37 - 5.0,
+            std::snprintf(line, sizeof line, "%.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f", c * 0.37 - 5.0,
                           r * -1.3e-3, c * r * 1e4, -0.5, 0.25, 1.0, c / 7.0, r / 3.0);
-            text << line;
+            std::istringstream values(line);
+            for (int p = 0; p < properties; ++p) {
+                std::string value;
+                values >> value;
+                text << (p ? " " : "") << value;
+            }
+            text << "\n";
         }
     for (int r = 0; r + 1 < rows; ++r)
         for (int c = 0; c + 1 < columns; ++c) {
@@ -72,6 +81,22 @@ TEST(PlyDifferential, WholeFilesReadTheSameAsWithTheStreamReader)
     };
     for (const std::string& text : files)
         EXPECT_EQ(PlyDifferential::CompareFiles(text), "") << "\"" << Escaped(text.substr(0, 400)) << "\"";
+}
+
+// Inside the subset that Mesh reads, the general reader gives the same
+// arrays, whatever the numbers look like.
+TEST(PlyDifferential, GeneralReaderGivesTheMeshReadersArrays)
+{
+    const std::string files[] = {
+        kHeader8 + kTriangle8 + "3 0 1 2\n",
+        kHeader8 + kTriangle8 + "3 0 1 2",
+        kHeader8 + "+1 -1 1e38 2 3 4 5 6\n.5 5. -0 1e-50 00012 1E-3 -7e+2 0.1\n0 0 0 0 0 0 0 0\n3 2 1 0\n",
+        Grid(7, 5, 3),
+        Grid(7, 5, 6),
+        Grid(40, 30, 8),
+    };
+    for (const std::string& text : files)
+        EXPECT_EQ(PlyDifferential::CompareWithGeneralReader(text), "") << "\"" << Escaped(text.substr(0, 400)) << "\"";
 }
 
 // Block boundaries anywhere: inside lines, at line feeds, with lines longer

@@ -6,10 +6,16 @@
 
 #include <cfloat>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +91,8 @@ TEST_P(PlyReaderFailure, ThrowsItsMessageAfterTheLinesReadSoFar)
 const std::string kTriangleVertices = "0 0 0\n1 0 0\n0 1 0\n";
 const Lines kTriangleCounts = {"Vertices: 3", "Properties: 3", "Triangles: 1"};
 const Lines kTwoFacesCounts = {"Vertices: 3", "Properties: 3", "Triangles: 2"};
+// Lines are bounded, so that input without line feeds cannot fill the memory.
+const std::string kLongLine = "Mesh::LoadPly - Line longer than 16777216 bytes";
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, PlyReaderFailure,
@@ -133,12 +141,37 @@ INSTANTIATE_TEST_SUITE_P(
                         "0 0 0 0 0 1 0 0\n",
                     "Mesh::LoadPly - Unexpected end of file",
                     {"Vertices: 4000000000", "Properties: 8", "Triangles: 0"}},
+        FailingCase{"LongFirstLine", std::string((16 << 20) + 1, 'p'), kLongLine, {}},
+        FailingCase{"LongHeaderLine", kHeaderStart + "comment " + std::string(16 << 20, 'c') + "\n", kLongLine, {}},
+        FailingCase{"LongBodyLine", header(3, kXyz, 1) + "0 0 0" + std::string(16 << 20, ' ') + "\n",
+                    kLongLine, kTriangleCounts},
         FailingCase{"NegativeFaceCount",
                     kHeaderStart + "element vertex 3\nproperty float x\nelement face -1\nend_header\n" +
                         kTriangleVertices + "3 0 1 2\n",
                     "Mesh::LoadPly - Unexpected end of file",
                     {"Vertices: 3", "Properties: 1", "Triangles: 18446744073709551615"}}),
     [](const ::testing::TestParamInfo<FailingCase>& info) { return std::string(info.param.name); });
+
+// The header is searched from the start twice: a pipe is refused, and an
+// endless device ends at the line bound.
+TEST(PlyReader, StreamsThatAreNoFiles)
+{
+    TempDir dir;
+    const std::string pipe = dir.path("pipe.ply");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string text = header(3, kXyz, 1) + kTriangleVertices + "3 0 1 2\n";
+    std::thread writer([&] {
+        const int fd = open(pipe.c_str(), O_WRONLY);
+        EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+    });
+    EXPECT_EQ(load(pipe).error, "Mesh::LoadPly - Cannot seek in the file (a pipe?)");
+    writer.join();
+
+    const std::string zero = dir.path("zero.ply");
+    std::filesystem::create_symlink("/dev/zero", zero);
+    EXPECT_EQ(load(zero).error, kLongLine);
+}
 
 TEST(PlyReader, MissingFileIsReported)
 {

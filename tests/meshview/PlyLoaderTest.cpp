@@ -1,0 +1,408 @@
+#include "PlyLoader.h"
+#include "PlySample.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Floats = std::vector<float>;
+using Indices = std::vector<std::uint32_t>;
+using Records = std::vector<std::vector<double>>;
+
+const char* const kFormats[] = {"ascii", "binary_little_endian", "binary_big_endian"};
+
+PlyModel LoadText(const std::string& text)
+{
+    std::istringstream file(text);
+    return PlyLoader::Load(file);
+}
+
+// Hands out a text as a pipe would: it cannot seek, so its size is not
+// known beforehand.
+class PipeBuffer : public std::stringbuf {
+public:
+    explicit PipeBuffer(const std::string& text) : std::stringbuf(text, std::ios::in) {}
+
+protected:
+    pos_type seekoff(off_type, std::ios::seekdir, std::ios::openmode) override { return pos_type(-1); }
+    pos_type seekpos(pos_type, std::ios::openmode) override { return pos_type(-1); }
+};
+
+// The message of the runtime_error that loading text throws; empty without one.
+std::string LoadError(const std::string& text, bool asPipe)
+{
+    PipeBuffer pipe(text);
+    std::istringstream file(text);
+    std::istream pipeStream(&pipe);
+    try {
+        PlyLoader::Load(asPipe ? pipeStream : file);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+PlySampleProperty Scalar(const std::string& type, const std::string& name) { return {type, name, ""}; }
+PlySampleProperty List(const std::string& countType, const std::string& type, const std::string& name)
+{
+    return {type, name, countType};
+}
+
+const std::vector<PlySampleProperty> kXyz = {Scalar("float", "x"), Scalar("float", "y"), Scalar("float", "z")};
+const PlySampleProperty kIndices = List("uchar", "int", "vertex_indices");
+
+// A triangle's corners, as vertex records of x y z.
+const Records kTriangle = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+
+PlySample TriangleWith(const Records& faces, const PlySampleProperty& list = kIndices)
+{
+    return PlySample({{"vertex", kXyz, kTriangle}, {"face", {list}, faces}});
+}
+
+// Same bits, so that 0 and -0 or two NaNs are told apart.
+void ExpectSameModel(const PlyModel& actual, const PlyModel& expected, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_EQ(actual.vertexCount, expected.vertexCount);
+    EXPECT_EQ(actual.hasAlpha, expected.hasAlpha);
+    EXPECT_EQ(actual.triangles, expected.triangles);
+    const std::pair<const Floats*, const Floats*> arrays[] = {{&actual.positions, &expected.positions},
+                                                              {&actual.normals, &expected.normals},
+                                                              {&actual.texCoords, &expected.texCoords},
+                                                              {&actual.colors, &expected.colors}};
+    for (const auto& [a, b] : arrays) {
+        ASSERT_EQ(a->size(), b->size());
+        EXPECT_TRUE(a->empty() || std::memcmp(a->data(), b->data(), a->size() * sizeof(float)) == 0);
+    }
+}
+
+// Every attribute, colours as bytes, mixed faces, in each format.
+TEST(PlyLoader, EveryFormatGivesTheSameArraysBitForBit)
+{
+    const PlySample sample({
+        {"vertex",
+         {Scalar("float", "x"), Scalar("float", "y"), Scalar("float", "z"), Scalar("float", "nx"),
+          Scalar("float", "ny"), Scalar("float", "nz"), Scalar("float", "u"), Scalar("float", "v"),
+          Scalar("uchar", "red"), Scalar("uchar", "green"), Scalar("uchar", "blue"), Scalar("uchar", "alpha")},
+         {{0, 0, 0, 0, 0, 1, 0, 0, 255, 0, 0, 255},
+          {1, 0, 0, 0, 0, 1, 1, 0, 0, 255, 0, 128},
+          {1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 255, 0},
+          {0, 1, -0.5, 0, 0, -1, 0, 1, 51, 102, 153, 204},
+          {0.5, 1.5, 0.25, -0.0, 1, 0, 0.5, 0.75, 1, 2, 3, 4}}},
+        {"face", {kIndices}, {{3, 0, 1, 2}, {4, 0, 1, 2, 3}, {5, 0, 1, 2, 3, 4}}},
+    });
+    PlyModel expected;
+    expected.vertexCount = 5;
+    expected.positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, -0.5f, 0.5f, 1.5f, 0.25f};
+    expected.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, -1, -0.0f, 1, 0};
+    expected.texCoords = {0, 0, 1, 0, 1, 1, 0, 1, 0.5f, 0.75f};
+    expected.colors = {1, 0, 0, 1, 0, 1, 0, 128 / 255.0f, 0, 0, 1, 0, 51 / 255.0f, 102 / 255.0f, 153 / 255.0f,
+                       204 / 255.0f, 1 / 255.0f, 2 / 255.0f, 3 / 255.0f, 4 / 255.0f};
+    expected.hasAlpha = true;
+    // The quad and the pentagon as fans around their first corner.
+    expected.triangles = {0, 1, 2, 0, 1, 2, 0, 2, 3, 0, 1, 2, 0, 2, 3, 0, 3, 4};
+    for (const char* format : kFormats) {
+        for (const char* lineEnd : {"\n", "\r\n"}) {
+            const PlyModel model = LoadText(sample.Text(format, lineEnd));
+            ExpectSameModel(model, expected, std::string(format) + (lineEnd[1] ? " CRLF" : " LF"));
+            EXPECT_EQ(model.format, format == std::string("ascii") ? PlyModel::Format::Ascii
+                                    : format == std::string("binary_big_endian")
+                                        ? PlyModel::Format::BinaryBigEndian
+                                        : PlyModel::Format::BinaryLittleEndian);
+        }
+    }
+}
+
+struct ScalarCase {
+    const char* type;
+    double value;
+    float position;  // the value as x
+    float color;     // the value as red
+};
+
+// Each type by both its names: positions keep the value, integer colours
+// are divided by the type's largest value (negative ones end at 0).
+TEST(PlyLoader, EveryScalarTypeInEveryFormat)
+{
+    const ScalarCase cases[] = {
+        {"char", -128, -128, 0},         {"int8", 127, 127, 1},
+        {"uchar", 255, 255, 1},          {"uint8", 51, 51, 0.2f},
+        {"short", -32768, -32768, 0},    {"int16", 32767, 32767, 1},
+        {"ushort", 65535, 65535, 1},     {"uint16", 13107, 13107, 0.2f},
+        {"int", -2147483647, -2147483647.0f, 0}, {"int32", 2147483647, 2147483647.0f, 1},
+        {"uint", 4294967295.0, 4294967295.0f, 1}, {"uint32", 65536, 65536, 65536 / 4294967295.0f},
+        {"float", -1.5, -1.5f, -1.5f},   {"float32", 0.25, 0.25f, 0.25f},
+        {"double", 0.1, 0.1f, 0.1f},     {"float64", 1e30, 1e30f, 1e30f},
+    };
+    for (const ScalarCase& c : cases) {
+        const PlySample sample({{"vertex",
+                                 {Scalar(c.type, "x"), Scalar("float", "y"), Scalar("float", "z"),
+                                  Scalar(c.type, "red"), Scalar(c.type, "green"), Scalar(c.type, "blue")},
+                                 {{c.value, 2, 3, c.value, 0, c.value}}}});
+        for (const char* format : kFormats) {
+            SCOPED_TRACE(std::string(c.type) + " " + format);
+            const PlyModel model = LoadText(sample.Text(format));
+            EXPECT_EQ(model.positions, (Floats{c.position, 2, 3}));
+            EXPECT_EQ(model.colors, (Floats{c.color, 0, c.color, 1}));
+            EXPECT_FALSE(model.hasAlpha);
+        }
+    }
+}
+
+// Attributes by name wherever they stand; other properties, lists among
+// them, and other elements before and after the vertices are read past.
+TEST(PlyLoader, FindsPropertiesByNameAndSkipsTheRest)
+{
+    const PlySample sample({
+        {"material", {List("uint", "float", "weights"), Scalar("double", "shine")}, {{2, 0.5, 0.25, 9}, {0, 1}}},
+        {"vertex",
+         {Scalar("int", "flags"), Scalar("double", "nz"), Scalar("float", "z"), List("ushort", "uchar", "tags"),
+          Scalar("float", "texture_v"), Scalar("float", "y"), Scalar("short", "ny"), Scalar("float", "x"),
+          Scalar("float", "texture_u"), Scalar("uchar", "nx")},
+         {{7, 1, 3, 2, 9, 9, 0.75, 2, 0, 1, 0.25, 0}, {8, 0, 6, 0, 0.5, 5, 1, 4, 0.5, 1}, {9, 0, 9, 1, 1, 1, 8, 0, 7, 1, 0}}},
+        {"face",
+         {Scalar("int", "id"), List("uchar", "float", "texcoord"), kIndices, Scalar("uchar", "flag")},
+         {{5, 2, 0.5, 0.5, 3, 2, 1, 0, 1}}},
+        {"edge", {Scalar("int", "vertex1"), Scalar("int", "vertex2")}, {{0, 1}, {1, 2}}},
+    });
+    for (const char* format : kFormats) {
+        SCOPED_TRACE(format);
+        const PlyModel model = LoadText(sample.Text(format));
+        EXPECT_EQ(model.positions, (Floats{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        EXPECT_EQ(model.normals, (Floats{0, 0, 1, 1, 1, 0, 0, 0, 0}));
+        EXPECT_EQ(model.texCoords, (Floats{0.25f, 0.75f, 0.5f, 0.5f, 1, 1}));
+        EXPECT_TRUE(model.colors.empty());
+        EXPECT_EQ(model.triangles, (Indices{2, 1, 0}));
+    }
+}
+
+// Each spelling of texture coordinates; a pair with one half missing, like
+// a normal without nz or a colour without blue, is no attribute at all.
+TEST(PlyLoader, AttributesArePresentOnlyWhenComplete)
+{
+    struct Case {
+        std::vector<std::string> names;
+        bool normals, texCoords, colors;
+    };
+    const Case cases[] = {
+        {{"s", "t"}, false, true, false},
+        {{"u", "v"}, false, true, false},
+        {{"texture_u", "texture_v"}, false, true, false},
+        {{"texture_s", "texture_t"}, false, true, false},
+        {{"s", "v"}, false, false, false},
+        {{"nx", "ny"}, false, false, false},
+        {{"nx", "ny", "nz"}, true, false, false},
+        {{"red", "green"}, false, false, false},
+        {{"red", "green", "blue"}, false, false, true},
+        {{"alpha"}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<PlySampleProperty> properties = kXyz;
+        std::vector<double> record = {1, 2, 3};
+        for (const std::string& name : c.names) {
+            properties.push_back(Scalar("float", name));
+            record.push_back(0.5);
+        }
+        const PlyModel model = LoadText(PlySample({{"vertex", properties, {record}}}).Text("ascii"));
+        SCOPED_TRACE(c.names.front() + " " + c.names.back());
+        EXPECT_EQ(model.HasNormals(), c.normals);
+        EXPECT_EQ(model.HasTexCoords(), c.texCoords);
+        EXPECT_EQ(model.HasColors(), c.colors);
+        EXPECT_EQ(model.positions, (Floats{1, 2, 3}));
+    }
+}
+
+TEST(PlyLoader, AFileWithoutFacesIsAPointCloud)
+{
+    const PlySample sample({{"vertex", kXyz, kTriangle}});
+    for (const char* format : kFormats) {
+        const PlyModel model = LoadText(sample.Text(format));
+        EXPECT_EQ(model.vertexCount, 3u);
+        EXPECT_TRUE(model.IsPointCloud());
+    }
+}
+
+TEST(PlyLoader, IndexTypesAndTheOtherListName)
+{
+    for (const char* countType : {"uchar", "ushort", "int", "uint8"})
+        for (const char* indexType : {"uchar", "short", "uint16", "int", "uint"})
+            for (const char* format : kFormats) {
+                SCOPED_TRACE(std::string(countType) + " " + indexType + " " + format);
+                const PlySample sample = TriangleWith({{3, 2, 0, 1}}, List(countType, indexType, "vertex_index"));
+                EXPECT_EQ(LoadText(sample.Text(format)).triangles, (Indices{2, 0, 1}));
+            }
+}
+
+struct FailureCase {
+    const char* name;
+    std::string text;
+    std::string message;  // a part of what() that names the problem
+    // Read as a pipe, where no size check can catch a short body before the
+    // reader runs into its end.
+    bool asPipe = false;
+};
+
+std::ostream& operator<<(std::ostream& os, const FailureCase& c) { return os << c.name; }
+
+class PlyLoaderFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(PlyLoaderFailure, ThrowsAMessageNamingTheProblem)
+{
+    const std::string error = LoadError(GetParam().text, GetParam().asPipe);
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << "what(): " << error;
+}
+
+const std::string kAsciiTriangle = TriangleWith({{3, 0, 1, 2}}).Text("ascii");
+const std::string kBinaryTriangle = TriangleWith({{3, 0, 1, 2}}).Text("binary_little_endian");
+const std::string kBinaryVertices = PlySample({{"vertex", kXyz, kTriangle}}).Text("binary_big_endian");
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    return text.replace(text.find(from), from.size(), to);
+}
+
+// A face that claims 2^32 - 1 corners and holds three.
+const std::string kBinaryTriangleOfHugeCount =
+    Replaced(TriangleWith({{3, 0, 1, 2}}, List("uint", "int", "vertex_indices")).Text("binary_little_endian"),
+             std::string("\x03\0\0\0", 4), "\xff\xff\xff\xff");
+
+std::string WithHeaderLine(const std::string& text, const std::string& line)
+{
+    std::string result = text;
+    return result.insert(result.find("end_header"), line + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, PlyLoaderFailure,
+    ::testing::Values(
+        FailureCase{"EmptyFile", "", "Header line 1: Not a PLY file"},
+        FailureCase{"NoMagic", "PLY\nformat ascii 1.0\n", "Header line 1: Not a PLY file"},
+        FailureCase{"UnknownFormat", Replaced(kAsciiTriangle, "ascii", "binary_middle_endian"),
+                    "Header line 2: Unknown PLY format \"binary_middle_endian\""},
+        FailureCase{"OtherVersion", Replaced(kAsciiTriangle, "1.0", "2.0"), "Header line 2: Unknown PLY format"},
+        FailureCase{"NoFormatLine", "ply\nelement vertex 1\n", "Header line 2: Expected the format line"},
+        FailureCase{"UnknownType", Replaced(kAsciiTriangle, "float y", "half y"),
+                    "Header line 5: Unknown property type \"half\""},
+        FailureCase{"FloatListCount", Replaced(kAsciiTriangle, "list uchar", "list float"),
+                    "Header line 8: A list count of type \"float\""},
+        FailureCase{"CountIsNoNumber", Replaced(kAsciiTriangle, "vertex 3", "vertex three"),
+                    "Header line 3: Element \"vertex\" has a count that is no number"},
+        FailureCase{"UnknownHeaderLine", WithHeaderLine(kAsciiTriangle, "elements face 1"),
+                    "Header line 9: Unknown header line \"elements face 1\""},
+        FailureCase{"NoEndHeader", "ply\nformat ascii 1.0\nelement vertex 0\n", "The header has no end_header"},
+        FailureCase{"HeaderTooLong", WithHeaderLine(kAsciiTriangle, std::string(1 << 20, 'c').insert(0, "comment ")),
+                    "The header is longer than 1048576 bytes"},
+        FailureCase{"NoVertexElement", "ply\nformat ascii 1.0\nelement face 0\nend_header\n",
+                    "The file has no vertex element"},
+        FailureCase{"NoZ", Replaced(kAsciiTriangle, "float z", "float w"), "The vertex element has no x, y and z"},
+        FailureCase{"NoIndexList", Replaced(kAsciiTriangle, "vertex_indices", "corners"),
+                    "The face element has no vertex_indices list"},
+        FailureCase{"FloatIndices", Replaced(kAsciiTriangle, "uchar int vertex", "uchar float vertex"),
+                    "vertex_indices is not a list of integers"},
+        FailureCase{"IndexOutOfRange", TriangleWith({{3, 0, 1, 3}}).Text("binary_big_endian"),
+                    "Face 0: vertex index 3 is out of range (the file has 3 vertices)"},
+        FailureCase{"NegativeIndex", TriangleWith({{3, 0, -1, 2}}).Text("binary_little_endian"),
+                    "Face 0: vertex index -1 is out of range"},
+        FailureCase{"IndexOutOfRangeInAPolygon", TriangleWith({{3, 0, 1, 2}, {4, 0, 1, 2, 3}}).Text("binary_little_endian"),
+                    "Face 1: vertex index 3 is out of range"},
+        FailureCase{"AsciiIndexOutOfRange", TriangleWith({{3, 0, 1, 2}, {3, 0, 1, 7}}).Text("ascii"),
+                    "Face 1: vertex index 7 is out of range"},
+        FailureCase{"TwoCorners", TriangleWith({{2, 0, 1}}).Text("binary_little_endian"),
+                    "Face 0 has 2 corners (a face needs at least 3)"},
+        FailureCase{"AsciiNoCorners", TriangleWith({{0}}).Text("ascii"), "Face 0 has 0 corners"},
+        FailureCase{"NegativeListCount", TriangleWith({{-3, 0, 1, 2}}, List("char", "int", "vertex_indices")).Text("binary_little_endian"),
+                    "list 'vertex_indices' has a negative count"},
+        FailureCase{"AsciiTruncatedFaces", kAsciiTriangle.substr(0, kAsciiTriangle.find("3 0 1 2")),
+                    "The file ends inside element 'face' (record 0 of 1)", true},
+        FailureCase{"AsciiMissingValue", Replaced(kAsciiTriangle, "1 0 0\n", "1 0\n"),
+                    "Line 11: element 'vertex', record 1: a value is missing or is no number"},
+        FailureCase{"AsciiNoNumber", Replaced(kAsciiTriangle, "1 0 0\n", "1 zero 0\n"),
+                    "Line 11: element 'vertex', record 1: a value is missing"},
+        FailureCase{"AsciiMissingCorner", Replaced(kAsciiTriangle, "3 0 1 2", "3 0 1"),
+                    "Line 13: element 'face', record 0: a value is missing"},
+        FailureCase{"AsciiHugeListCount", Replaced(kAsciiTriangle, "3 0 1 2", "18446744073709551615 0 1 2"),
+                    "Line 13: element 'face', record 0: a value is missing"},
+        FailureCase{"BinaryTruncatedFaces", kBinaryTriangle.substr(0, kBinaryTriangle.size() - 1),
+                    "The file ends inside element 'face' (record 0 of 1)", true},
+        FailureCase{"BinaryTruncatedVertices", kBinaryVertices.substr(0, kBinaryVertices.size() - 13),
+                    "The file ends inside element 'vertex' (record 1 of 3)", true},
+        FailureCase{"BinaryHugeCountOfAPipe", Replaced(kBinaryVertices, "vertex 3", "vertex 4000000000"),
+                    "The file ends inside element 'vertex' (record 3 of 4000000000)", true},
+        FailureCase{"BinaryEndlessPolygonOfAPipe", kBinaryTriangleOfHugeCount,
+                    "The file ends inside element 'face' (record 0 of 1)", true},
+        FailureCase{"CountLargerThanTheFile", Replaced(kBinaryVertices, "vertex 3", "vertex 4000000000"),
+                    "Element 'vertex' declares 4000000000 records, more than the rest of the file can hold"},
+        FailureCase{"AsciiCountLargerThanTheFile", Replaced(kAsciiTriangle, "face 1", "face 1000"),
+                    "Element 'face' declares 1000 records, more than the rest of the file can hold"},
+        FailureCase{"SkippedElementLargerThanTheFile",
+                    WithHeaderLine(kBinaryVertices, "element edge 18446744073709551615\nproperty int a"),
+                    "Element 'edge' declares 18446744073709551615 records"},
+        FailureCase{"LongFirstLine", std::string((16 << 20) + 1, 'p'),
+                    "Header line 1: Not a PLY file: Line longer than 16777216 bytes"},
+        FailureCase{"LongBodyLine", Replaced(kAsciiTriangle, "1 0 0\n", "1 0 0" + std::string(16 << 20, ' ') + "\n"),
+                    "Line 11: Line longer than 16777216 bytes"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// A pipe cannot seek: the reader needs no seeking, the file's size is simply
+// not known beforehand.
+TEST(PlyLoader, ReadsFromAPipe)
+{
+    TempDir dir;
+    const std::string path = dir.path("model.ply");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const std::string text = TriangleWith({{4, 0, 1, 2, 0}}).Text("binary_little_endian");
+    std::thread writer([&] {
+        const int fd = open(path.c_str(), O_WRONLY);
+        EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+    });
+    PlyModel model;
+    EXPECT_NO_THROW(model = PlyLoader::Load(path));
+    writer.join();
+    EXPECT_EQ(model.triangles, (Indices{0, 1, 2, 0, 2, 0}));
+}
+
+TEST(PlyLoader, AnEndlessDeviceEndsAtTheLineBound)
+{
+    TempDir dir;
+    const std::string path = dir.path("zero.ply");
+    std::filesystem::create_symlink("/dev/zero", path);
+    try {
+        PlyLoader::Load(path);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Header line 1: Not a PLY file: Line longer than 16777216 bytes");
+    }
+}
+
+TEST(PlyLoader, PathsThatAreNoFiles)
+{
+    TempDir dir;
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.path("absent.ply"), "Cannot open " + dir.path("absent.ply") + ": No such file or directory"},
+        {dir.path(""), "Cannot read " + dir.path("") + ": it is a folder"},
+    };
+    for (const auto& [path, message] : cases) {
+        try {
+            PlyLoader::Load(path);
+            ADD_FAILURE() << path << ": no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+    }
+}
+
+}  // namespace
