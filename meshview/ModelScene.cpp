@@ -20,9 +20,13 @@ const char* const kBundledTexture = "meshview.app/Contents/Resources/texture1.pn
 const float kBackground[4] = {0.16f, 0.18f, 0.22f, 1.0f};
 const float kSurface[4] = {0.82f, 0.80f, 0.76f, 1.0f};
 const float kPointSize = 2.0f;
-// Triangles whose corners a frame draws as points while the view is being
-// dragged: on llvmpipe a sixth of the cost of a 2-million-triangle frame,
-// and still dense enough to show the shape.
+// Meshes with more triangles than this are drawn as a preview while the view
+// is being dragged: below it a full frame costs less than about 50 ms of
+// llvmpipe's time on two cores.
+const std::size_t kPreviewFrom = 250000;
+// Triangles whose corners the preview draws as points: on llvmpipe a sixth
+// of the cost of a 2-million-triangle frame, and still dense enough to show
+// the shape.
 const std::size_t kPreviewBudget = 30000;
 
 using Clock = std::chrono::steady_clock;
@@ -137,7 +141,7 @@ void ModelScene::upload(const PlyModel& model)
 
 void ModelScene::uploadTriangles(const std::vector<std::uint32_t>& triangles)
 {
-    if (triangles.size() / 3 <= kPreviewBudget) {
+    if (triangles.size() / 3 <= kPreviewFrom) {
         m_previewTriangles = triangles.size() / 3;
         m_buffers.SetIndices(long(triangles.size()), data(triangles));
         return;

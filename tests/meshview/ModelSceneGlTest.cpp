@@ -129,8 +129,8 @@ PlyModel grid(std::uint32_t side)
 
 TEST_F(ModelSceneTest, LargeMeshesMoveAsAPreviewOfPointsSmallOnesAsThemselves)
 {
-    ModelScene& large = show(grid(160));  // 50562 triangles
-    ASSERT_LT(large.previewTriangles(), 50562u);
+    ModelScene& large = show(grid(400));  // 318402 triangles
+    ASSERT_LT(large.previewTriangles(), 318402u);
     const std::vector<std::uint8_t> still = frame();
     large.render(true);
     const std::vector<std::uint8_t> moving = frame();
@@ -139,8 +139,8 @@ TEST_F(ModelSceneTest, LargeMeshesMoveAsAPreviewOfPointsSmallOnesAsThemselves)
     large.render(false);
     EXPECT_EQ(frame(), still);
 
-    ModelScene& small = show(grid(20));
-    EXPECT_EQ(small.previewTriangles(), 2u * 19 * 19);
+    ModelScene& small = show(grid(300));  // 179402 triangles
+    EXPECT_EQ(small.previewTriangles(), 2u * 299 * 299);
     const std::vector<std::uint8_t> smallStill = frame();
     small.render(true);
     EXPECT_EQ(frame(), smallStill);
