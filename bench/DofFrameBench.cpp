@@ -7,6 +7,7 @@
 // display (Xvfb).
 #include <GL/glew.h>
 
+#include "FrameSamples.h"
 #include "GlobalMatrices.h"
 #include "Scene.h"
 #include "Shell.h"
@@ -28,30 +29,12 @@ Scene scene;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Samples = FrameSamples;
 
 const WindowSpec kWindow = {1280, 800, true, 4};
 const double kFramePeriodMs = 1000.0 / 60.0;
 // Program compilation and first uploads.
 const int kWarmUpFrames = 3;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-struct Samples {
-    const char* name;
-    std::vector<double> ms;
-
-    double quantile(double q) const
-    {
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[std::size_t(q * double(sorted.size() - 1) + 0.5)];
-    }
-    void print() const { std::printf("%-12s median %7.2f ms   p90 %7.2f ms\n", name, quantile(0.5), quantile(0.9)); }
-};
 
 }  // namespace
 

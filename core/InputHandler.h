@@ -14,6 +14,13 @@ public:
     // Joystick button 4 or 5, down or up, after its log line.
     virtual void onJoyButton(Uint8 button) = 0;
     virtual void onResize(int width, int height) = 0;
+    // Any mouse button, pressed or released (after the left-mouse check for
+    // a press); the wheel arrives as buttons 4 and 5.
+    virtual void onMouseButton(Uint8 /*button*/, bool /*pressed*/) {}
+    // Pointer motion by (dx, dy) pixels with the buttons held (SDL_BUTTON masks).
+    virtual void onMouseMotion(int /*dx*/, int /*dy*/, Uint8 /*buttons*/) {}
+    // The window's contents were lost and must be drawn again.
+    virtual void onExpose() {}
 };
 
 #endif

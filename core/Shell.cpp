@@ -69,7 +69,8 @@ bool Shell::InitVideo()
 SDL_Surface* Shell::OpenWindow(const WindowSpec& spec)
 {
     requestBuffers(spec, spec.multisamples);
-    SDL_WM_SetCaption(kTitle, kTitle);
+    const char* title = spec.title ? spec.title : kTitle;
+    SDL_WM_SetCaption(title, title);
     const Uint32 flags = SDL_OPENGL | SDL_RESIZABLE;
     SDL_Surface* screen = SDL_SetVideoMode(spec.width, spec.height, 0, flags);
     if (!screen && spec.multisamples > 0) {
@@ -94,6 +95,20 @@ void Shell::DrainEvents(InputHandler& handler, SDL_Joystick* joy, bool& done)
     }
 }
 
+void Shell::WaitEvents(InputHandler& handler, SDL_Joystick* joy, bool& done)
+{
+    SDL_Event event;
+    if (SDL_WaitEvent(&event)) {
+        SDL_JoystickUpdate();
+        HandleEvent(event, handler, joy, done);
+    } else {
+        // The event system failed; stop instead of spinning on the error.
+        std::cerr << "Main: Waiting for events failed: " << SDL_GetError() << std::endl;
+        done = true;
+    }
+    DrainEvents(handler, joy, done);
+}
+
 void Shell::HandleEvent(const SDL_Event& event, InputHandler& handler, SDL_Joystick* joy, bool& done)
 {
     switch (event.type) {
@@ -106,6 +121,16 @@ void Shell::HandleEvent(const SDL_Event& event, InputHandler& handler, SDL_Joyst
         break;
     case SDL_MOUSEBUTTONDOWN:
         LeftMouseCheck();
+        handler.onMouseButton(event.button.button, true);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        handler.onMouseButton(event.button.button, false);
+        break;
+    case SDL_MOUSEMOTION:
+        handler.onMouseMotion(event.motion.xrel, event.motion.yrel, event.motion.state);
+        break;
+    case SDL_VIDEOEXPOSE:
+        handler.onExpose();
         break;
     case SDL_JOYAXISMOTION:
         JoystickAxisMotion(joy);

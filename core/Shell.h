@@ -21,6 +21,7 @@ struct WindowSpec {
     int height;
     bool requestAcceleratedVisual;
     int multisamples;  // 0: no multisample request
+    const char* title = nullptr;  // null: "Corvale v0.2"
 };
 
 // Start-up, event drain and shutdown shared by both programs.
@@ -37,6 +38,8 @@ public:
     static SDL_Surface* OpenWindow(const WindowSpec& spec);
     // Handles every queued event; sets done on Escape, q and the close request.
     static void DrainEvents(InputHandler& handler, SDL_Joystick* joy, bool& done);
+    // Sleeps until an event arrives, then handles it and every other queued one.
+    static void WaitEvents(InputHandler& handler, SDL_Joystick* joy, bool& done);
     // Closes the joystick if it is open and shuts SDL down.
     static void Shutdown(SDL_Joystick* joy);
 

@@ -1,5 +1,6 @@
 #include "Corvale.h"
 #include "MeshviewInput.h"
+#include "ModelViewer.h"
 #include "Scene.h"
 #include "Shell.h"
 
@@ -11,8 +12,11 @@ Scene scene;
 // Writes a fatal message to standard error.
 void error(const std::string& s) { std::cerr << s << std::endl; }
 
-int SDL_main(int, char**)
+int SDL_main(int argc, char* argv[])
 {
+    // With a model to show, meshview is a model viewer; without, the demo.
+    if (argc > 1)
+        return ModelViewer::Run(argc, argv);
     if (!Shell::InitVideo())
         return 0;
     if (!Shell::OpenWindow(WindowSpec{800, 600, false, 0}))

@@ -11,6 +11,7 @@ namespace {
 const long kVec3Bytes = 3 * sizeof(GLfloat);
 const long kVec2Bytes = 2 * sizeof(GLfloat);
 const long kIndexBytes = sizeof(GLuint);
+const long kVec4Bytes = 4 * sizeof(GLfloat);
 }
 
 VBO::VBO()
@@ -18,7 +19,8 @@ VBO::VBO()
       m_normalBuffer(0), m_normalCount(0),
       m_texCoordBuffer(0), m_texCoordCount(0),
       m_tangentBuffer(0), m_tangentCount(0),
-      m_indexBuffer(0), m_indexCount(0)
+      m_indexBuffer(0), m_indexCount(0),
+      m_colorBuffer(0), m_colorCount(0)
 {
 }
 
@@ -29,6 +31,7 @@ VBO::~VBO()
     Delete(m_texCoordBuffer);
     Delete(m_tangentBuffer);
     Delete(m_indexBuffer);
+    Delete(m_colorBuffer);
 }
 
 void VBO::SetVertices(long count, void* data)
@@ -61,6 +64,12 @@ void VBO::SetIndices(long count, void* data)
             "VertexBuffer::SetIndices");
 }
 
+void VBO::SetColors(long count, void* data)
+{
+    Replace(m_colorBuffer, m_colorCount, GL_ARRAY_BUFFER, count, kVec4Bytes, data,
+            "VertexBuffer::SetColors");
+}
+
 void VBO::Bind()
 {
     GLint program = 0;
@@ -74,6 +83,8 @@ void VBO::Bind()
         BindAttribute(current, m_texCoordBuffer, 2, "TexCoord", 2);
     if (m_tangentCount != 0)
         BindAttribute(current, m_tangentBuffer, 3, "Tangent", 3);
+    if (m_colorCount != 0)
+        BindAttribute(current, m_colorBuffer, 4, "Color", 4);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
 }
 
@@ -88,11 +99,21 @@ void VBO::DrawElements(int count)
 
 void VBO::DrawArray(int count)
 {
+    DrawVertices(GL_TRIANGLES, count, "VertexBuffer::DrawArrays - number of vertices exceded");
+}
+
+void VBO::DrawPoints(int count)
+{
+    DrawVertices(GL_POINTS, count, "VertexBuffer::DrawPoints - number of vertices exceded");
+}
+
+void VBO::DrawVertices(GLenum mode, int count, const char* tooMany)
+{
     const std::uint64_t n = Requested(count, m_vertexCount);
     if (n > m_vertexCount)
-        throw std::out_of_range("VertexBuffer::DrawArrays - number of vertices exceded");
+        throw std::out_of_range(tooMany);
     Bind();
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n));
+    glDrawArrays(mode, 0, static_cast<GLsizei>(n));
 }
 
 std::uint64_t VBO::Requested(int count, std::uint64_t available)

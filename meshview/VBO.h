@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
-// The GPU copy of one mesh: up to five buffer objects (positions, normals,
-// texture coordinates, tangents, triangle indices), each with its element
-// count. Streams are fed to attribute locations 0 to 3 of the program in use.
+// The GPU copy of one mesh: up to six buffer objects (positions, normals,
+// texture coordinates, tangents, triangle indices, RGBA colours), each with
+// its element count. Streams are fed to attribute locations 0 to 4 of the
+// program in use.
 class VBO {
 public:
     VBO();
@@ -20,10 +21,14 @@ public:
     void SetTexCoords(long count, void* data);
     void SetTangents(long count, void* data);
     void SetIndices(long count, void* data);
+    // Four floats per vertex, at location 4 ("Color").
+    void SetColors(long count, void* data);
 
     void Bind();
     void DrawElements(int count);
     void DrawArray(int count);
+    // Non-indexed draw of the positions as points; 0 means all vertices.
+    void DrawPoints(int count);
 
     GLuint VertexBuffer() const { return m_vertexBuffer; }
     GLuint NormalBuffer() const { return m_normalBuffer; }
@@ -35,6 +40,8 @@ public:
     std::uint64_t TexCoordCount() const { return m_texCoordCount; }
     std::uint64_t TangentCount() const { return m_tangentCount; }
     std::uint64_t IndexCount() const { return m_indexCount; }
+    GLuint ColorBuffer() const { return m_colorBuffer; }
+    std::uint64_t ColorCount() const { return m_colorCount; }
 
 private:
     static void Replace(GLuint& buffer, std::uint64_t& storedCount, GLenum target,
@@ -46,6 +53,8 @@ private:
     // them, and a negative size turns into a huge count that every limit
     // refuses.
     static std::uint64_t Requested(int count, std::uint64_t available);
+    // The first count vertices in this mode, after the range check.
+    void DrawVertices(GLenum mode, int count, const char* tooMany);
 
     GLuint m_vertexBuffer;
     std::uint64_t m_vertexCount;
@@ -57,6 +66,8 @@ private:
     std::uint64_t m_tangentCount;
     GLuint m_indexBuffer;
     std::uint64_t m_indexCount;
+    GLuint m_colorBuffer;
+    std::uint64_t m_colorCount;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds and runs every benchmark: tools/bench.sh [repetitions] (default 5).
-# Ends with the dofdemo frame benchmark (tools/dof_bench.sh).
+# Ends with the dofdemo and model viewer frame benchmarks (tools/dof_bench.sh,
+# tools/model_bench.sh).
 # Prints the median of the repetitions. The PLY grids (100k and 1M vertices,
 # 3/6/8 properties, and the 1M grids of 3 and 8 in both binary byte orders,
 # ~600 MB) are written into build/bench/ply on first use.
@@ -15,3 +16,5 @@ for bench in build/bench/matrix_bench build/bench/ply_bench; do
 done
 # The dofdemo frame by pass, under its own virtual X server.
 tools/dof_bench.sh 300
+# The model viewer frame on the cat and a 1M-vertex grid.
+tools/model_bench.sh 100

@@ -1,15 +1,33 @@
-#!/bin/sh
-# Builds and runs one program: tools/run.sh dofdemo|meshview [seconds].
-# Without a display it runs under a virtual X server, saves a screenshot and
-# quits with Escape.
+#!/bin/bash
+# Builds and runs one program:
+#   tools/run.sh dofdemo [seconds]
+#   tools/run.sh meshview [MODEL.ply [IMAGE]] [seconds]
+# Without a display it runs under a virtual X server, saves a screenshot
+# (out/PROGRAM.png, or out/meshview-MODEL.png for a model) and quits with
+# Escape. Paths are taken relative to the folder run.sh is called from.
 set -eu
-cd "$(dirname "$0")/.."
 program=${1:-dofdemo}
-seconds=${2:-5}
+[ $# -gt 0 ] && shift
 case "$program" in
   dofdemo|meshview) ;;
-  *) echo "usage: tools/run.sh dofdemo|meshview [seconds]" >&2; exit 2 ;;
+  *) echo "usage: tools/run.sh dofdemo|meshview [MODEL.ply [IMAGE]] [seconds]" >&2; exit 2 ;;
 esac
+
+# A whole number is the time before the screenshot; the other arguments go
+# to the program, as absolute paths.
+seconds=5
+args=()
+shot_name=$program
+for arg in "$@"; do
+  if [[ $arg =~ ^[0-9]+$ ]]; then
+    seconds=$arg
+    continue
+  fi
+  [ -e "$arg" ] || { echo "run: no such file: $arg" >&2; exit 2; }
+  [ ${#args[@]} -eq 0 ] && shot_name="$program-$(basename "$arg" .ply)"
+  args+=("$(realpath "$arg")")
+done
+cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -20,11 +38,11 @@ if [ ! -x "build/run/$program" ]; then
 fi
 
 if [ -n "${DISPLAY:-}" ]; then
-  cd build/run && exec "./$program"
+  cd build/run && exec "./$program" "${args[@]}"
 fi
 
 mkdir -p out
-shot="$(pwd)/out/$program.png"
+shot="$(pwd)/out/$shot_name.png"
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  python3 tools/screenshot_run.py "build/run" "$program" "$seconds" "$shot"
+  python3 tools/screenshot_run.py "build/run" "$program" "$seconds" "$shot" "${args[@]}"
 echo "run: screenshot saved to $shot"

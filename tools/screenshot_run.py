@@ -1,4 +1,5 @@
-"""Runs a program on the current display, takes a screenshot after a while and quits it with Escape."""
+"""Runs a program on the current display, takes a screenshot after a while and quits it with Escape:
+screenshot_run.py RUN_DIR PROGRAM SECONDS SHOT.png [PROGRAM ARGUMENTS...]"""
 import os
 import subprocess
 import sys
@@ -7,8 +8,9 @@ import time
 
 def main():
     run_dir, program, seconds, shot = sys.argv[1], sys.argv[2], float(sys.argv[3]), sys.argv[4]
+    arguments = sys.argv[5:]
     env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-    proc = subprocess.Popen(["./" + program], cwd=run_dir, env=env)
+    proc = subprocess.Popen(["./" + program] + arguments, cwd=run_dir, env=env)
     try:
         wid = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Corvale v0.2"],
                              capture_output=True, text=True, timeout=30).stdout.split()[0]

@@ -166,14 +166,14 @@ class Program:
     """One run of a program under a display. Console lines are collected by
     two reader threads; the methods send input to its window."""
 
-    def __init__(self, executable, cwd, display, timeout=DEFAULT_TIMEOUT):
+    def __init__(self, executable, cwd, display, timeout=DEFAULT_TIMEOUT, args=()):
         self.display = display
         self.timeout = timeout
         self.lines = []
         self._changed = threading.Condition()
         self._window = None
         env = dict(display.env, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-        self.process = subprocess.Popen([executable], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+        self.process = subprocess.Popen([executable] + list(args), cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self._readers = [threading.Thread(target=self._read, args=(self.process.stdout, "out"), daemon=True),
                          threading.Thread(target=self._read, args=(self.process.stderr, "err"), daemon=True)]
@@ -252,6 +252,37 @@ class Program:
         self._tool("xdotool", "mousedown", "1")
         time.sleep(seconds)
         self._tool("xdotool", "mouseup", "1")
+
+    def drag(self, button, start, end, steps=5):
+        """Holds a mouse button while the pointer moves from start to end
+        (window coordinates), in a few steps as a hand would."""
+        self._tool("xdotool", "mousemove", "--window", self.window(), str(start[0]), str(start[1]))
+        self._tool("xdotool", "mousedown", str(button))
+        for step in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * step // steps
+            y = start[1] + (end[1] - start[1]) * step // steps
+            self._tool("xdotool", "mousemove", "--window", self.window(), str(x), str(y))
+            time.sleep(0.02)
+        self._tool("xdotool", "mouseup", str(button))
+
+    def wheel(self, button, notches=1, at=(50, 50)):
+        """Turns the wheel: button 4 away from the user, 5 towards."""
+        self._tool("xdotool", "mousemove", "--window", self.window(), str(at[0]), str(at[1]))
+        self._tool("xdotool", "click", "--repeat", str(notches), "--delay", "20", str(button))
+
+    def title(self):
+        return self._tool("xdotool", "getwindowname", self.window()).stdout.decode().strip()
+
+    def screenshot_until(self, condition, timeout=None):
+        """Screenshots until one satisfies condition(image); returns it."""
+        deadline = time.monotonic() + (timeout or self.timeout)
+        while True:
+            image = self.screenshot()
+            if condition(image):
+                return image
+            if time.monotonic() > deadline:
+                raise E2EError("no screenshot satisfied the condition in time")
+            time.sleep(0.1)
 
     def resize(self, width, height):
         self._tool("xdotool", "windowsize", self.window(), str(width), str(height))
@@ -354,8 +385,9 @@ class ProgramTestCase(unittest.TestCase):
     def tearDownClass(cls):
         cls.display.stop()
 
-    def start(self, executable=None, cwd=None):
-        program = Program(executable or os.path.join(run_dir(), self.program_name), cwd or run_dir(), self.display)
+    def start(self, executable=None, cwd=None, args=()):
+        program = Program(executable or os.path.join(run_dir(), self.program_name), cwd or run_dir(), self.display,
+                          args=args)
         self.addCleanup(program.kill)
         return program
 

@@ -27,6 +27,7 @@ const Stream kStreams[] = {
     {"TexCoords", &VBO::SetTexCoords, &VBO::TexCoordBuffer, &VBO::TexCoordCount, GL_ARRAY_BUFFER_BINDING, 8},
     {"Tangents", &VBO::SetTangents, &VBO::TangentBuffer, &VBO::TangentCount, GL_ARRAY_BUFFER_BINDING, 12},
     {"Indices", &VBO::SetIndices, &VBO::IndexBuffer, &VBO::IndexCount, GL_ELEMENT_ARRAY_BUFFER_BINDING, 4},
+    {"Colors", &VBO::SetColors, &VBO::ColorBuffer, &VBO::ColorCount, GL_ARRAY_BUFFER_BINDING, 16},
 };
 
 GLenum targetOf(GLenum binding)
@@ -143,7 +144,7 @@ TEST_F(VboStreams, DestructionDeletesEveryBuffer)
     std::vector<GLuint> names;
     {
         VBO vbo;
-        std::vector<std::uint8_t> data = pattern(36, 1);
+        std::vector<std::uint8_t> data = pattern(48, 1);
         for (const Stream& s : kStreams) {
             (vbo.*s.set)(3, data.data());
             names.push_back(s.buffer(vbo));
@@ -231,6 +232,8 @@ TEST_F(VboDrawing, RefusesMoreThanItHoldsBeforeAnyGlCall)
         {&VBO::DrawArray, 7, "VertexBuffer::DrawArrays - number of vertices exceded"},
         {&VBO::DrawArray, -1, "VertexBuffer::DrawArrays - number of vertices exceded"},
         {&VBO::DrawArray, INT_MIN, "VertexBuffer::DrawArrays - number of vertices exceded"},
+        {&VBO::DrawPoints, 7, "VertexBuffer::DrawPoints - number of vertices exceded"},
+        {&VBO::DrawPoints, -1, "VertexBuffer::DrawPoints - number of vertices exceded"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
@@ -250,6 +253,38 @@ TEST_F(VboDrawing, RefusesMoreThanItHoldsBeforeAnyGlCall)
         EXPECT_EQ(enabled, GL_FALSE);
         EXPECT_EQ(litPixels(), 0);
     }
+}
+
+TEST_F(VboDrawing, DrawPointsDrawsTheVerticesAlone)
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+    vbo.DrawPoints(0);
+    // The corners, not the triangles between them.
+    EXPECT_FALSE(redDrawn());
+    EXPECT_FALSE(greenDrawn());
+    EXPECT_GE(litPixels(), 3);
+    EXPECT_LE(litPixels(), 6);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GlFixture, ColorsFeedLocationFour)
+{
+    const GLuint program = buildProgram(
+        "#version 110\nattribute vec3 Vertex;\nattribute vec4 Color;\nvarying vec4 colour;\n"
+        "void main() { colour = Color; gl_Position = vec4(Vertex, 1.0); }\n",
+        "#version 110\nvarying vec4 colour;\nvoid main() { gl_FragColor = colour; }\n");
+    std::vector<float> positions = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
+    std::vector<float> colours = {0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1};
+    VBO vbo;
+    vbo.SetVertices(3, positions.data());
+    vbo.SetColors(3, colours.data());
+    glUseProgram(program);
+    vbo.Bind();
+    relink(program);
+    glUseProgram(program);
+    EXPECT_EQ(glGetAttribLocation(program, "Color"), 4);
+    vbo.DrawArray(0);
+    EXPECT_EQ(pixel(32, 32), (std::array<std::uint8_t, 3>{0, 0, 255}));
 }
 
 using EmptyVbo = GlFixture;

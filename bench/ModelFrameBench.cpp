@@ -1,0 +1,96 @@
+// Frame cost of the model viewer: one PLY model in the viewer's own 800 x 600
+// window, turned a little every frame as a left drag would turn it, without
+// waiting for input: the full frame, then, for a mesh large enough to have
+// one, the coarse preview drawn while dragging. glFinish separates drawing
+// from the buffer swap.
+//   model_frame_bench MODEL.ply [frames (200)]
+// Run in the folder that holds shader/ and the bundle texture (build/run),
+// on an X display (Xvfb).
+#include "FrameSamples.h"
+#include "ModelScene.h"
+#include "ModelViewer.h"
+#include "PlyModel.h"
+#include "Shell.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <iostream>
+
+namespace {
+
+const int kWidth = 800;
+const int kHeight = 600;
+// Program compilation and first uploads.
+const int kWarmUpFrames = 3;
+// Pixels of horizontal drag per frame.
+const float kTurnPerFrame = 2.0f;
+
+// Processor time of the whole process, all threads (the GL driver's too):
+// unlike the wall clock it barely grows when other work shares the machine.
+double processCpuMs() { return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC; }
+
+void measure(ModelScene& scene, int frames, bool moving)
+{
+    FrameSamples whole{"frame", {}}, draw{"draw", {}}, swap{"swap", {}};
+    double cpuStart = 0.0;
+    for (int n = 0; n < kWarmUpFrames + frames; ++n) {
+        if (n == kWarmUpFrames)
+            cpuStart = processCpuMs();
+        const Clock::time_point start = Clock::now();
+        scene.camera().Orbit(kTurnPerFrame, 0.0f);
+        scene.render(moving);
+        glFinish();
+        const double drawMs = msSince(start);
+        const Clock::time_point swapStart = Clock::now();
+        SDL_GL_SwapBuffers();
+        glFinish();
+        if (n < kWarmUpFrames)
+            continue;
+        swap.ms.push_back(msSince(swapStart));
+        draw.ms.push_back(drawMs);
+        whole.ms.push_back(msSince(start));
+    }
+    std::printf("%zu frames, %d x %d, %s\n", whole.ms.size(), kWidth, kHeight,
+                moving ? "while dragging (preview)" : "still (every triangle)");
+    for (const FrameSamples* s : {&whole, &draw, &swap})
+        s->print();
+    std::printf("processor time per frame, all threads: %.2f ms\n", (processCpuMs() - cpuStart) / double(frames));
+}
+
+int run(const char* path, int frames)
+{
+    const PlyModel model = ModelViewer::Load(path);
+    if (!Shell::InitVideo() || !Shell::OpenWindow(WindowSpec{kWidth, kHeight, false, 0}))
+        return 1;
+    {
+        ModelScene scene(MESHVIEW_RESOURCE_ROOT "/shader");
+        if (!scene.init(model, "", kWidth, kHeight))
+            return 1;
+        measure(scene, frames, false);
+        if (scene.previewTriangles() * 3 < model.triangles.size())
+            measure(scene, frames, true);
+    }
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: model_frame_bench MODEL.ply [frames]\n");
+        return 2;
+    }
+    try {
+        return run(argv[1], argc > 2 ? std::atoi(argv[2]) : 200);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "model_frame_bench: %s: %s\n", argv[1], e.what());
+        return 1;
+    }
+}

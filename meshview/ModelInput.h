@@ -1,0 +1,37 @@
+#ifndef MESHVIEW_MODELINPUT_H
+#define MESHVIEW_MODELINPUT_H
+
+#include "InputHandler.h"
+
+class ModelScene;
+
+// The model viewer's bindings: left drag orbits, right drag and the wheel
+// zoom, middle drag pans, w toggles wireframe, r resets the view. Anything
+// that changes the picture asks for one new frame; so does letting go of a
+// drag, whose frames may have shown a coarse preview.
+class ModelInput : public InputHandler {
+public:
+    static constexpr float kWheelStep = 1.15f;        // distance factor per wheel notch
+    static constexpr float kZoomPerPixel = 0.01f;     // right drag: factor e^(0.01 dy)
+
+    explicit ModelInput(ModelScene& scene) : m_scene(scene) {}
+
+    void onKey(SDLKey key) override;
+    void onJoyButton(Uint8) override {}
+    void onResize(int width, int height) override;
+    void onMouseButton(Uint8 button, bool pressed) override;
+    void onMouseMotion(int dx, int dy, Uint8 buttons) override;
+    void onExpose() override { m_redraw = true; }
+
+    // Whether a new frame is due; clears the request.
+    bool takeRedraw();
+    // Whether a mouse button that drags the view is held.
+    bool moving() const { return m_held != 0; }
+
+private:
+    ModelScene& m_scene;
+    bool m_redraw = true;
+    Uint8 m_held = 0;  // SDL_BUTTON masks of the left, middle and right buttons
+};
+
+#endif

@@ -1,0 +1,217 @@
+#include "ModelScene.h"
+
+#include "PlyModel.h"
+#include "Shaderprogram.h"
+#include "SmoothNormals.h"
+#include "Texture.h"
+#include "TrianglePreview.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <chrono>
+#include <climits>
+#include <iostream>
+#include <stdexcept>
+
+namespace {
+
+const char* const kBundledTexture = "meshview.app/Contents/Resources/texture1.png";
+const float kBackground[4] = {0.16f, 0.18f, 0.22f, 1.0f};
+const float kSurface[4] = {0.82f, 0.80f, 0.76f, 1.0f};
+const float kPointSize = 2.0f;
+// Meshes with more triangles than this are drawn as a preview while the view
+// is being dragged: below it a full frame costs less than about 50 ms of
+// llvmpipe's time on two cores.
+const std::size_t kPreviewFrom = 250000;
+// Triangles whose corners the preview draws as points: on llvmpipe a sixth
+// of the cost of a 2-million-triangle frame, and still dense enough to show
+// the shape.
+const std::size_t kPreviewBudget = 30000;
+
+using Clock = std::chrono::steady_clock;
+
+long msSince(Clock::time_point start)
+{
+    return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// GL draws at most INT_MAX elements in one call.
+void checkDrawable(std::size_t count, const char* what)
+{
+    if (count > std::size_t(INT_MAX))
+        throw std::length_error(std::string("ModelScene::init - too many ") + what + " to draw");
+}
+
+template <typename T>
+void* data(const std::vector<T>& array)
+{
+    return const_cast<T*>(array.data());
+}
+
+}  // namespace
+
+ModelScene::ModelScene(const std::string& shaderFolder)
+    : m_shaderFolder(shaderFolder), m_modelview(1), m_projection(1)
+{
+    // A headlight at the eye, and a fill from the upper left that only lifts
+    // the shadow side.
+    m_headlight.Position(0.0f, 0.0f, 0.0f, 1.0f);
+    m_headlight.Ambient(0.12f, 0.12f, 0.12f, 1.0f);
+    m_headlight.Diffuse(0.78f, 0.78f, 0.78f, 1.0f);
+    m_headlight.Specular(0.22f, 0.22f, 0.22f, 1.0f);
+    m_fill.Position(-0.6f, 0.7f, 0.4f, 0.0f);
+    m_fill.Ambient(0.0f, 0.0f, 0.0f, 1.0f);
+    m_fill.Diffuse(0.28f, 0.29f, 0.32f, 1.0f);
+    m_fill.Specular(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+ModelScene::~ModelScene() = default;
+
+bool ModelScene::init(const PlyModel& model, const std::string& image, int width, int height)
+{
+    if (!buildProgram())
+        return false;
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(kBackground[0], kBackground[1], kBackground[2], kBackground[3]);
+    glPointSize(kPointSize);
+    upload(model);
+    onResize(width, height);
+    m_camera.Frame(BoundingSphere::Of(model.positions), aspect());
+
+    if (model.HasTexCoords())
+        loadTexture(image.empty() ? kBundledTexture : image);
+    else if (!image.empty())
+        std::cout << "ModelScene: the model has no texture coordinates; " << image << " is not used" << std::endl;
+    return true;
+}
+
+bool ModelScene::buildProgram()
+{
+    m_program = std::make_unique<Shaderprogram>(m_shaderFolder + "/model.vert", m_shaderFolder + "/model.frag");
+    if (!m_program->initialize()) {
+        std::cerr << "ModelScene: Could not initialize the shaders" << std::endl;
+        return false;
+    }
+    m_program->bindAttrib(0, "Vertex");
+    m_program->bindAttrib(1, "Normal");
+    m_program->bindAttrib(2, "TexCoord");
+    m_program->bindAttrib(4, "Color");
+    m_program->linkProgram();
+    GLint linked = GL_FALSE;
+    glGetProgramiv(m_program->programID(), GL_LINK_STATUS, &linked);
+    if (!linked) {
+        std::cerr << "ModelScene: Could not link the shaders" << std::endl;
+        return false;
+    }
+    m_program->bindShader();
+    return true;
+}
+
+void ModelScene::upload(const PlyModel& model)
+{
+    checkDrawable(model.vertexCount, "vertices");
+    checkDrawable(model.triangles.size(), "triangle corners");
+    const long vertices = long(model.vertexCount);
+    std::vector<float> computed;
+    if (!model.HasNormals() && !model.IsPointCloud()) {
+        const Clock::time_point start = Clock::now();
+        computed = SmoothNormals::Compute(model.positions, model.triangles);
+        std::cout << "ModelScene: smooth normals: " << msSince(start) << "ms" << std::endl;
+    }
+    const std::vector<float>& normals = model.HasNormals() ? model.normals : computed;
+
+    const Clock::time_point start = Clock::now();
+    m_buffers.SetVertices(vertices, data(model.positions));
+    if (!normals.empty())
+        m_buffers.SetNormals(vertices, data(normals));
+    if (model.HasTexCoords())
+        m_buffers.SetTexCoords(vertices, data(model.texCoords));
+    if (model.HasColors())
+        m_buffers.SetColors(vertices, data(model.colors));
+    if (!model.IsPointCloud())
+        uploadTriangles(model.triangles);
+    glFinish();
+    std::cout << "ModelScene: upload: " << msSince(start) << "ms" << std::endl;
+
+    m_points = model.IsPointCloud();
+    m_lit = !normals.empty();
+    m_colours = model.HasColors();
+}
+
+void ModelScene::uploadTriangles(const std::vector<std::uint32_t>& triangles)
+{
+    if (triangles.size() / 3 <= kPreviewFrom) {
+        m_previewTriangles = triangles.size() / 3;
+        m_buffers.SetIndices(long(triangles.size()), data(triangles));
+        return;
+    }
+    std::vector<std::uint32_t> ordered = triangles;
+    m_previewTriangles = TrianglePreview::Reorder(ordered, kPreviewBudget);
+    m_buffers.SetIndices(long(ordered.size()), ordered.data());
+}
+
+void ModelScene::loadTexture(const std::string& file)
+{
+    try {
+        m_texture = std::make_unique<Texture>(file, 0);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "ModelScene: cannot read the image " << file << " (" << e.what()
+                  << "); the model is shown untextured" << std::endl;
+        return;
+    }
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    if (width == 0) {
+        // Larger than the driver takes: GL keeps no image at all.
+        std::cerr << "ModelScene: the image " << file << " is too large for this driver; the model is shown untextured"
+                  << std::endl;
+        m_texture.reset();
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+}
+
+void ModelScene::render(bool moving)
+{
+    // Strewn triangles of a fine mesh are mostly too small to see; their
+    // corners as points show the whole shape at the same cost.
+    const bool preview = moving && 3 * m_previewTriangles < m_buffers.IndexCount();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, preview ? GL_POINT : m_wireframe ? GL_LINE : GL_FILL);
+    sendUniforms();
+    if (m_texture)
+        m_texture->Bind(0);
+    if (m_points)
+        m_buffers.DrawPoints(0);
+    else
+        m_buffers.DrawElements(preview ? int(3 * m_previewTriangles) : 0);
+}
+
+void ModelScene::sendUniforms()
+{
+    m_camera.LoadModelView(m_modelview);
+    m_camera.LoadProjection(m_projection, aspect());
+    m_program->sendUniform("modelview_matrix", m_modelview.c_array(), false);
+    m_program->sendUniform("projection_matrix", m_projection.c_array(), false);
+    m_program->sendUniform("headlight", m_headlight.Position(), false);
+    m_program->sendUniform("fill_light", m_fill.Position(), false);
+    m_program->sendUniform("base_colour", kSurface[0], kSurface[1], kSurface[2], kSurface[3]);
+    m_program->sendUniform("use_colours", m_colours ? 1.0f : 0.0f);
+    m_program->sendUniform("use_texture", m_texture ? 1.0f : 0.0f);
+    m_program->sendUniform("lit", m_lit ? 1.0f : 0.0f);
+    m_program->sendUniform("colour_map", 0);
+}
+
+void ModelScene::onResize(int width, int height)
+{
+    m_width = width > 0 ? width : 1;
+    m_height = height > 0 ? height : 1;
+    glViewport(0, 0, m_width, m_height);
+}
+
+bool ModelScene::toggleWireframe() { return m_wireframe = !m_wireframe; }
+
+void ModelScene::resetView() { m_camera.Reset(aspect()); }
+
+float ModelScene::aspect() const { return float(m_width) / float(m_height); }

@@ -1,0 +1,79 @@
+#ifndef MESHVIEW_MODELSCENE_H
+#define MESHVIEW_MODELSCENE_H
+
+#include "BoundingSphere.h"
+#include "Light.h"
+#include "OrbitCamera.h"
+#include "ProjMatrix.h"
+#include "VBO.h"
+#include "ViewMatrix.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Shaderprogram;
+class Texture;
+struct PlyModel;
+
+// The model viewer's scene: one model in vertex buffers, lit per pixel by a
+// headlight and a soft fill light that both move with the view, seen through
+// an orbiting camera that holds still until it is moved.
+class ModelScene {
+public:
+    // The program's shader folder: absolute, fixed when the program is built.
+    explicit ModelScene(const std::string& shaderFolder);
+    ~ModelScene();
+    ModelScene(const ModelScene&) = delete;
+    ModelScene& operator=(const ModelScene&) = delete;
+
+    // Needs the GL context. Builds the program, uploads the model (with
+    // smooth normals where it has none), frames it for a viewport of this
+    // size, and, when the model has texture coordinates, loads the image
+    // (empty: the bundled texture). An image that cannot be read is
+    // reported and the model is shown untextured. False, after a log line,
+    // when the program cannot be built.
+    bool init(const PlyModel& model, const std::string& image, int width, int height);
+    // moving: the user is dragging the view; a large mesh is drawn as its
+    // coarse preview so that the picture keeps up with the pointer.
+    void render(bool moving = false);
+    void onResize(int width, int height);
+
+    // Returns whether wireframe drawing is now on.
+    bool toggleWireframe();
+    void resetView();
+    OrbitCamera& camera() { return m_camera; }
+    int height() const { return m_height; }
+    bool textured() const { return m_texture != nullptr; }
+    // Triangles drawn while moving; all of them for a small mesh.
+    std::size_t previewTriangles() const { return m_previewTriangles; }
+
+private:
+    bool buildProgram();
+    void upload(const PlyModel& model);
+    void uploadTriangles(const std::vector<std::uint32_t>& triangles);
+    void loadTexture(const std::string& file);
+    void sendUniforms();
+    float aspect() const;
+
+    std::string m_shaderFolder;
+    std::unique_ptr<Shaderprogram> m_program;
+    std::unique_ptr<Texture> m_texture;
+    VBO m_buffers;
+    std::size_t m_previewTriangles = 0;
+    bool m_points = false;
+    bool m_lit = false;
+    bool m_colours = false;
+    bool m_wireframe = false;
+    OrbitCamera m_camera;
+    ViewMatrix m_modelview;
+    ProjMatrix m_projection;
+    Light m_headlight;
+    Light m_fill;
+    int m_width = 1;
+    int m_height = 1;
+};
+
+#endif

@@ -1,0 +1,25 @@
+#ifndef MESHVIEW_MODELVIEWER_H
+#define MESHVIEW_MODELVIEWER_H
+
+#include <string>
+
+struct PlyModel;
+
+// meshview MODEL.ply [IMAGE]: reads the model before any window opens, so a
+// file that cannot be read ends the program with its message and status 1
+// and leaves no window behind; then shows it until the user quits.
+class ModelViewer {
+public:
+    // argv[1] is the model, argv[2] the optional image. Returns the exit
+    // status: 0 after a normal quit, 1 on any failure.
+    static int Run(int argc, char* argv[]);
+
+    // Reads the model and logs the file, its format, counts, attributes and
+    // the loading time. Throws std::runtime_error when it cannot be read.
+    static PlyModel Load(const std::string& path);
+    // "positions normals ..." for the attributes the model carries.
+    static std::string AttributeList(const PlyModel& model);
+    static std::string FormatName(const PlyModel& model);
+};
+
+#endif

@@ -1,0 +1,263 @@
+"""meshview MODEL.ply [IMAGE] end to end: the model on screen, mouse and key
+controls, files of several kinds, and files it cannot show."""
+
+import os
+import struct
+import tempfile
+import unittest
+
+import corvale_e2e as e2e
+
+BACKGROUND = (41, 46, 56)
+CAT = "models/cat.ply"
+
+# A cube of side 2 around (10, 20, 30): eight corners and six quads, each
+# counter-clockwise seen from outside.
+CUBE_CORNERS = [(x, y, z) for z in (29, 31) for y in (19, 21) for x in (9, 11)]
+CUBE_QUADS = [(0, 2, 3, 1), (4, 5, 7, 6), (0, 1, 5, 4), (2, 6, 7, 3), (0, 4, 6, 2), (1, 3, 7, 5)]
+
+
+def ascii_quad_cube():
+    lines = ["ply", "format ascii 1.0", "comment a cube of quads", "element vertex 8",
+             "property float x", "property float y", "property float z",
+             "element face 6", "property list uchar int vertex_indices", "end_header"]
+    lines += ["%g %g %g" % corner for corner in CUBE_CORNERS]
+    lines += ["4 %d %d %d %d" % quad for quad in CUBE_QUADS]
+    return ("\r\n".join(lines) + "\r\n").encode()
+
+
+def binary_coloured_cube():
+    """Little endian, red corners, properties in another order than usual."""
+    header = ("ply\nformat binary_little_endian 1.0\nelement vertex 8\n"
+              "property uchar red\nproperty uchar green\nproperty uchar blue\n"
+              "property float x\nproperty float y\nproperty float z\n"
+              "element face 12\nproperty list uchar uint vertex_indices\nend_header\n").encode()
+    body = b"".join(struct.pack("<3B3f", 230, 20, 20, *corner) for corner in CUBE_CORNERS)
+    for a, b, c, d in CUBE_QUADS:
+        body += struct.pack("<B3I", 3, a, b, c) + struct.pack("<B3I", 3, a, c, d)
+    return header + body
+
+
+def big_endian_point_cloud():
+    """A ring of points with no faces, big endian doubles."""
+    import math
+    points = [(math.cos(i * 0.1), math.sin(i * 0.1), 0.0) for i in range(63)]
+    header = ("ply\nformat binary_big_endian 1.0\nelement vertex %d\n"
+              "property double x\nproperty double y\nproperty double z\nend_header\n" % len(points)).encode()
+    return header + b"".join(struct.pack(">3d", *p) for p in points)
+
+
+def model_pixels(image):
+    return sum(1 for rgb in image.pixels(step=2) if rgb != BACKGROUND)
+
+
+def silhouette_box(image):
+    """Left, top, right, bottom of the pixels that are not background."""
+    xs, ys = [], []
+    for y in range(image.height):
+        for x in range(0, image.width):
+            if image.pixel(x, y) != BACKGROUND:
+                xs.append(x)
+                ys.append(y)
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+class ModelViewTest(e2e.ProgramTestCase):
+    program_name = "meshview"
+
+    def write(self, name, data):
+        folder = tempfile.mkdtemp(prefix="corvale-models-")
+        self.addCleanup(lambda: [os.remove(os.path.join(folder, f)) for f in os.listdir(folder)]
+                        and os.rmdir(folder))
+        path = os.path.join(folder, name)
+        with open(path, "wb") as out:
+            out.write(data)
+        return path
+
+    def show(self, *args):
+        program = self.start(args=args)
+        program.wait_for_line("____ Main: Init OK!")
+        return program
+
+    def still(self, program, condition=lambda image: True):
+        """The picture once it has been drawn and holds still."""
+        previous = [None]
+
+        def settled(image):
+            same = previous[0] is not None and image.rgb == previous[0].rgb
+            previous[0] = image
+            return same and model_pixels(image) > 0 and condition(image)
+        return program.screenshot_until(settled)
+
+    def quit(self, program):
+        program.key("Escape")
+        self.assertEqual(program.wait_exit(), 0)
+        self.assertEqual(program.texts("err"), [])
+
+    def test_cat_is_shown_and_follows_drag_reset_and_wireframe(self):
+        program = self.show(CAT)
+        self.assertEqual(program.title(), "Corvale v0.2 - cat.ply")
+        out = program.texts("out")
+        self.assertIn("ModelViewer: Loading " + CAT, out)
+        self.assertTrue(any(line.startswith("ModelViewer: ascii, 15710 vertices, 31268 triangles, "
+                                            "attributes: positions normals texcoords") for line in out), out)
+        self.assertTrue(any(line.startswith("ModelViewer: PLY loading: ") and line.endswith("ms") for line in out))
+
+        framed = self.still(program)
+        self.assertEqual((framed.width, framed.height), (800, 600))
+        # The cat where the background was: in the middle, not at the corners,
+        # and neither a speck nor the whole window.
+        self.assertNotEqual(framed.pixel(400, 300), BACKGROUND)
+        for corner in ((0, 0), (799, 0), (0, 599), (799, 599)):
+            self.assertEqual(framed.pixel(*corner), BACKGROUND)
+        share = model_pixels(framed) / (400 * 300)
+        self.assertTrue(0.05 < share < 0.8, share)
+
+        # The view holds still while nobody touches it.
+        self.assertEqual(program.screenshot().rgb, framed.rgb)
+
+        program.drag(1, (400, 300), (520, 260))
+        turned = program.screenshot_until(lambda image: image.rgb != framed.rgb)
+        turned = self.still(program)
+        self.assertNotEqual(turned.rgb, framed.rgb)
+
+        start = program.line_count()
+        program.key("r")
+        program.wait_for_line("Main: r pressed: view reset", after=start)
+        program.screenshot_until(lambda image: image.rgb == framed.rgb)
+
+        program.key("w")
+        program.wait_for_line("Main: w pressed: wireframe on", after=start)
+        wire = self.still(program, lambda image: image.rgb != framed.rgb)
+        self.assertLess(model_pixels(wire), model_pixels(framed))
+        self.assertGreater(model_pixels(wire), model_pixels(framed) // 20)
+        program.key("w")
+        program.wait_for_line("Main: w pressed: wireframe off", after=start)
+        program.screenshot_until(lambda image: image.rgb == framed.rgb)
+        self.quit(program)
+
+    def test_wheel_and_right_drag_zoom(self):
+        program = self.show(CAT)
+        framed = self.still(program)
+        program.wheel(4, notches=3)
+        closer = self.still(program, lambda image: image.rgb != framed.rgb)
+        self.assertGreater(model_pixels(closer), model_pixels(framed))
+
+        program.drag(3, (400, 300), (400, 420))
+        farther = self.still(program, lambda image: image.rgb != closer.rgb)
+        self.assertLess(model_pixels(farther), model_pixels(closer))
+
+        program.wheel(5, notches=2)
+        self.still(program, lambda image: model_pixels(image) < model_pixels(farther))
+        self.quit(program)
+
+    def test_middle_drag_moves_the_picture_with_the_pointer(self):
+        # The ring lies at the depth of its centre, so all of it moves as far
+        # as the pointer.
+        program = self.show(self.write("ring.ply", big_endian_point_cloud()))
+        framed = self.still(program)
+        left, top, right, bottom = silhouette_box(framed)
+        program.drag(2, (400, 300), (460, 285))
+        panned = self.still(program, lambda image: image.rgb != framed.rgb)
+        moved = silhouette_box(panned)
+        for before, after, shift in zip((left, top, right, bottom), moved, (60, -15, 60, -15)):
+            self.assertAlmostEqual(after - before, shift, delta=1, msg="%r -> %r" % ((left, top, right, bottom), moved))
+
+        # Orbiting afterwards still turns around the ring's centre: a half
+        # turn maps the ring onto itself.
+        program.drag(1, (100, 300), (100 + 450, 300), steps=15)
+        turned = self.still(program, lambda image: image.rgb != panned.rgb)
+        for before, after in zip(moved, silhouette_box(turned)):
+            self.assertAlmostEqual(before, after, delta=2)
+        self.quit(program)
+
+    def test_files_of_other_kinds(self):
+        cases = [
+            ("quads.ply", ascii_quad_cube(), "ModelViewer: ascii, 8 vertices, 12 triangles, attributes: positions"),
+            ("coloured.ply", binary_coloured_cube(),
+             "ModelViewer: binary_little_endian, 8 vertices, 12 triangles, attributes: positions colors"),
+            ("ring.ply", big_endian_point_cloud(),
+             "ModelViewer: binary_big_endian, 63 vertices, 0 triangles (point cloud), attributes: positions"),
+        ]
+        for name, data, summary in cases:
+            with self.subTest(name):
+                program = self.show(self.write(name, data))
+                self.assertIn(summary, program.texts("out"))
+                self.assertIn("Corvale v0.2 - " + name, program.title())
+                image = self.still(program)
+                if name == "coloured.ply":
+                    red = [rgb for rgb in image.pixels(step=4) if rgb != BACKGROUND]
+                    self.assertTrue(all(r > 2 * max(g, b) for r, g, b in red),
+                                    [rgb for rgb in red if rgb[0] <= 2 * max(rgb[1:])][:10])
+                if name == "ring.ply":
+                    # Points along a circle: the middle stays empty.
+                    self.assertEqual(image.pixel(400, 300), BACKGROUND)
+                    self.assertLess(model_pixels(image), 63 * 4)
+                else:
+                    self.assertNotEqual(image.pixel(400, 300), BACKGROUND)
+                self.quit(program)
+
+    def test_window_keeps_the_aspect_when_resized(self):
+        program = self.show(self.write("cube.ply", ascii_quad_cube()))
+        wide = self.still(program)
+        left, top, right, bottom = silhouette_box(wide)
+        program.resize(450, 600)
+        tall = self.still(program, lambda image: (image.width, image.height) == (450, 600))
+        t_left, t_top, t_right, t_bottom = silhouette_box(tall)
+        # The cube is seen face on: a square before and after, centred in the window.
+        self.assertAlmostEqual((right - left) / (bottom - top), 1.0, delta=0.05)
+        self.assertAlmostEqual((t_right - t_left) / (t_bottom - t_top), 1.0, delta=0.05)
+        self.assertAlmostEqual((t_left + t_right) / 2, 225, delta=2)
+        self.assertAlmostEqual((t_top + t_bottom) / 2, 300, delta=2)
+        self.quit(program)
+
+    def test_each_quit_input_ends_with_status_zero(self):
+        quits = {"q": lambda p: p.key("q"), "close request": lambda p: p.request_close()}
+        for name, quit_program in quits.items():
+            with self.subTest(name):
+                program = self.show(CAT)
+                self.still(program)
+                quit_program(program)
+                self.assertEqual(program.wait_exit(), 0)
+                self.assertEqual(program.texts("err"), [])
+
+    def test_unreadable_image_leaves_the_model_untextured(self):
+        image = self.write("broken.png", b"not an image at all")
+        program = self.show(CAT, image)
+        err = program.texts("err")
+        self.assertEqual(len(err), 1, err)
+        self.assertIn(image, err[0])
+        self.assertIn("untextured", err[0])
+        self.assertNotEqual(self.still(program).pixel(400, 300), BACKGROUND)
+        program.key("Escape")
+        self.assertEqual(program.wait_exit(), 0)
+
+    def test_files_it_cannot_read_end_with_their_message_and_status_one(self):
+        cases = [
+            ("missing", None),
+            ("not a PLY file", b"solid cube\nfacet normal 0 0 1\n"),
+            ("index out of range", b"ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n"
+                                   b"property float y\nproperty float z\nelement face 1\n"
+                                   b"property list uchar int vertex_indices\nend_header\n"
+                                   b"0 0 0\n1 0 0\n0 1 0\n3 0 1 7\n"),
+            ("truncated binary body", binary_coloured_cube()[:-20]),
+        ]
+        for name, data in cases:
+            with self.subTest(name):
+                path = "/nonexistent/model.ply" if data is None else self.write("bad.ply", data)
+                program = self.start(args=[path])
+                self.assertEqual(program.wait_exit(), 1)
+                err = program.texts("err")
+                self.assertEqual(len(err), 1, err)
+                self.assertTrue(err[0].startswith("ModelViewer: %s: " % path), err)
+                self.assertGreater(len(err[0]), len("ModelViewer: %s: " % path) + 5, err)
+                self.assertNotIn("____ Main: Init OK!", program.texts("out"))
+
+    def test_more_than_two_arguments_are_refused(self):
+        program = self.start(args=[CAT, "a.png", "extra"])
+        self.assertEqual(program.wait_exit(), 1)
+        self.assertEqual(program.texts("err"), ["usage: meshview [MODEL.ply [IMAGE]]"])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

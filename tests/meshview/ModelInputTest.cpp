@@ -1,0 +1,155 @@
+#include "ModelInput.h"
+#include "ModelScene.h"
+#include "Shell.h"
+#include "StdCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The bindings through the shared event drain, on a scene that is never
+// initialised: the camera needs no GL context.
+class ModelInputTest : public ::testing::Test {
+protected:
+    ModelInputTest()
+    {
+        scene.camera().Frame(BoundingSphere(Vector(0, 0, 0), 1.0f), 1.0f);
+        framedDistance = scene.camera().Distance();
+        input.takeRedraw();  // the first frame
+    }
+
+    Lines handle(const SDL_Event& event)
+    {
+        bool done = false;
+        StdCapture capture;
+        Shell::HandleEvent(event, input, nullptr, done);
+        EXPECT_FALSE(done);
+        return capture.outLines();
+    }
+
+    void motion(int dx, int dy, Uint8 buttons)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.xrel = Sint16(dx);
+        event.motion.yrel = Sint16(dy);
+        event.motion.state = buttons;
+        handle(event);
+    }
+
+    void button(Uint8 which, Uint8 type = SDL_MOUSEBUTTONDOWN)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = which;
+        handle(event);
+    }
+
+    Lines key(SDLKey sym)
+    {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = sym;
+        return handle(event);
+    }
+
+    float panX()
+    {
+        ViewMatrix modelview(1);
+        scene.camera().LoadModelView(modelview);
+        return modelview.c_array()[12];
+    }
+
+    ModelScene scene{"unused"};
+    ModelInput input{scene};
+    float framedDistance = 0.0f;
+};
+
+TEST_F(ModelInputTest, EachDragMovesTheCameraItsWayAndAsksForAFrame)
+{
+    const OrbitCamera& camera = scene.camera();
+    motion(10, 5, 0);
+    EXPECT_FALSE(input.takeRedraw()) << "a move without buttons changes nothing";
+
+    motion(10, 5, SDL_BUTTON(SDL_BUTTON_LEFT));
+    EXPECT_FLOAT_EQ(camera.Yaw(), 10 * OrbitCamera::kDegreesPerPixel);
+    EXPECT_FLOAT_EQ(camera.Pitch(), 5 * OrbitCamera::kDegreesPerPixel);
+    EXPECT_TRUE(input.takeRedraw());
+    EXPECT_FALSE(input.takeRedraw());
+
+    motion(0, 20, SDL_BUTTON(SDL_BUTTON_RIGHT));
+    EXPECT_NEAR(camera.Distance(), framedDistance * std::exp(20 * ModelInput::kZoomPerPixel), 1e-4f);
+    EXPECT_TRUE(input.takeRedraw());
+
+    const float before = panX();
+    motion(30, 0, SDL_BUTTON(SDL_BUTTON_MIDDLE));
+    EXPECT_GT(panX(), before);
+    EXPECT_TRUE(input.takeRedraw());
+    EXPECT_FLOAT_EQ(camera.Yaw(), 10 * OrbitCamera::kDegreesPerPixel) << "only the left button orbits";
+}
+
+TEST_F(ModelInputTest, WheelZoomsInAndOutByOneStepPerNotch)
+{
+    button(SDL_BUTTON_WHEELUP);
+    EXPECT_NEAR(scene.camera().Distance(), framedDistance / ModelInput::kWheelStep, 1e-5f);
+    EXPECT_TRUE(input.takeRedraw());
+    button(SDL_BUTTON_WHEELDOWN);
+    button(SDL_BUTTON_WHEELDOWN);
+    EXPECT_NEAR(scene.camera().Distance(), framedDistance * ModelInput::kWheelStep, 1e-5f);
+    // Releases of the wheel buttons and clicks of the others do not zoom.
+    button(SDL_BUTTON_WHEELUP, SDL_MOUSEBUTTONUP);
+    button(SDL_BUTTON_LEFT);
+    EXPECT_NEAR(scene.camera().Distance(), framedDistance * ModelInput::kWheelStep, 1e-5f);
+}
+
+TEST_F(ModelInputTest, KeysToggleWireframeAndResetTheView)
+{
+    EXPECT_EQ(key(SDLK_w), Lines{"Main: w pressed: wireframe on"});
+    EXPECT_TRUE(input.takeRedraw());
+    EXPECT_EQ(key(SDLK_w), Lines{"Main: w pressed: wireframe off"});
+
+    motion(50, 40, SDL_BUTTON(SDL_BUTTON_LEFT));
+    button(SDL_BUTTON_WHEELUP);
+    input.takeRedraw();
+    EXPECT_EQ(key(SDLK_r), Lines{"Main: r pressed: view reset"});
+    EXPECT_TRUE(input.takeRedraw());
+    EXPECT_EQ(scene.camera().Yaw(), 0.0f);
+    EXPECT_EQ(scene.camera().Pitch(), 0.0f);
+    EXPECT_FLOAT_EQ(scene.camera().Distance(), framedDistance);
+
+    EXPECT_EQ(key(SDLK_x), Lines{});
+    EXPECT_FALSE(input.takeRedraw());
+}
+
+TEST_F(ModelInputTest, HeldDragButtonsMeanMovingAndLettingGoAsksForAFullFrame)
+{
+    EXPECT_FALSE(input.moving());
+    button(SDL_BUTTON_LEFT);
+    button(SDL_BUTTON_RIGHT);
+    EXPECT_TRUE(input.moving());
+    button(SDL_BUTTON_LEFT, SDL_MOUSEBUTTONUP);
+    EXPECT_TRUE(input.moving());
+    EXPECT_TRUE(input.takeRedraw());
+    button(SDL_BUTTON_RIGHT, SDL_MOUSEBUTTONUP);
+    EXPECT_FALSE(input.moving());
+    EXPECT_TRUE(input.takeRedraw());
+    // The wheel is no drag.
+    button(SDL_BUTTON_WHEELUP);
+    EXPECT_FALSE(input.moving());
+}
+
+TEST_F(ModelInputTest, ExposeAsksForAFrame)
+{
+    SDL_Event event{};
+    event.type = SDL_VIDEOEXPOSE;
+    handle(event);
+    EXPECT_TRUE(input.takeRedraw());
+}
+
+}  // namespace
