@@ -36,6 +36,29 @@ void RescaleForNormalising(float* tangent)
         tangent[c] /= largest;
 }
 
+// The tangent of a triangle whose float computation overflows (texture
+// coordinates spanning an area below about 1e-38, or positions near the
+// float's limits, where an edge itself overflows), computed in double
+// precision and normalised, so that it keeps its direction instead of
+// turning into infinities and then NaN.
+void TangentInDouble(const float* p0, const float* p1, const float* p2, float dt1, float dt2, float det,
+                     float* tangent)
+{
+    double t[3];
+    double squared = 0.0;
+    for (int c = 0; c < 3; ++c) {
+        const double e1 = double(p1[c]) - p0[c];
+        const double e2 = double(p2[c]) - p0[c];
+        t[c] = (e1 * -dt2 + e2 * dt1) / det;
+        squared += t[c] * t[c];
+    }
+    const double length = std::sqrt(squared);
+    for (int c = 0; c < 3; ++c)
+        tangent[c] = length > 0.0 ? static_cast<float>(t[c] / length) : 0.0f;
+}
+
+bool IsFinite(const float* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
 }  // namespace
 
 Mesh::Mesh() : m_numVertices(0), m_numTriangles(0) {}
@@ -107,7 +130,8 @@ std::size_t Mesh::TangentTriangles() const
 // triangle's tangent; before the first regular triangle that is the zero
 // vector, which stays zero instead of being normalised to NaN, and so does
 // the zero tangent of a regular triangle whose corners coincide. Tangents of
-// very small or very large models are rescaled before they are normalised.
+// very small or very large models are rescaled before they are normalised,
+// and one whose float computation overflows is computed in double precision.
 void Mesh::ClassTangents()
 {
     Vector tangent;
@@ -130,6 +154,8 @@ void Mesh::ClassTangents()
             tangent = (e1 * -d2.Y() + e2 * d1.Y()) * r;
         }
         float components[3] = {tangent.X(), tangent.Y(), tangent.Z()};
+        if (det != 0.0f && !IsFinite(components))
+            TangentInDouble(p[0].c_array(), p[1].c_array(), p[2].c_array(), d1.Y(), d2.Y(), det, components);
         RescaleForNormalising(components);
         tangent.Load(components);
         if (tangent.Length() != 0.0f)
@@ -162,6 +188,8 @@ void Mesh::CalcTangents()
             const float r = 1.0f / det;
             for (int c = 0; c < 3; ++c)
                 tangent[c] = ((p1[c] - p0[c]) * -dt2 + (p2[c] - p0[c]) * dt1) * r;
+            if (!IsFinite(tangent))
+                TangentInDouble(p0, p1, p2, dt1, dt2, det, tangent);
         }
         RescaleForNormalising(tangent);
         const float length =

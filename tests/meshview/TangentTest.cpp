@@ -110,6 +110,15 @@ const TangentCase kCases[] = {
     {"HugeModelIsNormalised",
      {{0, 0, 0, 0, 0}, {3e20f, 4e20f, 0, 1, 0}, {0, 0, 1e20f, 0, 1}}, {0, 1, 2},
      {{0.6f, 0.8f, 0}, {0.6f, 0.8f, 0}, {0.6f, 0.8f, 0}}},
+    // Where the float computation overflows, through 1 / det (a texture
+    // area of 1e-40) or an edge (corners at +/-3e38), the tangent still
+    // comes out of unit length instead of NaN.
+    {"TinyTextureAreaIsNormalised",
+     {{0, 0, 0, 0, 0}, {1, 0, 0, 1e-20f, 0}, {0, 1, 0, 0, 1e-20f}}, {0, 1, 2},
+     {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}}},
+    {"CornersNearTheFloatLimitAreNormalised",
+     {{-3e38f, 0, 0, 0, 0}, {3e38f, 0, 0, 1, 0}, {-3e38f, 1, 0, 0, 1}}, {0, 1, 2},
+     {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}}},
     // A regular triangle whose corners coincide has a zero tangent, even
     // after a regular triangle: it stays zero, never NaN.
     {"CoincidentCornersAfterARegularTriangleGetZero",
