@@ -2,8 +2,8 @@
 # Runs dofdemo on a virtual X server with its normal pacing for a while,
 # samples its resident memory every few seconds and counts GL errors before
 # every buffer swap (a preloaded shim, tools/swap_gl_check.c). Prints the
-# figures; fails on any GL error, on an unclean exit, or when resident memory
-# grows by more than 2 MB after the warm-up (the first minute; a third of the
+# figures; fails on any GL error, on an unclean or early exit, or when resident
+# memory peaks more than 2 MB above its level at the end of the warm-up (the first minute; a third of the
 # run for runs shorter than three minutes).
 #   tools/soak.sh [minutes] [build folder]        (defaults: 10, build)
 set -eu
@@ -22,27 +22,40 @@ if [ "${1:-}" = "--on-display" ]; then
     ./dofdemo >"$work/out.log" 2>"$work/err.log" &
   pid=$!
   : >"$work/rss"
+  ended_early=0
   elapsed=0
   while [ "$elapsed" -lt "$seconds" ]; do
     sleep "$sample_seconds"
     elapsed=$((elapsed + sample_seconds))
     rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null) || rss=""
     if [ -z "$rss" ]; then
-      echo "soak: dofdemo ended after about $elapsed s" >&2
+      echo "soak: dofdemo ended after about $elapsed s, before the run was over" >&2
+      ended_early=1
       break
     fi
     echo "$elapsed $rss" >>"$work/rss"
   done
   # SDL turns SIGTERM into its quit event: the program leaves its loop and
   # exits as after Escape, and the shim writes its counts.
+  # A program that does not quit within half a minute is killed, so the
+  # soak never hangs; the killed status fails the run.
   kill -TERM "$pid" 2>/dev/null || true
+  ( sleep 30; kill -KILL "$pid" 2>/dev/null ) >/dev/null 2>&1 &
+  watchdog=$!
   status=0
   wait "$pid" || status=$?
+  kill "$watchdog" 2>/dev/null || true
+  if [ "$status" -eq 0 ] && [ "$ended_early" -eq 1 ]; then
+    status=1
+  fi
   exit "$status"
 fi
 
 minutes=${1:-10}
 build=${2:-build}
+case "$minutes" in
+  ''|*[!0-9.]*|*.*.*) echo "soak: minutes must be a number, not '$minutes'" >&2; exit 2 ;;
+esac
 case "$build" in
   /*) ;;
   *) build="$root/$build" ;;
@@ -89,8 +102,8 @@ awk -v warmup="$warmup" -v limit="$growth_limit_kb" -v frames="${frames:-0}" -v 
     printf "soak: resident memory %.1f MB at %d s, %.1f MB at %d s (end of warm-up), peak after it %.1f MB, %.1f MB at %d s\n",
            first / 1024, firstAt, base / 1024, baseAt, peak / 1024, last / 1024, lastAt
     if (minutes != "") print "soak: resident memory at each full minute, MB:" minutes
-    growth = last - base
-    printf "soak: growth after the warm-up %+.2f MB (limit %.1f MB)\n", growth / 1024, limit / 1024
+    growth = peak - base
+    printf "soak: growth after the warm-up, to its peak, %+.2f MB (limit %.1f MB)\n", growth / 1024, limit / 1024
     exit growth > limit
   }' "$work/rss" || failed=1
 if [ "${errors:-1}" != 0 ]; then
