@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <vector>
@@ -138,6 +139,13 @@ void Shaderprogram::sendUniform3x3(const std::string& name, const float* matrix,
 // error part-way) into the stream's bad state instead of an exception.
 std::string Shaderprogram::readFile(const std::string& filename)
 {
+    // Only a regular file has an end: a pipe would block the open and a
+    // device such as /dev/zero would be read until memory runs out.
+    std::error_code notRegular;
+    if (!std::filesystem::is_regular_file(filename, notRegular)) {
+        std::cerr << "Shaderprogram: Could not load shader: " << filename << std::endl;
+        return std::string();
+    }
     std::ifstream file(filename);
     std::string text;
     char block[4096];

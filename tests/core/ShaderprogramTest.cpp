@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -268,14 +270,19 @@ struct UnreadableCase {
 // A folder opens as a file but its first read fails ("Is a directory"), and
 // so does the process's own memory at address 0 (an I/O error): the read
 // error is reported like a missing file instead of escaping as an exception.
+// A pipe (whose open would block) and an endless device are refused unread.
 TEST_F(ShaderprogramTest, SourcesThatCannotBeReadAreReportedLikeMissingOnes)
 {
     fs::create_directory(m_dir / "folder.vert");
     fs::create_directory(m_dir / "folder.frag");
+    ASSERT_EQ(mkfifo((m_dir / "pipe.vert").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", m_dir / "zero.frag");
     const UnreadableCase cases[] = {
         {"vertex path is a folder", true, missing("folder.vert")},
         {"fragment path is a folder", false, missing("folder.frag")},
         {"vertex read fails with an I/O error", true, "/proc/self/mem"},
+        {"vertex path is a pipe", true, missing("pipe.vert")},
+        {"fragment path is an endless device", false, missing("zero.frag")},
     };
     for (const UnreadableCase& c : cases) {
         SCOPED_TRACE(c.name);
