@@ -25,7 +25,7 @@ std::string baseName(const std::string& path)
 // CPU and what a screenshot shows is exactly what the user set.
 void runLoop(ModelScene& scene, SDL_Joystick* joy)
 {
-    ModelInput input(scene);
+    ModelInput input(scene, [](int width, int height) { Shell::ResizeWindow(width, height); });
     bool done = false;
     while (!done) {
         if (input.takeRedraw()) {
