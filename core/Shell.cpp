@@ -12,6 +12,7 @@ float z_move = 6.0f;
 namespace {
 
 const char* const kTitle = "Corvale v0.2";
+const Uint32 kWindowFlags = SDL_OPENGL | SDL_RESIZABLE;
 Shell::AxisReader axisReader = nullptr;
 
 Sint16 readAxis(SDL_Joystick* joy, int axis)
@@ -71,18 +72,26 @@ SDL_Surface* Shell::OpenWindow(const WindowSpec& spec)
     requestBuffers(spec, spec.multisamples);
     const char* title = spec.title ? spec.title : kTitle;
     SDL_WM_SetCaption(title, title);
-    const Uint32 flags = SDL_OPENGL | SDL_RESIZABLE;
-    SDL_Surface* screen = SDL_SetVideoMode(spec.width, spec.height, 0, flags);
+    SDL_Surface* screen = SDL_SetVideoMode(spec.width, spec.height, 0, kWindowFlags);
     if (!screen && spec.multisamples > 0) {
         // SDL does not fall back by itself when the display has no visual
         // with that many samples; a window without multisampling still works.
         std::cout << "Main: No window with " << spec.multisamples
                   << " samples per pixel, trying again without multisampling" << std::endl;
         requestBuffers(spec, 0);
-        screen = SDL_SetVideoMode(spec.width, spec.height, 0, flags);
+        screen = SDL_SetVideoMode(spec.width, spec.height, 0, kWindowFlags);
     }
     if (!screen)
         std::cerr << "Main: Could not create the window" << std::endl;
+    return screen;
+}
+
+SDL_Surface* Shell::ResizeWindow(int width, int height)
+{
+    SDL_Surface* screen = SDL_SetVideoMode(width, height, 0, kWindowFlags);
+    if (!screen)
+        std::cerr << "Main: Could not resize the window to " << width << "x" << height << ": " << SDL_GetError()
+                  << std::endl;
     return screen;
 }
 

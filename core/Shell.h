@@ -36,6 +36,9 @@ public:
     // that says so. Null after
     // logging "Main: Could not create the window".
     static SDL_Surface* OpenWindow(const WindowSpec& spec);
+    // Gives the window's GL surface a new size, keeping the context; SDL 1.2
+    // does not resize it with the window. Null, after a log line, on failure.
+    static SDL_Surface* ResizeWindow(int width, int height);
     // Handles every queued event; sets done on Escape, q and the close request.
     static void DrainEvents(InputHandler& handler, SDL_Joystick* joy, bool& done);
     // Sleeps until an event arrives, then handles it and every other queued one.

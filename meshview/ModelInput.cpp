@@ -21,6 +21,8 @@ void ModelInput::onKey(SDLKey key)
 
 void ModelInput::onResize(int width, int height)
 {
+    if (m_resizeWindow)
+        m_resizeWindow(width, height);
     m_scene.onResize(width, height);
     m_redraw = true;
 }

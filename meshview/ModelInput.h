@@ -3,6 +3,9 @@
 
 #include "InputHandler.h"
 
+#include <functional>
+#include <utility>
+
 class ModelScene;
 
 // The model viewer's bindings: left drag orbits, right drag and the wheel
@@ -14,7 +17,11 @@ public:
     static constexpr float kWheelStep = 1.15f;        // distance factor per wheel notch
     static constexpr float kZoomPerPixel = 0.01f;     // right drag: factor e^(0.01 dy)
 
-    explicit ModelInput(ModelScene& scene) : m_scene(scene) {}
+    // resizeWindow, when given, resizes the window's surface before the
+    // scene takes the new size.
+    using ResizeWindow = std::function<void(int width, int height)>;
+    explicit ModelInput(ModelScene& scene, ResizeWindow resizeWindow = nullptr)
+        : m_scene(scene), m_resizeWindow(std::move(resizeWindow)) {}
 
     void onKey(SDLKey key) override;
     void onJoyButton(Uint8) override {}
@@ -30,6 +37,7 @@ public:
 
 private:
     ModelScene& m_scene;
+    ResizeWindow m_resizeWindow;
     bool m_redraw = true;
     Uint8 m_held = 0;  // SDL_BUTTON masks of the left, middle and right buttons
 };

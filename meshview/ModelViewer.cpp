@@ -25,7 +25,7 @@ std::string baseName(const std::string& path)
 // CPU and what a screenshot shows is exactly what the user set.
 void runLoop(ModelScene& scene, SDL_Joystick* joy)
 {
-    ModelInput input(scene);
+    ModelInput input(scene, [](int width, int height) { Shell::ResizeWindow(width, height); });
     bool done = false;
     while (!done) {
         if (input.takeRedraw()) {
@@ -98,35 +98,9 @@ PlyModel ModelViewer::Load(const std::string& path)
     PlyModel model = PlyLoader::Load(path);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    std::cout << "ModelViewer: " << FormatName(model) << ", " << model.vertexCount << " vertices, "
+    std::cout << "ModelViewer: " << model.FormatName() << ", " << model.vertexCount << " vertices, "
               << model.TriangleCount() << " triangles" << (model.IsPointCloud() ? " (point cloud)" : "")
-              << ", attributes: " << AttributeList(model) << std::endl;
+              << ", attributes: " << model.AttributeList() << std::endl;
     std::cout << "ModelViewer: PLY loading: " << ms << "ms" << std::endl;
     return model;
-}
-
-std::string ModelViewer::AttributeList(const PlyModel& model)
-{
-    // The words plyinfo uses.
-    std::string list = "positions";
-    if (model.HasNormals())
-        list += " normals";
-    if (model.HasTexCoords())
-        list += " texcoords";
-    if (model.HasColors())
-        list += model.hasAlpha ? " colors+alpha" : " colors";
-    return list;
-}
-
-std::string ModelViewer::FormatName(const PlyModel& model)
-{
-    switch (model.format) {
-    case PlyModel::Format::BinaryLittleEndian:
-        return "binary_little_endian";
-    case PlyModel::Format::BinaryBigEndian:
-        return "binary_big_endian";
-    case PlyModel::Format::Ascii:
-        break;
-    }
-    return "ascii";
 }

@@ -17,9 +17,6 @@ public:
     // Reads the model and logs the file, its format, counts, attributes and
     // the loading time. Throws std::runtime_error when it cannot be read.
     static PlyModel Load(const std::string& path);
-    // "positions normals ..." for the attributes the model carries.
-    static std::string AttributeList(const PlyModel& model);
-    static std::string FormatName(const PlyModel& model);
 };
 
 #endif

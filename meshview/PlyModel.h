@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // What PlyLoader reads out of a PLY file of any of the three formats: the
@@ -26,6 +27,31 @@ struct PlyModel {
     bool HasTexCoords() const { return !texCoords.empty(); }
     bool HasColors() const { return !colors.empty(); }
     bool IsPointCloud() const { return triangles.empty(); }
+
+    // The format's name as a PLY header writes it.
+    const char* FormatName() const
+    {
+        switch (format) {
+        case Format::BinaryLittleEndian: return "binary_little_endian";
+        case Format::BinaryBigEndian: return "binary_big_endian";
+        case Format::Ascii: break;
+        }
+        return "ascii";
+    }
+
+    // "positions normals texcoords colors" (or "colors+alpha"), for the
+    // attributes the model carries.
+    std::string AttributeList() const
+    {
+        std::string list = "positions";
+        if (HasNormals())
+            list += " normals";
+        if (HasTexCoords())
+            list += " texcoords";
+        if (HasColors())
+            list += hasAlpha ? " colors+alpha" : " colors";
+        return list;
+    }
 };
 
 #endif

@@ -15,12 +15,14 @@ void weightedNormal(const float* a, const float* b, const float* c, float* norma
     normal[2] = e1[0] * e2[1] - e1[1] * e2[0];
 }
 
+// In double: the squares of the sums of a model in tiny or huge units leave
+// float's range even where the sums themselves do not.
 void normalise(float* n)
 {
-    const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (length > 0.0f && std::isfinite(length)) {
+    const double length = std::sqrt(double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2]);
+    if (length > 0.0 && std::isfinite(length)) {
         for (int c = 0; c < 3; ++c)
-            n[c] /= length;
+            n[c] = float(n[c] / length);
     }
 }
 

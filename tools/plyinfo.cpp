@@ -16,28 +16,6 @@
 
 namespace {
 
-const char* FormatName(PlyModel::Format format)
-{
-    switch (format) {
-    case PlyModel::Format::Ascii: return "ascii";
-    case PlyModel::Format::BinaryLittleEndian: return "binary_little_endian";
-    case PlyModel::Format::BinaryBigEndian: return "binary_big_endian";
-    }
-    return "?";
-}
-
-std::string Attributes(const PlyModel& model)
-{
-    std::string list = "positions";
-    if (model.HasNormals())
-        list += " normals";
-    if (model.HasTexCoords())
-        list += " texcoords";
-    if (model.HasColors())
-        list += model.hasAlpha ? " colors+alpha" : " colors";
-    return list;
-}
-
 // The smallest box around every position that is a number; all zeros for
 // a file without one.
 std::string BoundingBox(const PlyModel& model)
@@ -70,8 +48,8 @@ bool Report(const std::string& path)
         const auto bytes = std::filesystem::file_size(path, error);
         const double megabytesPerSecond = error || seconds <= 0.0 ? 0.0 : double(bytes) / 1e6 / seconds;
         std::printf("%s: %s, %zu vertices, %zu triangles, attributes: %s, bbox %s, %.1f ms, %.0f MB/s\n",
-                    path.c_str(), FormatName(model.format), model.vertexCount, model.TriangleCount(),
-                    Attributes(model).c_str(), BoundingBox(model).c_str(), seconds * 1e3, megabytesPerSecond);
+                    path.c_str(), model.FormatName(), model.vertexCount, model.TriangleCount(),
+                    model.AttributeList().c_str(), BoundingBox(model).c_str(), seconds * 1e3, megabytesPerSecond);
         return true;
     } catch (const std::runtime_error& e) {
         std::fflush(stdout);

@@ -198,17 +198,21 @@ class ModelViewTest(e2e.ProgramTestCase):
                 self.quit(program)
 
     def test_window_keeps_the_aspect_when_resized(self):
+        # Narrower, wider and taller than the first window, and less tall:
+        # the picture must fill the whole new window, not the first one's area.
+        sizes = [(450, 600), (1000, 700), (800, 333), (641, 901)]
         program = self.show(self.write("cube.ply", ascii_quad_cube()))
-        wide = self.still(program)
-        left, top, right, bottom = silhouette_box(wide)
-        program.resize(450, 600)
-        tall = self.still(program, lambda image: (image.width, image.height) == (450, 600))
-        t_left, t_top, t_right, t_bottom = silhouette_box(tall)
+        left, top, right, bottom = silhouette_box(self.still(program))
         # The cube is seen face on: a square before and after, centred in the window.
         self.assertAlmostEqual((right - left) / (bottom - top), 1.0, delta=0.05)
-        self.assertAlmostEqual((t_right - t_left) / (t_bottom - t_top), 1.0, delta=0.05)
-        self.assertAlmostEqual((t_left + t_right) / 2, 225, delta=2)
-        self.assertAlmostEqual((t_top + t_bottom) / 2, 300, delta=2)
+        for width, height in sizes:
+            with self.subTest(size=(width, height)):
+                program.resize(width, height)
+                image = self.still(program, lambda image: (image.width, image.height) == (width, height))
+                left, top, right, bottom = silhouette_box(image)
+                self.assertAlmostEqual((right - left) / (bottom - top), 1.0, delta=0.05)
+                self.assertAlmostEqual((left + right) / 2, width / 2, delta=2)
+                self.assertAlmostEqual((top + bottom) / 2, height / 2, delta=2)
         self.quit(program)
 
     def test_each_quit_input_ends_with_status_zero(self):
