@@ -351,23 +351,22 @@ void Scene::drawScenePass()
     secondshader->sendUniform("texture1", 1);
 
     firstshader->bindShader();
-    beginObject(backTexID);
-    viewm.Translate(0, 0, 0);
-    viewm.Scale(6, 6, 6);
-    sphere2.render();
-    viewm.Pop();
-
+    // Nearest first and the enclosing sky last, so that the depth test turns
+    // hidden fragments away before they are shaded. Nothing overlaps at equal
+    // depth, so the order does not change the picture.
+    drawSmallObjects();
     beginObject(chessboardTexID);
     viewm.Scale(15, 1, 15);
     plane.render();
     viewm.Pop();
-
-    beginObject(boxTexID);
-    drawCube(-3, 1, -4);
-    drawCube(0, 1, 0);
-    drawCube(3, 1, 5);
+    beginObject(backTexID);
+    viewm.Scale(6, 6, 6);
+    sphere2.render();
     viewm.Pop();
+}
 
+void Scene::drawSmallObjects()
+{
     beginObject(sphereTexID);
     viewm.Translate(0, 2.5f, 0);
     sphere.render();
@@ -379,6 +378,12 @@ void Scene::drawScenePass()
     if (DEMO_MODE && _move)
         camera.Render();
     sphere.render();
+    viewm.Pop();
+
+    beginObject(boxTexID);
+    drawCube(-3, 1, -4);
+    drawCube(0, 1, 0);
+    drawCube(3, 1, 5);
     viewm.Pop();
 }
 

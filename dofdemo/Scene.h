@@ -87,6 +87,7 @@ private:
     void sendSceneUniforms();
     void sendScreenUniforms();
     void loadFrameMatrices();
+    void drawSmallObjects();
     void beginObject(GLuint texture);
     void stepDemoCamera();
     void runDemoTimeline();
