@@ -18,8 +18,9 @@ public:
     // (after a line saying why) when either cannot be made.
     bool init(int width, int height);
     // Blurs the scene image (colour, circle of confusion in alpha) into
-    // texture(). Leaves its program bound, framebuffer 0 and the window's
-    // viewport set, and texture unit 0 active with the scene image bound.
+    // texture(). Leaves its program bound, framebuffer 0 and a viewport of
+    // the scene image's size (the window's) set, and texture unit 0 active
+    // with the scene image bound.
     void draw(GLuint sceneTexture, float maxCoC);
     GLuint texture() const { return m_texture; }
     void release();

@@ -457,7 +457,10 @@ void Scene::drawDepthOfFieldPass()
 
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glDrawBuffer(GL_BACK);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The filled quad writes every pixel without blending, so a clear would
+    // change nothing; the outline drawn in wireframe mode needs it.
+    if (wire)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fbo.texids[0]);
     glActiveTexture(GL_TEXTURE1);
@@ -471,7 +474,7 @@ void Scene::drawDepthOfFieldPass()
     secondshader->sendUniform4x4("modelview_matrix", viewm.c_array(), false);
     secondshader->sendUniform4x4("projection_matrix", projm.c_array(), false);
 
-    // The quad passes the test on the cleared depth buffer everywhere: with
+    // The quad passes the depth test everywhere, whatever the buffer holds: with
     // the test kept on but always passing and no depth written, the
     // multisample depth buffer is not touched.
     glDepthFunc(GL_ALWAYS);
