@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 // The scene's constructor writes to std::cout during static initialisation.
 #include <iostream>
 #include <vector>
@@ -44,6 +45,15 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Processor time of every thread of the process (the renderer's workers
+// too): less moved by other work on the machine than the wall clock.
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 struct Samples {
     std::vector<double> ms;
 
@@ -55,31 +65,40 @@ struct Samples {
     }
 };
 
-// Whole frame and its three parts, each ended by glFinish.
+enum Part { kWhole, kTargetPass, kWindowPass, kSwap, kParts };
+const char* const kPartNames[kParts] = {"frame", "pass 1", "pass 2", "swap"};
+
+// Wall and processor time of the whole frame and of its three parts, each
+// ended by glFinish.
 struct FrameSamples {
-    Samples whole, targetPass, windowPass, swap;
+    Samples wall[kParts], cpu[kParts];
 
     template <class TargetPass, class WindowPass>
     void measure(TargetPass drawTarget, WindowPass drawWindow, bool keep)
     {
+        double wallMs[kParts], cpuMs[kParts];
         const Clock::time_point start = Clock::now();
-        drawTarget();
+        const double startCpu = processCpuMs();
+        time(drawTarget, wallMs[kTargetPass], cpuMs[kTargetPass]);
+        time(drawWindow, wallMs[kWindowPass], cpuMs[kWindowPass]);
+        time([] { SDL_GL_SwapBuffers(); }, wallMs[kSwap], cpuMs[kSwap]);
+        wallMs[kWhole] = msSince(start);
+        cpuMs[kWhole] = processCpuMs() - startCpu;
+        for (int part = 0; keep && part < kParts; ++part) {
+            wall[part].ms.push_back(wallMs[part]);
+            cpu[part].ms.push_back(cpuMs[part]);
+        }
+    }
+
+    template <class Work>
+    static void time(Work work, double& wallMs, double& cpuMs)
+    {
+        const Clock::time_point start = Clock::now();
+        const double startCpu = processCpuMs();
+        work();
         glFinish();
-        const double targetMs = msSince(start);
-        const Clock::time_point windowStart = Clock::now();
-        drawWindow();
-        glFinish();
-        const double windowMs = msSince(windowStart);
-        const Clock::time_point swapStart = Clock::now();
-        SDL_GL_SwapBuffers();
-        glFinish();
-        const double swapMs = msSince(swapStart);
-        if (!keep)
-            return;
-        targetPass.ms.push_back(targetMs);
-        windowPass.ms.push_back(windowMs);
-        swap.ms.push_back(swapMs);
-        whole.ms.push_back(msSince(start));
+        wallMs = msSince(start);
+        cpuMs = processCpuMs() - startCpu;
     }
 };
 
@@ -91,13 +110,11 @@ void printRow(const char* name, const Samples& demo, const Samples& floor)
                 floorMedian, demoMedian - floorMedian, demoMedian / floorMedian);
 }
 
-void printTable(const FrameSamples& demo, const FrameSamples& floor)
+void printTable(const char* clock, const Samples (&demo)[kParts], const Samples (&floor)[kParts])
 {
-    std::printf("%-10s %11s %11s %11s %10s %7s\n", "", "demo med", "demo p90", "floor med", "above", "ratio");
-    printRow("frame", demo.whole, floor.whole);
-    printRow("pass 1", demo.targetPass, floor.targetPass);
-    printRow("pass 2", demo.windowPass, floor.windowPass);
-    printRow("swap", demo.swap, floor.swap);
+    std::printf("%-10s %11s %11s %11s %10s %7s\n", clock, "demo med", "demo p90", "floor med", "above", "ratio");
+    for (int part = 0; part < kParts; ++part)
+        printRow(kPartNames[part], demo[part], floor[part]);
 }
 
 }  // namespace
@@ -125,8 +142,9 @@ int main(int argc, char** argv)
         demo.measure([] { scene.drawScenePass(); }, [] { scene.drawDepthOfFieldPass(); }, keep);
     }
     std::printf("%zu frames of the timeline from frame %d, 1280 x 800; pass 1: scene, pass 2: depth of field\n",
-                demo.whole.ms.size(), std::max(first, kWarmUpFrames));
-    printTable(demo, floor);
+                demo.wall[kWhole].ms.size(), std::max(first, kWarmUpFrames));
+    printTable("wall", demo.wall, floor.wall);
+    printTable("processor", demo.cpu, floor.cpu);
     floorFrame.release();
     SDL_Quit();
     return 0;
