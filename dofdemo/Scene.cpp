@@ -352,8 +352,9 @@ void Scene::drawScenePass()
 
     firstshader->bindShader();
     // Nearest first and the enclosing sky last, so that the depth test turns
-    // hidden fragments away before they are shaded. Nothing overlaps at equal
-    // depth, so the order does not change the picture.
+    // hidden fragments away before they are shaded. The only surfaces that
+    // meet at equal depth, the boxes' bottoms and the board, lie under the
+    // boxes' nearer faces, so the order does not change the picture.
     drawSmallObjects();
     beginObject(chessboardTexID);
     viewm.Scale(15, 1, 15);
