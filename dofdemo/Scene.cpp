@@ -208,6 +208,7 @@ bool Scene::initBlurPass()
 {
     if (!blurPass.init(WINDOW_WIDTH, WINDOW_HEIGHT))
         return false;
+    targetSampler.init();
     secondshader->bindShader();
     secondshader->sendUniform("blurred", kBlurUnit);
     return true;
@@ -263,6 +264,7 @@ void Scene::shutdown()
     glDeleteTextures(5, textures);
     DeleteFBO(&fbo);
     blurPass.release();
+    targetSampler.release();
     firstshader->unload();
     secondshader->unload();
 }
@@ -452,6 +454,8 @@ void Scene::sendScreenUniforms()
 
 void Scene::drawDepthOfFieldPass()
 {
+    targetSampler.bind(0);
+    targetSampler.bind(1);
     blurPass.draw(fbo.texids[0], maxCoC);
     glActiveTexture(GL_TEXTURE0 + kBlurUnit);
     glBindTexture(GL_TEXTURE_2D, blurPass.texture());
@@ -488,6 +492,9 @@ void Scene::drawDepthOfFieldPass()
     glEnd();
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
+    // Unit 0 carries the objects' own textures in the scene pass.
+    targetSampler.unbind(0);
+    targetSampler.unbind(1);
 }
 
 void Scene::changeView(float _x, float _y, float _z)
