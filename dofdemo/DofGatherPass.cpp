@@ -38,8 +38,6 @@ bool DofGatherPass::initTarget()
 
 void DofGatherPass::draw(GLuint sceneTexture, float maxCoC)
 {
-    GLint window[4];
-    glGetIntegerv(GL_VIEWPORT, window);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_frame);
     glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
     glViewport(0, 0, (m_width + 1) / 2, (m_height + 1) / 2);
@@ -68,7 +66,7 @@ void DofGatherPass::draw(GLuint sceneTexture, float maxCoC)
     glPolygonMode(GL_BACK, polygonMode[1]);
     glEnable(GL_DEPTH_TEST);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    glViewport(window[0], window[1], window[2], window[3]);
+    glViewport(0, 0, m_width, m_height);
 }
 
 void DofGatherPass::release()

@@ -19,9 +19,9 @@ public:
     bool init(int width, int height);
     // Blurs the scene image (colour, circle of confusion in alpha) into
     // every texel of texture(), drawing filled whatever the polygon mode.
-    // Leaves its program bound, framebuffer 0 and the window's viewport set,
-    // texture unit 0 active with the scene image bound, and the polygon mode
-    // as it was.
+    // Leaves its program bound, framebuffer 0 and a viewport of the scene
+    // image's size (the window's) set, texture unit 0 active with the scene
+    // image bound, and the polygon mode as it was.
     void draw(GLuint sceneTexture, float maxCoC);
     GLuint texture() const { return m_texture; }
     void release();

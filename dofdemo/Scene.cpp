@@ -217,6 +217,7 @@ bool Scene::initBlurPass()
 {
     if (!blurPass.init(WINDOW_WIDTH, WINDOW_HEIGHT))
         return false;
+    targetSampler.init();
     secondshader->bindShader();
     secondshader->sendUniform("blurred", kBlurUnit);
     return true;
@@ -272,6 +273,7 @@ void Scene::shutdown()
     glDeleteTextures(5, textures);
     DeleteFBO(&fbo);
     blurPass.release();
+    targetSampler.release();
     firstshader->unload();
     secondshader->unload();
 }
@@ -360,23 +362,23 @@ void Scene::drawScenePass()
     secondshader->sendUniform("texture1", 1);
 
     firstshader->bindShader();
-    beginObject(backTexID);
-    viewm.Translate(0, 0, 0);
-    viewm.Scale(6, 6, 6);
-    sphere2.render();
-    viewm.Pop();
-
+    // Nearest first and the enclosing sky last, so that the depth test turns
+    // hidden fragments away before they are shaded. The only surfaces that
+    // meet at equal depth, the boxes' bottoms and the board, lie under the
+    // boxes' nearer faces, so the order does not change the picture.
+    drawSmallObjects();
     beginObject(chessboardTexID);
     viewm.Scale(15, 1, 15);
     plane.render();
     viewm.Pop();
-
-    beginObject(boxTexID);
-    drawCube(-3, 1, -4);
-    drawCube(0, 1, 0);
-    drawCube(3, 1, 5);
+    beginObject(backTexID);
+    viewm.Scale(6, 6, 6);
+    sphere2.render();
     viewm.Pop();
+}
 
+void Scene::drawSmallObjects()
+{
     beginObject(sphereTexID);
     viewm.Translate(0, 2.5f, 0);
     sphere.render();
@@ -388,6 +390,12 @@ void Scene::drawScenePass()
     if (DEMO_MODE && _move)
         camera.Render();
     sphere.render();
+    viewm.Pop();
+
+    beginObject(boxTexID);
+    drawCube(-3, 1, -4);
+    drawCube(0, 1, 0);
+    drawCube(3, 1, 5);
     viewm.Pop();
 }
 
@@ -455,13 +463,18 @@ void Scene::sendScreenUniforms()
 
 void Scene::drawDepthOfFieldPass()
 {
+    targetSampler.bind(0);
+    targetSampler.bind(1);
     blurPass.draw(fbo.texids[0], maxCoC);
     glActiveTexture(GL_TEXTURE0 + kBlurUnit);
     glBindTexture(GL_TEXTURE_2D, blurPass.texture());
 
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glDrawBuffer(GL_BACK);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The filled quad writes every pixel without blending, so a clear would
+    // change nothing; the outline drawn in wireframe mode needs it.
+    if (wire)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fbo.texids[0]);
     glActiveTexture(GL_TEXTURE1);
@@ -475,7 +488,7 @@ void Scene::drawDepthOfFieldPass()
     secondshader->sendUniform4x4("modelview_matrix", viewm.c_array(), false);
     secondshader->sendUniform4x4("projection_matrix", projm.c_array(), false);
 
-    // The quad passes the test on the cleared depth buffer everywhere: with
+    // The quad passes the depth test everywhere, whatever the buffer holds: with
     // the test kept on but always passing and no depth written, the
     // multisample depth buffer is not touched.
     glDepthFunc(GL_ALWAYS);
@@ -488,6 +501,9 @@ void Scene::drawDepthOfFieldPass()
     glEnd();
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
+    // Unit 0 carries the objects' own textures in the scene pass.
+    targetSampler.unbind(0);
+    targetSampler.unbind(1);
 }
 
 void Scene::changeView(float _x, float _y, float _z)

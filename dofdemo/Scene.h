@@ -6,6 +6,7 @@
 #include "Box.h"
 #include "Camera.h"
 #include "DofGatherPass.h"
+#include "TexelSampler.h"
 #include "FBO.h"
 #include "Plane.h"
 #include "Sphere.h"
@@ -87,6 +88,7 @@ private:
     void sendSceneUniforms();
     void sendScreenUniforms();
     void loadFrameMatrices();
+    void drawSmallObjects();
     void beginObject(GLuint texture);
     void stepDemoCamera();
     void runDemoTimeline();
@@ -123,6 +125,8 @@ private:
     Box box;
     Camera camera;
     DofGatherPass blurPass{"shader/dofgather.vert", "shader/dofgather.frag"};
+    // The depth-of-field pass reads the scene targets at texel centres only.
+    TexelSampler targetSampler;
 };
 
 #endif

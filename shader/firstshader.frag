@@ -95,7 +95,11 @@ void main()
 
     vec3 albedo = texture2D(texture0, v_texCoord).rgb;
     vec3 N = normalize(v_eyeNormal);
-    bool seenFromInside = dot(N, v_eyePosition) > 0.0;
+    // Every shape winds counter-clockwise seen from outside, so only the
+    // inside of the enclosing sphere shows its back faces. The normals cannot
+    // tell: on the board and the boxes they lean away from the eye on faces
+    // that are seen.
+    bool seenFromInside = !gl_FrontFacing;
     vec3 lit = shade(albedo, seenFromInside ? -N : N);
     // The inside of the enclosing sphere is the sky: it shines by itself, and
     // the lamp only adds to it. One lighting for both sides.

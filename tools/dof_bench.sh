@@ -1,7 +1,10 @@
 #!/bin/sh
-# Frame cost of dofdemo by pass under a virtual X server, without pacing:
+# Frame cost of dofdemo by pass under a virtual X server, without pacing,
+# next to the floor frame of the same structure (one full-screen quad per
+# pass) drawn in turn with it, and the ratio of the two:
 #   tools/dof_bench.sh [frames (400)] [first frame (0)]
-# Other work on the machine shows in the figures: compare runs made together.
+# Other work on the machine shows in the absolute figures; the ratios hold
+# better, and runs made together compare best.
 set -eu
 cd "$(dirname "$0")/.."
 cmake -S . -B build >/dev/null

@@ -210,6 +210,13 @@ TEST_F(SceneGl, FrameLeavesArraysOffAndSendsItsUniforms)
     GLint activeUnit = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
     EXPECT_EQ(activeUnit, GL_TEXTURE1);
+    // The objects' textures on unit 0 keep their own filtering in the next frame.
+    for (GLenum unit : {GL_TEXTURE0, GL_TEXTURE1}) {
+        glActiveTexture(unit);
+        GLint sampler = -1;
+        glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+        EXPECT_EQ(sampler, 0) << unit;
+    }
     GLint boundFramebuffer = -1;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &boundFramebuffer);
     EXPECT_EQ(boundFramebuffer, 0);
