@@ -1,6 +1,7 @@
 // The scene pass's lighting in a real window and context, read back from its
-// colour target: the board, given one plain colour, must shade smoothly over
-// the whole visible board at several moments of the demo timeline.
+// colour target: the board, given one plain colour, must shade smoothly and take
+// the lamp's light over the whole visible board at several moments of the demo
+// timeline.
 #include "GlWindow.h"
 
 #include "GlobalMatrices.h"
@@ -61,6 +62,21 @@ Step largestBoardStep(const PngImage& image)
             }
         }
     return largest;
+}
+
+// Spread of the red channel over the board's pixels.
+int boardRedSpread(const PngImage& image)
+{
+    int darkest = 255, brightest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const PngImage::Rgba p = image.pixel(x, y);
+            if (!onBoard(p))
+                continue;
+            darkest = std::min(darkest, int(p[0]));
+            brightest = std::max(brightest, int(p[0]));
+        }
+    return brightest - darkest;
 }
 
 // The scene started in a copy of the run folder whose board texture is one
@@ -125,6 +141,9 @@ TEST_F(SceneShadingGl, BoardShadesWithoutASeamOverTheTimeline)
             image.write((original / ("dofdemo_board_seam_" + std::to_string(frame) + ".png")).string());
         EXPECT_GT(step.boardPixels, long(kWidth) * kHeight / 10) << "the board fills a good part of the view";
         EXPECT_LE(step.size, 12) << "at (" << step.x << ", " << step.y << ") of the target, row 0 at the bottom";
+        // The lamp lights the board more near it than far off; a board taken
+        // for the inside of the sky gets no lamp light and shades flat.
+        EXPECT_GE(boardRedSpread(image), 20) << "the lamp lights the board";
     }
 }
 
