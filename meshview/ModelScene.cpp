@@ -16,7 +16,8 @@
 
 namespace {
 
-const char* const kBundledTexture = "meshview.app/Contents/Resources/texture1.png";
+// Beside the shaders, so that the viewer finds it from any working folder.
+const char* const kBundledTexture = MESHVIEW_RESOURCE_ROOT "/meshview.app/Contents/Resources/texture1.png";
 const float kBackground[4] = {0.16f, 0.18f, 0.22f, 1.0f};
 const float kSurface[4] = {0.82f, 0.80f, 0.76f, 1.0f};
 const float kPointSize = 2.0f;

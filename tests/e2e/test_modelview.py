@@ -225,6 +225,15 @@ class ModelViewTest(e2e.ProgramTestCase):
                 self.assertEqual(program.wait_exit(), 0)
                 self.assertEqual(program.texts("err"), [])
 
+    def test_bundled_texture_is_found_from_any_working_folder(self):
+        folder = tempfile.mkdtemp(prefix="corvale-cwd-")
+        self.addCleanup(os.rmdir, folder)
+        program = self.start(cwd=folder, args=(os.path.join(e2e.run_dir(), CAT),))
+        program.wait_for_line("____ Main: Init OK!")
+        self.still(program)
+        self.assertEqual(program.texts("err"), [])
+        self.quit(program)
+
     def test_unreadable_image_leaves_the_model_untextured(self):
         image = self.write("broken.png", b"not an image at all")
         program = self.show(CAT, image)
