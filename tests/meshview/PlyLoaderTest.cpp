@@ -246,6 +246,29 @@ TEST(PlyLoader, IndexTypesAndTheOtherListName)
             }
 }
 
+// Long runs of triangles, broken by quads and a pentagon at run lengths
+// around the fast path's pieces, give in binary what they give in ASCII.
+TEST(PlyLoader, RunsOfTrianglesBetweenPolygons)
+{
+    Records faces;
+    Indices expected;
+    for (int run : {1, 1023, 1024, 1025, 2500, 0, 7}) {
+        for (int i = 0; i < run; ++i) {
+            faces.push_back({3, 0, double(i % 3), 2});
+            expected.insert(expected.end(), {0, std::uint32_t(i % 3), 2});
+        }
+        faces.push_back({4, 2, 1, 0, 1});
+        expected.insert(expected.end(), {2, 1, 0, 2, 0, 1});
+    }
+    faces.push_back({5, 0, 1, 2, 1, 0});
+    expected.insert(expected.end(), {0, 1, 2, 0, 2, 1, 0, 1, 0});
+    const PlySample sample = TriangleWith(faces);
+    for (const char* format : kFormats) {
+        SCOPED_TRACE(format);
+        EXPECT_EQ(LoadText(sample.Text(format)).triangles, expected);
+    }
+}
+
 struct FailureCase {
     const char* name;
     std::string text;
