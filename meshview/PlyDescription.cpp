@@ -26,6 +26,11 @@ std::string Quoted(std::string_view text)
     return "\"" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
 }
 
+// The elements the mesh is read from. A second one of these, or a second
+// property of one name in one, would be dropped without a word, so the
+// header refuses them.
+bool IsReadElement(std::string_view name) { return name == "vertex" || name == "face"; }
+
 std::string_view WithoutCarriageReturn(std::string_view line)
 {
     if (!line.empty() && line.back() == '\r')
@@ -135,6 +140,8 @@ void PlyDescription::ReadElement(const std::vector<std::string_view>& words)
     const auto result = std::from_chars(words[2].data(), end, count);
     if (result.ec != std::errc() || result.ptr != end)
         Fail("Element " + Quoted(words[1]) + " has a count that is no number: " + Quoted(words[2]));
+    if (IsReadElement(words[1]) && Find(words[1]))
+        Fail("A second element " + Quoted(words[1]) + " (a file has only one)");
     elements.push_back(PlyElement{std::string(words[1]), count, {}});
 }
 
@@ -155,7 +162,10 @@ void PlyDescription::ReadProperty(const std::vector<std::string_view>& words)
         Fail("Expected \"property <type> <name>\" or \"property list <count type> <type> <name>\"");
     }
     property.name = std::string(words.back());
-    elements.back().properties.push_back(property);
+    PlyElement& element = elements.back();
+    if (IsReadElement(element.name) && element.Find(property.name) >= 0)
+        Fail("Element " + Quoted(element.name) + " has a second property " + Quoted(property.name));
+    element.properties.push_back(property);
 }
 
 PlyScalarType PlyDescription::TypeNamed(std::string_view name) const
