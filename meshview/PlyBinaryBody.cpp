@@ -319,8 +319,8 @@ std::uint64_t PlyBinaryBody<Swap>::ReadCount(const PlyElement& element, const Pl
     const std::int64_t count = LoadInteger<Swap>(list.countType, m_blocks.Data());
     m_blocks.Consume(PlyScalarSize(list.countType));
     if (count < 0)
-        throw std::runtime_error("Element '" + element.name + "', record " + std::to_string(record) +
-                                 ": list '" + list.name + "' has a negative count");
+        throw std::runtime_error("Element '" + PlyPrintable(element.name) + "', record " + std::to_string(record) +
+                                 ": list '" + PlyPrintable(list.name) + "' has a negative count");
     return static_cast<std::uint64_t>(count);
 }
 
@@ -348,7 +348,7 @@ template <bool Swap>
 void PlyBinaryBody<Swap>::Need(const PlyElement& element, std::size_t bytes, std::uint64_t record)
 {
     if (!m_blocks.Fill(bytes))
-        throw std::runtime_error("The file ends inside element '" + element.name + "' (record " +
+        throw std::runtime_error("The file ends inside element '" + PlyPrintable(element.name) + "' (record " +
                                  std::to_string(record) + " of " + std::to_string(element.count) + ")");
 }
 

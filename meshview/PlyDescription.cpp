@@ -23,7 +23,7 @@ std::vector<std::string_view> Words(std::string_view line)
 std::string Quoted(std::string_view text)
 {
     const std::size_t kShown = 60;
-    return "\"" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
+    return "\"" + PlyPrintable(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
 }
 
 // The elements the mesh is read from. A second one of these, or a second
@@ -39,6 +39,24 @@ std::string_view WithoutCarriageReturn(std::string_view line)
 }
 
 }  // namespace
+
+std::string PlyPrintable(std::string_view text)
+{
+    static const char kHexDigits[] = "0123456789ABCDEF";
+    std::string printable;
+    printable.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            printable.push_back(c);
+        } else {
+            printable += "\\x";
+            printable.push_back(kHexDigits[byte >> 4]);
+            printable.push_back(kHexDigits[byte & 0xF]);
+        }
+    }
+    return printable;
+}
 
 int PlyElement::Find(std::string_view propertyName) const
 {

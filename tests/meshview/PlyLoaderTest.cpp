@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -286,6 +287,9 @@ TEST_P(PlyLoaderFailure, ThrowsAMessageNamingTheProblem)
 {
     const std::string error = LoadError(GetParam().text, GetParam().asPipe);
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << "what(): " << error;
+    // One line of plain characters, whatever bytes the file holds.
+    EXPECT_TRUE(std::all_of(error.begin(), error.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        << "what(): " << error;
 }
 
 const std::string kAsciiTriangle = TriangleWith({{3, 0, 1, 2}}).Text("ascii");
@@ -381,6 +385,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SkippedElementLargerThanTheFile",
                     WithHeaderLine(kBinaryVertices, "element edge 18446744073709551615\nproperty int a"),
                     "Element 'edge' declares 18446744073709551615 records"},
+        FailureCase{"ControlCharactersInALine", WithHeaderLine(kAsciiTriangle, std::string("\x1b[2J\a\0\x9b\\", 8)),
+                    "Header line 9: Unknown header line \"\\x1B[2J\\x07\\x00\\x9B\\x5C\""},
+        FailureCase{"ControlCharactersInAType", Replaced(kAsciiTriangle, "float y", "fl\roat y"),
+                    "Header line 5: Unknown property type \"fl\\x0Doat\""},
+        FailureCase{"ControlCharactersInAnElementName",
+                    WithHeaderLine(kBinaryVertices, "element e\x1b]0;t\a 18446744073709551615\nproperty int a"),
+                    "Element 'e\\x1B]0;t\\x07' declares 18446744073709551615 records"},
+        FailureCase{"ControlCharactersInAListName",
+                    PlySample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], List("char", "int", "l\x1b")}, {{0, 0, 0, -1}}}})
+                        .Text("binary_little_endian"),
+                    "list 'l\\x1B' has a negative count"},
         FailureCase{"LongFirstLine", std::string((16 << 20) + 1, 'p'),
                     "Header line 1: Not a PLY file: Line longer than 16777216 bytes"},
         FailureCase{"LongBodyLine", Replaced(kAsciiTriangle, "1 0 0\n", "1 0 0" + std::string(16 << 20, ' ') + "\n"),
