@@ -226,6 +226,35 @@ TEST(PlyLoader, AttributesArePresentOnlyWhenComplete)
     }
 }
 
+// The arrays grow in batches while they are filled: an alpha that no
+// property gives is 1 in every row of every batch, one that is given is kept.
+TEST(PlyLoader, AlphaInEveryBatch)
+{
+    const std::size_t kVertices = 20000;
+    std::vector<PlySampleProperty> rgb = kXyz;
+    for (const char* name : {"red", "green", "blue"})
+        rgb.push_back(Scalar("uchar", name));
+    std::vector<PlySampleProperty> rgba = rgb;
+    rgba.push_back(Scalar("uchar", "alpha"));
+    Records opaque, translucent;
+    for (std::size_t i = 0; i < kVertices; ++i) {
+        opaque.push_back({double(i), 0, 0, 255, 0, 51});
+        translucent.push_back({double(i), 0, 0, 255, 0, 51, 0});
+    }
+    for (const char* format : kFormats) {
+        SCOPED_TRACE(format);
+        for (const bool withAlpha : {false, true}) {
+            const PlyModel model =
+                LoadText(PlySample({{"vertex", withAlpha ? rgba : rgb, withAlpha ? translucent : opaque}}).Text(format));
+            ASSERT_EQ(model.colors.size(), 4 * kVertices);
+            Floats expected;
+            for (std::size_t i = 0; i < kVertices; ++i)
+                expected.insert(expected.end(), {1.0f, 0.0f, 0.2f, withAlpha ? 0.0f : 1.0f});
+            EXPECT_EQ(model.colors, expected) << (withAlpha ? "with alpha" : "without alpha");
+        }
+    }
+}
+
 TEST(PlyLoader, AFileWithoutFacesIsAPointCloud)
 {
     const PlySample sample({{"vertex", kXyz, kTriangle}});
