@@ -11,8 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
 #include <iostream>
+#include <malloc.h>
+#include <sstream>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
@@ -175,6 +176,28 @@ BENCHMARK(BM_PlyLoader)
     ->ArgsProduct({{1000000}, {3, 8}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A binary file of quads (2M triangles), whose faces each leave the
+// triangle fast path: the reader must stay as fast as on triangles.
+void BM_PlyLoaderQuads(benchmark::State& state)
+{
+    const std::int64_t quads = state.range(0);
+    std::string text = "ply\nformat binary_little_endian 1.0\nelement vertex 4\nproperty float x\n"
+                       "property float y\nproperty float z\nelement face " + std::to_string(quads) +
+                       "\nproperty list uchar int vertex_indices\nend_header\n";
+    text.append(4 * 3 * sizeof(float), '\0');
+    const char quad[] = {4, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0};
+    for (std::int64_t i = 0; i < quads; ++i)
+        text.append(quad, sizeof quad);
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        std::istringstream file(text);
+        triangles = PlyLoader::Load(file).TriangleCount();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    state.counters["triangles"] = double(triangles);
+}
+BENCHMARK(BM_PlyLoaderQuads)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 using Implementation = void (Mesh::*)();
 

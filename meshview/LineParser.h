@@ -55,6 +55,16 @@ public:
         return value;
     }
 
+    // An index as it is written, a sign included, read as a long is read;
+    // Index() would wrap "-1" to 4294967295.
+    long SignedIndex()
+    {
+        std::uint32_t value = 0;
+        if (!StartValue())
+            return 0;
+        return ShortInteger(value) ? static_cast<long>(value) : LongSigned();
+    }
+
     std::uint64_t Count();
 
     // Whether a value of this line has failed or was missing.

@@ -57,16 +57,16 @@ void PlyAsciiBody::ReadFaces(const PlyElement& face, std::size_t indexProperty, 
             const std::uint64_t corners = m_parser.Index();
             EndRecord(face, f);
             if (corners == 3) {
-                const std::uint32_t a = m_parser.Index();
-                const std::uint32_t b = m_parser.Index();
-                const std::uint32_t c = m_parser.Index();
+                const long a = m_parser.SignedIndex();
+                const long b = m_parser.SignedIndex();
+                const long c = m_parser.SignedIndex();
                 EndRecord(face, f);
                 faces.Triangle(f, a, b, c);
                 continue;
             }
             faces.Begin(f, corners);
             for (std::uint64_t c = 0; c < corners; ++c) {
-                const std::uint32_t index = m_parser.Index();
+                const long index = m_parser.SignedIndex();
                 EndRecord(face, f);
                 faces.Corner(index);
             }
@@ -92,7 +92,7 @@ void PlyAsciiBody::NextRecord(const PlyElement& element, std::uint64_t record)
         throw std::runtime_error(LineNumber(m_line) + e.what());
     }
     if (!found)
-        throw std::runtime_error("The file ends inside element '" + element.name + "' (record " +
+        throw std::runtime_error("The file ends inside element '" + PlyPrintable(element.name) + "' (record " +
                                  std::to_string(record) + " of " + std::to_string(element.count) + ")");
     m_parser.Begin(line);
 }
@@ -109,6 +109,6 @@ void PlyAsciiBody::SkipProperty(const PlyProperty& property)
 
 void PlyAsciiBody::BadValue(const PlyElement& element, std::uint64_t record) const
 {
-    throw std::runtime_error(LineNumber(m_line) + "element '" + element.name + "', record " +
+    throw std::runtime_error(LineNumber(m_line) + "element '" + PlyPrintable(element.name) + "', record " +
                              std::to_string(record) + ": a value is missing or is no number");
 }

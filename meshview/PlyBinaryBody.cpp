@@ -16,6 +16,8 @@ namespace {
 const std::size_t kBatchRows = std::size_t(1) << 13;
 // Longest list read as one piece from the window; longer ones go item by item.
 const std::size_t kLongestPiece = std::size_t(1) << 20;
+// Triangles copied at a time by the fast path for triangle lists.
+const std::uint64_t kTrianglesPerPiece = 1024;
 
 std::uint16_t Swapped(std::uint16_t bits) { return __builtin_bswap16(bits); }
 std::uint32_t Swapped(std::uint32_t bits) { return __builtin_bswap32(bits); }
@@ -228,7 +230,9 @@ void PlyBinaryBody<Swap>::ReadFaces(const PlyElement& face, std::size_t indexPro
 
 // The common case at full speed: faces of nothing but their list, each a
 // triangle whose corners name vertices, straight out of the window. Stops
-// before anything else, which ReadFace then reads or reports.
+// before anything else, which ReadFace then reads or reports. The triangles
+// go through a small buffer, so that a file of quads, which stops here at
+// every face, costs no more than the face itself.
 template <bool Swap>
 std::uint64_t PlyBinaryBody<Swap>::ReadTriangles(std::uint64_t faces, const PlyProperty& list,
                                                  std::uint64_t vertexCount,
@@ -237,19 +241,23 @@ std::uint64_t PlyBinaryBody<Swap>::ReadTriangles(std::uint64_t faces, const PlyP
     const std::size_t countBytes = PlyScalarSize(list.countType);
     const std::size_t indexBytes = PlyScalarSize(list.type);
     const std::size_t recordBytes = countBytes + 3 * indexBytes;
-    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(faces, m_blocks.Available() / recordBytes));
-    const std::size_t first = triangles.size();
-    triangles.resize(first + 3 * n);
-    const char* records = m_blocks.Data();
-    std::uint32_t* out = triangles.data() + first;
-    const std::size_t done = WithIntegerType(list.countType, [&](auto count) {
-        return WithIntegerType(list.type, [&](auto index) {
-            return CopyTriangles<Swap, decltype(count), decltype(index)>(records, n, vertexCount, out);
+    std::uint32_t piece[3 * kTrianglesPerPiece];
+    std::uint64_t copied = 0;
+    for (;;) {
+        const auto n = static_cast<std::size_t>(
+            std::min<std::uint64_t>({faces - copied, m_blocks.Available() / recordBytes, kTrianglesPerPiece}));
+        const char* records = m_blocks.Data();
+        const std::size_t done = WithIntegerType(list.countType, [&](auto count) {
+            return WithIntegerType(list.type, [&](auto index) {
+                return CopyTriangles<Swap, decltype(count), decltype(index)>(records, n, vertexCount, piece);
+            });
         });
-    });
-    triangles.resize(first + 3 * done);
-    m_blocks.Consume(done * recordBytes);
-    return done;
+        triangles.insert(triangles.end(), piece, piece + 3 * done);
+        m_blocks.Consume(done * recordBytes);
+        copied += done;
+        if (done < n || n == 0)
+            return copied;
+    }
 }
 
 template <bool Swap>
@@ -311,8 +319,8 @@ std::uint64_t PlyBinaryBody<Swap>::ReadCount(const PlyElement& element, const Pl
     const std::int64_t count = LoadInteger<Swap>(list.countType, m_blocks.Data());
     m_blocks.Consume(PlyScalarSize(list.countType));
     if (count < 0)
-        throw std::runtime_error("Element '" + element.name + "', record " + std::to_string(record) +
-                                 ": list '" + list.name + "' has a negative count");
+        throw std::runtime_error("Element '" + PlyPrintable(element.name) + "', record " + std::to_string(record) +
+                                 ": list '" + PlyPrintable(list.name) + "' has a negative count");
     return static_cast<std::uint64_t>(count);
 }
 
@@ -340,7 +348,7 @@ template <bool Swap>
 void PlyBinaryBody<Swap>::Need(const PlyElement& element, std::size_t bytes, std::uint64_t record)
 {
     if (!m_blocks.Fill(bytes))
-        throw std::runtime_error("The file ends inside element '" + element.name + "' (record " +
+        throw std::runtime_error("The file ends inside element '" + PlyPrintable(element.name) + "' (record " +
                                  std::to_string(record) + " of " + std::to_string(element.count) + ")");
 }
 

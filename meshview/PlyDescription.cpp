@@ -23,8 +23,13 @@ std::vector<std::string_view> Words(std::string_view line)
 std::string Quoted(std::string_view text)
 {
     const std::size_t kShown = 60;
-    return "\"" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
+    return "\"" + PlyPrintable(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
 }
+
+// The elements the mesh is read from. A second one of these, or a second
+// property of one name in one, would be dropped without a word, so the
+// header refuses them.
+bool IsReadElement(std::string_view name) { return name == "vertex" || name == "face"; }
 
 std::string_view WithoutCarriageReturn(std::string_view line)
 {
@@ -34,6 +39,24 @@ std::string_view WithoutCarriageReturn(std::string_view line)
 }
 
 }  // namespace
+
+std::string PlyPrintable(std::string_view text)
+{
+    static const char kHexDigits[] = "0123456789ABCDEF";
+    std::string printable;
+    printable.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            printable.push_back(c);
+        } else {
+            printable += "\\x";
+            printable.push_back(kHexDigits[byte >> 4]);
+            printable.push_back(kHexDigits[byte & 0xF]);
+        }
+    }
+    return printable;
+}
 
 int PlyElement::Find(std::string_view propertyName) const
 {
@@ -135,6 +158,8 @@ void PlyDescription::ReadElement(const std::vector<std::string_view>& words)
     const auto result = std::from_chars(words[2].data(), end, count);
     if (result.ec != std::errc() || result.ptr != end)
         Fail("Element " + Quoted(words[1]) + " has a count that is no number: " + Quoted(words[2]));
+    if (IsReadElement(words[1]) && Find(words[1]))
+        Fail("A second element " + Quoted(words[1]) + " (a file has only one)");
     elements.push_back(PlyElement{std::string(words[1]), count, {}});
 }
 
@@ -155,7 +180,10 @@ void PlyDescription::ReadProperty(const std::vector<std::string_view>& words)
         Fail("Expected \"property <type> <name>\" or \"property list <count type> <type> <name>\"");
     }
     property.name = std::string(words.back());
-    elements.back().properties.push_back(property);
+    PlyElement& element = elements.back();
+    if (IsReadElement(element.name) && element.Find(property.name) >= 0)
+        Fail("Element " + Quoted(element.name) + " has a second property " + Quoted(property.name));
+    element.properties.push_back(property);
 }
 
 PlyScalarType PlyDescription::TypeNamed(std::string_view name) const

@@ -12,6 +12,11 @@
 
 class BlockLineReader;
 
+// Text from a file made fit for a message: every byte outside printable
+// ASCII, and the backslash, as \xNN, so that the message stays one line
+// and sends nothing but plain characters to a terminal.
+std::string PlyPrintable(std::string_view text);
+
 struct PlyProperty {
     std::string name;
     PlyScalarType type = PlyScalarType::Float32;  // of the items, for a list

@@ -19,20 +19,20 @@ public:
     void Reserve(std::uint64_t faces, std::int64_t bytesLeft, std::uint64_t smallestFace);
     void Begin(std::uint64_t face, std::uint64_t corners);
     // A whole face of three corners at once.
-    void Triangle(std::uint64_t face, std::uint32_t a, std::uint32_t b, std::uint32_t c)
+    void Triangle(std::uint64_t face, std::int64_t a, std::int64_t b, std::int64_t c)
     {
-        if (a >= m_vertexCount || b >= m_vertexCount || c >= m_vertexCount) {
+        if (!InRange(a) || !InRange(b) || !InRange(c)) {
             Begin(face, 3);
-            for (std::uint32_t corner : {a, b, c})
+            for (std::int64_t corner : {a, b, c})
                 Corner(corner);  // throws for the first index out of range
         }
-        m_triangles.push_back(a);
-        m_triangles.push_back(b);
-        m_triangles.push_back(c);
+        m_triangles.push_back(static_cast<std::uint32_t>(a));
+        m_triangles.push_back(static_cast<std::uint32_t>(b));
+        m_triangles.push_back(static_cast<std::uint32_t>(c));
     }
     void Corner(std::int64_t index)
     {
-        if (index < 0 || static_cast<std::uint64_t>(index) >= m_vertexCount)
+        if (!InRange(index))
             OutOfRange(index);
         const auto vertex = static_cast<std::uint32_t>(index);
         if (m_corner == 0) {
@@ -47,6 +47,8 @@ public:
     }
 
 private:
+    // A negative index turns into one far beyond any count.
+    bool InRange(std::int64_t index) const { return static_cast<std::uint64_t>(index) < m_vertexCount; }
     [[noreturn]] void OutOfRange(std::int64_t index) const;
 
     std::uint64_t m_vertexCount;

@@ -26,7 +26,7 @@ std::size_t IndexProperty(const PlyElement& face)
         throw std::runtime_error("The face element has no vertex_indices list");
     const PlyProperty& property = face.properties[std::size_t(index)];
     if (!property.isList || !PlyScalarIsInteger(property.type))
-        throw std::runtime_error("The face element's " + property.name + " is not a list of integers");
+        throw std::runtime_error("The face element's " + PlyPrintable(property.name) + " is not a list of integers");
     return std::size_t(index);
 }
 
@@ -52,8 +52,8 @@ void CheckCounts(const PlyDescription& header, std::int64_t bytesLeft)
         if (smallest == 0)
             continue;
         if (element.count > left / smallest)
-            throw std::runtime_error("Element '" + element.name + "' declares " + std::to_string(element.count) +
-                                     " records, more than the rest of the file can hold");
+            throw std::runtime_error("Element '" + PlyPrintable(element.name) + "' declares " +
+                                     std::to_string(element.count) + " records, more than the rest of the file can hold");
         left -= element.count * smallest;
     }
 }

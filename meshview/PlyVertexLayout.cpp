@@ -74,13 +74,19 @@ void PlyVertexLayout::Reserve(PlyModel& model, std::size_t vertices) const
     }
 }
 
+// New rows are zeroed (a plain memset) and then overwritten by the reader;
+// only an alpha that no property fills is set, to 1.
 void PlyVertexLayout::Resize(PlyModel& model, std::size_t vertices) const
 {
     for (auto array : m_arrays) {
         std::vector<float>& values = model.*array;
         const float* before = values.data();
-        values.resize(vertices * StrideOf(array), 1.0f);
+        const std::size_t oldSize = values.size();
+        values.resize(vertices * StrideOf(array));
         if (values.data() != before)
             HugePages::Advise(values.data(), values.capacity() * sizeof(float));
+        if (array == &PlyModel::colors && !m_hasAlpha)
+            for (std::size_t alpha = oldSize + 3; alpha < values.size(); alpha += 4)
+                values[alpha] = 1.0f;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -225,6 +226,35 @@ TEST(PlyLoader, AttributesArePresentOnlyWhenComplete)
     }
 }
 
+// The arrays grow in batches while they are filled: an alpha that no
+// property gives is 1 in every row of every batch, one that is given is kept.
+TEST(PlyLoader, AlphaInEveryBatch)
+{
+    const std::size_t kVertices = 20000;
+    std::vector<PlySampleProperty> rgb = kXyz;
+    for (const char* name : {"red", "green", "blue"})
+        rgb.push_back(Scalar("uchar", name));
+    std::vector<PlySampleProperty> rgba = rgb;
+    rgba.push_back(Scalar("uchar", "alpha"));
+    Records opaque, translucent;
+    for (std::size_t i = 0; i < kVertices; ++i) {
+        opaque.push_back({double(i), 0, 0, 255, 0, 51});
+        translucent.push_back({double(i), 0, 0, 255, 0, 51, 0});
+    }
+    for (const char* format : kFormats) {
+        SCOPED_TRACE(format);
+        for (const bool withAlpha : {false, true}) {
+            const PlyModel model =
+                LoadText(PlySample({{"vertex", withAlpha ? rgba : rgb, withAlpha ? translucent : opaque}}).Text(format));
+            ASSERT_EQ(model.colors.size(), 4 * kVertices);
+            Floats expected;
+            for (std::size_t i = 0; i < kVertices; ++i)
+                expected.insert(expected.end(), {1.0f, 0.0f, 0.2f, withAlpha ? 0.0f : 1.0f});
+            EXPECT_EQ(model.colors, expected) << (withAlpha ? "with alpha" : "without alpha");
+        }
+    }
+}
+
 TEST(PlyLoader, AFileWithoutFacesIsAPointCloud)
 {
     const PlySample sample({{"vertex", kXyz, kTriangle}});
@@ -246,6 +276,29 @@ TEST(PlyLoader, IndexTypesAndTheOtherListName)
             }
 }
 
+// Long runs of triangles, broken by quads and a pentagon at run lengths
+// around the fast path's pieces, give in binary what they give in ASCII.
+TEST(PlyLoader, RunsOfTrianglesBetweenPolygons)
+{
+    Records faces;
+    Indices expected;
+    for (int run : {1, 1023, 1024, 1025, 2500, 0, 7}) {
+        for (int i = 0; i < run; ++i) {
+            faces.push_back({3, 0, double(i % 3), 2});
+            expected.insert(expected.end(), {0, std::uint32_t(i % 3), 2});
+        }
+        faces.push_back({4, 2, 1, 0, 1});
+        expected.insert(expected.end(), {2, 1, 0, 2, 0, 1});
+    }
+    faces.push_back({5, 0, 1, 2, 1, 0});
+    expected.insert(expected.end(), {0, 1, 2, 0, 2, 1, 0, 1, 0});
+    const PlySample sample = TriangleWith(faces);
+    for (const char* format : kFormats) {
+        SCOPED_TRACE(format);
+        EXPECT_EQ(LoadText(sample.Text(format)).triangles, expected);
+    }
+}
+
 struct FailureCase {
     const char* name;
     std::string text;
@@ -263,6 +316,9 @@ TEST_P(PlyLoaderFailure, ThrowsAMessageNamingTheProblem)
 {
     const std::string error = LoadError(GetParam().text, GetParam().asPipe);
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << "what(): " << error;
+    // One line of plain characters, whatever bytes the file holds.
+    EXPECT_TRUE(std::all_of(error.begin(), error.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        << "what(): " << error;
 }
 
 const std::string kAsciiTriangle = TriangleWith({{3, 0, 1, 2}}).Text("ascii");
@@ -300,6 +356,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Header line 8: A list count of type \"float\""},
         FailureCase{"CountIsNoNumber", Replaced(kAsciiTriangle, "vertex 3", "vertex three"),
                     "Header line 3: Element \"vertex\" has a count that is no number"},
+        FailureCase{"SecondVertexElement", WithHeaderLine(kAsciiTriangle, "element vertex 0"),
+                    "Header line 9: A second element \"vertex\""},
+        FailureCase{"SecondFaceElement", WithHeaderLine(kAsciiTriangle, "element face 0"),
+                    "Header line 9: A second element \"face\""},
+        FailureCase{"RepeatedVertexProperty", Replaced(kAsciiTriangle, "float z", "float x"),
+                    "Header line 6: Element \"vertex\" has a second property \"x\""},
+        FailureCase{"RepeatedFaceProperty", WithHeaderLine(kAsciiTriangle, "property list uchar int vertex_indices"),
+                    "Header line 9: Element \"face\" has a second property \"vertex_indices\""},
         FailureCase{"UnknownHeaderLine", WithHeaderLine(kAsciiTriangle, "elements face 1"),
                     "Header line 9: Unknown header line \"elements face 1\""},
         FailureCase{"NoEndHeader", "ply\nformat ascii 1.0\nelement vertex 0\n", "The header has no end_header"},
@@ -320,6 +384,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "Face 1: vertex index 3 is out of range"},
         FailureCase{"AsciiIndexOutOfRange", TriangleWith({{3, 0, 1, 2}, {3, 0, 1, 7}}).Text("ascii"),
                     "Face 1: vertex index 7 is out of range"},
+        FailureCase{"AsciiNegativeIndex", TriangleWith({{3, 0, -1, 2}}).Text("ascii"),
+                    "Face 0: vertex index -1 is out of range"},
+        FailureCase{"AsciiNegativeIndexInAPolygon", TriangleWith({{4, 0, 1, 2, -2}}).Text("ascii"),
+                    "Face 0: vertex index -2 is out of range"},
+        FailureCase{"AsciiIndexBeyond32Bits", TriangleWith({{3, 0, 1, 2}, {3, 0, 4294967296, 2}}).Text("ascii"),
+                    "Face 1: vertex index 4294967296 is out of range"},
         FailureCase{"TwoCorners", TriangleWith({{2, 0, 1}}).Text("binary_little_endian"),
                     "Face 0 has 2 corners (a face needs at least 3)"},
         FailureCase{"AsciiNoCorners", TriangleWith({{0}}).Text("ascii"), "Face 0 has 0 corners"},
@@ -350,6 +420,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SkippedElementLargerThanTheFile",
                     WithHeaderLine(kBinaryVertices, "element edge 18446744073709551615\nproperty int a"),
                     "Element 'edge' declares 18446744073709551615 records"},
+        FailureCase{"ControlCharactersInALine", WithHeaderLine(kAsciiTriangle, std::string("\x1b[2J\a\0\x9b\\", 8)),
+                    "Header line 9: Unknown header line \"\\x1B[2J\\x07\\x00\\x9B\\x5C\""},
+        FailureCase{"ControlCharactersInAType", Replaced(kAsciiTriangle, "float y", "fl\roat y"),
+                    "Header line 5: Unknown property type \"fl\\x0Doat\""},
+        FailureCase{"ControlCharactersInAnElementName",
+                    WithHeaderLine(kBinaryVertices, "element e\x1b]0;t\a 18446744073709551615\nproperty int a"),
+                    "Element 'e\\x1B]0;t\\x07' declares 18446744073709551615 records"},
+        FailureCase{"ControlCharactersInAListName",
+                    PlySample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], List("char", "int", "l\x1b")}, {{0, 0, 0, -1}}}})
+                        .Text("binary_little_endian"),
+                    "list 'l\\x1B' has a negative count"},
         FailureCase{"LongFirstLine", std::string((16 << 20) + 1, 'p'),
                     "Header line 1: Not a PLY file: Line longer than 16777216 bytes"},
         FailureCase{"LongBodyLine", Replaced(kAsciiTriangle, "1 0 0\n", "1 0 0" + std::string(16 << 20, ' ') + "\n"),
