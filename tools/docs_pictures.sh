@@ -1,0 +1,26 @@
+#!/bin/sh
+# Remakes the README's pictures in docs/: dofdemo well into its timeline,
+# where the lens blurs the near and far objects, the turning cube of
+# meshview and the model viewer on the bundled cat. Each is a screenshot of
+# the running program under a virtual X server, scaled to half size.
+#   tools/docs_pictures.sh [seconds into dofdemo (25)]
+set -eu
+cd "$(dirname "$0")/.."
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" >/dev/null
+mkdir -p docs
+shots=$(mktemp -d)
+trap 'rm -rf "$shots"' EXIT
+
+shoot() {
+  name=$1 seconds=$2 program=$3
+  shift 3
+  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
+    python3 tools/screenshot_run.py build/run "$program" "$seconds" "$shots/$name.png" "$@" >/dev/null
+  convert "$shots/$name.png" -resize 50% -strip "docs/$name.png"
+  echo "docs/$name.png"
+}
+
+shoot dofdemo "${1:-25}" dofdemo
+shoot meshview 5 meshview
+shoot meshview-cat 5 meshview "$(pwd)/models/cat.ply"
