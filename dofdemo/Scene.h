@@ -5,8 +5,7 @@
 
 #include "Box.h"
 #include "Camera.h"
-#include "DofGatherPass.h"
-#include "TexelSampler.h"
+#include "DofBlendPass.h"
 #include "FBO.h"
 #include "Plane.h"
 #include "Sphere.h"
@@ -84,7 +83,6 @@ private:
     bool initShaders();
     bool loadTextures();
     void initShapes();
-    bool initBlurPass();
     void sendSceneUniforms();
     void sendScreenUniforms();
     void loadFrameMatrices();
@@ -124,9 +122,7 @@ private:
     Plane plane;
     Box box;
     Camera camera;
-    DofGatherPass blurPass{"shader/dofgather.vert", "shader/dofgather.frag"};
-    // The depth-of-field pass reads the scene targets at texel centres only.
-    TexelSampler targetSampler;
+    DofBlendPass dofPass{"shader/dofgather.vert", "shader/dofgather.frag"};
 };
 
 #endif
