@@ -7,10 +7,9 @@
 #include "RenderTarget.h"
 #include "RgbTexture.h"
 #include "SceneState.h"
+#include "SceneViewHook.h"
 #include "Shaderprogram.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -65,14 +64,6 @@ bool hasRequiredGl()
 {
     return GLEW_VERSION_2_0 && GLEW_EXT_framebuffer_object && glCreateProgram && glGenFramebuffersEXT;
 }
-
-// The frame's matrices as advanceFrame() leaves them, so that the scene pass
-// can be drawn again for the same frame; and the point on the lens it looks
-// from.
-ProjMatrix frameProjection(0);
-ViewMatrix frameView(0);
-float lensSampleX = 0;
-float lensSampleY = 0;
 
 const float kFieldOfView = 70;
 const float kNear = 1;
@@ -212,8 +203,6 @@ void Scene::advanceFrame()
         projm.Ortho(-10, 10, -10, 10, 1, 100);
     viewm.Load(transm.c_array());
     viewm.Translate(tx, ty, tz);
-    frameProjection.Load(projm.c_array());
-    frameView.Load(viewm.c_array());
     if (DEMO_MODE) {
         runDemoTimeline();
         stepDemoCamera();
@@ -221,34 +210,13 @@ void Scene::advanceFrame()
     _count += 1;
 }
 
-void Scene::setLensSample(float dx, float dy)
-{
-    lensSampleX = dx;
-    lensSampleY = dy;
-}
+void Scene::setViewHook(SceneViewHook* hook) { viewHook = hook; }
 
-// Moving the eye by (dx, dy) moves the world by (-dx, -dy) in eye space; the
-// frustum window moves with the eye, scaled to the near plane, so that the
-// focus plane stays put.
+// Without a hook, projm and viewm hold the frame's matrices from advanceFrame().
 void Scene::loadFrameMatrices()
 {
-    projm.Load(frameProjection.c_array());
-    viewm.Load(frameView.c_array());
-    if (lensSampleX == 0 && lensSampleY == 0)
-        return;
-    float view[16];
-    std::copy_n(frameView.c_array(), 16, view);
-    view[12] -= lensSampleX;
-    view[13] -= lensSampleY;
-    viewm.Load(view);
-    if (pers) {
-        const float top = std::tan(kFieldOfView / 2 * std::acos(-1.0f) / 180) * kNear;
-        const float right = top * float(WINDOW_WIDTH) / float(WINDOW_HEIGHT);
-        const float shiftX = lensSampleX * kNear / Zfocus;
-        const float shiftY = lensSampleY * kNear / Zfocus;
-        projm.LoadIdentity();
-        projm.Frustum(-right - shiftX, right - shiftX, -top - shiftY, top - shiftY, kNear, kFar);
-    }
+    if (viewHook)
+        viewHook->loadView();
 }
 
 void Scene::drawScenePass()
@@ -350,8 +318,10 @@ void Scene::sendSceneUniforms()
     p.sendUniform("light0.constant_attenuation", 0.5f);
     p.sendUniform("light0.linear_attenuation", 0.1f);
     p.sendUniform("light0.quadratic_attenuation", 0.01f);
-    // Eye space: a view from another point of the lens sees the light moved the other way.
-    p.sendUniform("light0.position", 0.5f - lensSampleX, 0.5f - lensSampleY, lightPosZ, 1.0f);
+    float light[4] = {0.5f, 0.5f, lightPosZ, 1.0f};
+    if (viewHook)
+        viewHook->moveLight(light);
+    p.sendUniform("light0.position", light[0], light[1], light[2], light[3]);
     p.sendUniform("focalLen", focalLen);
     p.sendUniform("Zfocus", Zfocus);
     p.sendUniform("maxCoC", maxCoC);
