@@ -13,13 +13,6 @@ namespace {
 
 const char* const kTitle = "Corvale v0.2";
 const Uint32 kWindowFlags = SDL_OPENGL | SDL_RESIZABLE;
-Shell::AxisReader axisReader = nullptr;
-
-Sint16 readAxis(SDL_Joystick* joy, int axis)
-{
-    return axisReader ? axisReader(joy, axis) : SDL_JoystickGetAxis(joy, axis);
-}
-
 void requestBuffers(const WindowSpec& spec, int samples)
 {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
@@ -167,11 +160,11 @@ void Shell::LeftMouseCheck()
 
 void Shell::JoystickAxisMotion(SDL_Joystick* joy)
 {
-    if (readAxis(joy, 0) == 0 && readAxis(joy, 1) == 0)
+    if (SDL_JoystickGetAxis(joy, 0) == 0 && SDL_JoystickGetAxis(joy, 1) == 0)
         return;
     std::cout << "Main: Joystick AXIS1 movement:" << std::endl;
-    x_move = readAxis(joy, 0);
-    y_move = readAxis(joy, 1);
+    x_move = SDL_JoystickGetAxis(joy, 0);
+    y_move = SDL_JoystickGetAxis(joy, 1);
     std::cout << fx_move << std::endl;
     std::cout << fy_move << std::endl;
 }
@@ -190,5 +183,3 @@ void Shell::Shutdown(SDL_Joystick* joy)
         SDL_JoystickClose(joy);
     SDL_Quit();
 }
-
-void Shell::SetAxisReader(AxisReader reader) { axisReader = reader; }

@@ -27,8 +27,6 @@ struct WindowSpec {
 // Start-up, event drain and shutdown shared by both programs.
 class Shell {
 public:
-    using AxisReader = Sint16 (*)(SDL_Joystick*, int);
-
     // SDL_Init(SDL_INIT_VIDEO); on failure logs "Main: Could not initialize SDL".
     static bool InitVideo();
     // Buffer sizes, caption and video mode. Where no multisample visual exists
@@ -45,9 +43,6 @@ public:
     static void WaitEvents(InputHandler& handler, SDL_Joystick* joy, bool& done);
     // Closes the joystick if it is open and shuts SDL down.
     static void Shutdown(SDL_Joystick* joy);
-
-    // Tests replace SDL_JoystickGetAxis here; nullptr restores it.
-    static void SetAxisReader(AxisReader reader);
 
     static void HandleEvent(const SDL_Event& event, InputHandler& handler, SDL_Joystick* joy, bool& done);
     static void LeftMouseCheck();

@@ -1,5 +1,6 @@
 #include "DofGatherPass.h"
 
+#include "FullScreenQuad.h"
 #include "RenderTarget.h"
 
 #include <iostream>
@@ -36,7 +37,7 @@ bool DofGatherPass::initTarget()
     return complete;
 }
 
-void DofGatherPass::draw(GLuint sceneTexture, float maxCoC)
+void DofGatherPass::draw(GLuint sceneTexture, float maxCoC, bool wireframe)
 {
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_frame);
     glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
@@ -49,21 +50,9 @@ void DofGatherPass::draw(GLuint sceneTexture, float maxCoC)
     // needed; that takes a filled quad, whatever polygon mode the scene
     // drew with (in wireframe mode an outline would leave old texels).
     glDisable(GL_DEPTH_TEST);
-    GLint polygonMode[2];
-    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glBegin(GL_QUADS);
-    glMultiTexCoord2f(GL_TEXTURE0, 0, 0);
-    glVertex2f(-1, -1);
-    glMultiTexCoord2f(GL_TEXTURE0, 1, 0);
-    glVertex2f(1, -1);
-    glMultiTexCoord2f(GL_TEXTURE0, 1, 1);
-    glVertex2f(1, 1);
-    glMultiTexCoord2f(GL_TEXTURE0, 0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
-    glPolygonMode(GL_FRONT, polygonMode[0]);
-    glPolygonMode(GL_BACK, polygonMode[1]);
+    FullScreenQuad::Draw(1);
+    glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
     glEnable(GL_DEPTH_TEST);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glViewport(0, 0, m_width, m_height);

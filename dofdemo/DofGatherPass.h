@@ -21,8 +21,9 @@ public:
     // every texel of texture(), drawing filled whatever the polygon mode.
     // Leaves its program bound, framebuffer 0 and a viewport of the scene
     // image's size (the window's) set, texture unit 0 active with the scene
-    // image bound, and the polygon mode as it was.
-    void draw(GLuint sceneTexture, float maxCoC);
+    // image bound, and the polygon mode of `wireframe`, the scene's (lines
+    // or filled, front and back faces).
+    void draw(GLuint sceneTexture, float maxCoC, bool wireframe);
     GLuint texture() const { return m_texture; }
     void release();
 

@@ -2,6 +2,37 @@
 
 #include <iostream>
 
+namespace {
+
+void attachColourTexture(GLuint texture, GLenum attachment, int width, int height)
+{
+    RenderTarget::DefineColourTexture(texture, width, height);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, attachment, GL_TEXTURE_2D, texture, 0);
+}
+
+}  // namespace
+
+bool RenderTarget::Create(FBO* target, int width, int height)
+{
+    glGenFramebuffersEXT(1, &target->frame);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target->frame);
+    glGenRenderbuffersEXT(1, &target->depth);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, target->depth);
+    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, width, height);
+    glGenTextures(2, target->texids);
+    attachColourTexture(target->texids[0], GL_COLOR_ATTACHMENT0_EXT, width, height);
+    attachColourTexture(target->texids[1], GL_COLOR_ATTACHMENT1_EXT, width, height);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, target->depth);
+    return IsComplete();
+}
+
+void RenderTarget::Delete(FBO* target)
+{
+    glDeleteTextures(2, target->texids);
+    glDeleteRenderbuffersEXT(1, &target->depth);
+    glDeleteFramebuffersEXT(1, &target->frame);
+}
+
 void RenderTarget::DefineColourTexture(GLuint texture, int width, int height)
 {
     glBindTexture(GL_TEXTURE_2D, texture);

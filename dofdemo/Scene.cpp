@@ -3,17 +3,13 @@
 #include "DemoTimeline.h"
 #include "GlRequirements.h"
 #include "GlobalMatrices.h"
-#include "ImageLoader.h"
 #include "LightSwing.h"
-#include "PixelUnpack.h"
 #include "RenderTarget.h"
+#include "RgbTexture.h"
 #include "SceneState.h"
+#include "SceneViewHook.h"
 #include "Shaderprogram.h"
 
-#include <SDL.h>
-
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -69,62 +65,9 @@ bool hasRequiredGl()
     return GLEW_VERSION_2_0 && GLEW_EXT_framebuffer_object && glCreateProgram && glGenFramebuffersEXT;
 }
 
-// Copies the image's colours onto a 24-bit RGB surface (three bytes R, G, B
-// per pixel, rows padded to four bytes). Alpha and colour keys are switched
-// off first, so that the blit copies every pixel's colour instead of
-// blending it onto the empty target or skipping keyed pixels.
-SDL_Surface* toRgb(SDL_Surface* image)
-{
-    SDL_Surface* rgb = SDL_CreateRGBSurface(0, image->w, image->h, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0);
-    if (!rgb)
-        return nullptr;
-    SDL_SetAlpha(image, 0, SDL_ALPHA_OPAQUE);
-    SDL_SetColorKey(image, 0, 0);
-    SDL_UpperBlit(image, nullptr, rgb, nullptr);
-    return rgb;
-}
-
-// The rows of a surface made by SDL are padded to four bytes, a layout that
-// always fits.
-void uploadRgb(SDL_Surface* rgb)
-{
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, rgb->w, rgb->h, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    SDL_LockSurface(rgb);
-    {
-        const PixelUnpack rows(PixelUnpack::For(rgb->w, 3, rgb->pitch));
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, rgb->w, rgb->h, GL_RGB, GL_UNSIGNED_BYTE, rgb->pixels);
-    }
-    SDL_UnlockSurface(rgb);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-}
-
-void attachColourTexture(GLuint texture, GLenum attachment, int width, int height)
-{
-    RenderTarget::DefineColourTexture(texture, width, height);
-    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, attachment, GL_TEXTURE_2D, texture, 0);
-}
-
-// The frame's matrices as advanceFrame() leaves them, so that the scene pass
-// can be drawn again for the same frame; and the point on the lens it looks
-// from.
-ProjMatrix frameProjection(0);
-ViewMatrix frameView(0);
-float lensSampleX = 0;
-float lensSampleY = 0;
-
-const int kBlurUnit = 2;
-
 const float kFieldOfView = 70;
 const float kNear = 1;
 const float kFar = 150;
-
-void quadCorner(float s, float t, float x, float y)
-{
-    glMultiTexCoord2f(GL_TEXTURE0, s, t);
-    glMultiTexCoord2f(GL_TEXTURE1, s, t);
-    glVertex2f(x, y);
-}
 
 }  // namespace
 
@@ -171,7 +114,7 @@ bool Scene::init()
     initShapes();
     if (!InitializeFBO(&fbo, WINDOW_WIDTH, WINDOW_HEIGHT))
         return false;
-    if (!initBlurPass())
+    if (!dofPass.init(secondshader, WINDOW_WIDTH, WINDOW_HEIGHT))
         return false;
     viewm.LoadIdentity();
     viewm.Translate(0, -5, -15);
@@ -211,69 +154,24 @@ void Scene::initShapes()
     box.initialize(firstshader);
 }
 
-// The depth-of-field pass blends the scene with its blur, gathered at half
-// resolution on unit 2.
-bool Scene::initBlurPass()
-{
-    if (!blurPass.init(WINDOW_WIDTH, WINDOW_HEIGHT))
-        return false;
-    targetSampler.init();
-    secondshader->bindShader();
-    secondshader->sendUniform("blurred", kBlurUnit);
-    return true;
-}
-
 GLuint Scene::loadTexture_SDL(std::string file)
 {
-    SDL_Surface* surface = ImageLoader::Load(file);
-    if (!surface) {
+    const GLuint texture = RgbTexture::Load(file);
+    if (!texture)
         std::cerr << "Scene: Could not load texture: " << file << std::endl;
-        return 0;
-    }
-    SDL_Surface* converted = toRgb(surface);
-    if (!converted) {
-        SDL_FreeSurface(surface);
-        std::cerr << "Scene: Could not load texture: " << file << std::endl;
-        return 0;
-    }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    std::cout << "Texture: RGB" << std::endl;
-    uploadRgb(converted);
-    SDL_FreeSurface(surface);
-    SDL_FreeSurface(converted);
     return texture;
 }
 
-bool Scene::InitializeFBO(FBO* target, int width, int height)
-{
-    glGenFramebuffersEXT(1, &target->frame);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target->frame);
-    glGenRenderbuffersEXT(1, &target->depth);
-    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, target->depth);
-    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, width, height);
-    glGenTextures(2, target->texids);
-    attachColourTexture(target->texids[0], GL_COLOR_ATTACHMENT0_EXT, width, height);
-    attachColourTexture(target->texids[1], GL_COLOR_ATTACHMENT1_EXT, width, height);
-    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, target->depth);
-    return RenderTarget::IsComplete();
-}
+bool Scene::InitializeFBO(FBO* target, int width, int height) { return RenderTarget::Create(target, width, height); }
 
-void Scene::DeleteFBO(FBO* target)
-{
-    glDeleteTextures(2, target->texids);
-    glDeleteRenderbuffersEXT(1, &target->depth);
-    glDeleteFramebuffersEXT(1, &target->frame);
-}
+void Scene::DeleteFBO(FBO* target) { RenderTarget::Delete(target); }
 
 void Scene::shutdown()
 {
     const GLuint textures[] = {chessboardTexID, sphereTexID, sphere2TexID, boxTexID, backTexID};
     glDeleteTextures(5, textures);
     DeleteFBO(&fbo);
-    blurPass.release();
-    targetSampler.release();
+    dofPass.release();
     firstshader->unload();
     secondshader->unload();
 }
@@ -305,8 +203,6 @@ void Scene::advanceFrame()
         projm.Ortho(-10, 10, -10, 10, 1, 100);
     viewm.Load(transm.c_array());
     viewm.Translate(tx, ty, tz);
-    frameProjection.Load(projm.c_array());
-    frameView.Load(viewm.c_array());
     if (DEMO_MODE) {
         runDemoTimeline();
         stepDemoCamera();
@@ -314,34 +210,13 @@ void Scene::advanceFrame()
     _count += 1;
 }
 
-void Scene::setLensSample(float dx, float dy)
-{
-    lensSampleX = dx;
-    lensSampleY = dy;
-}
+void Scene::setViewHook(SceneViewHook* hook) { viewHook = hook; }
 
-// Moving the eye by (dx, dy) moves the world by (-dx, -dy) in eye space; the
-// frustum window moves with the eye, scaled to the near plane, so that the
-// focus plane stays put.
+// Without a hook, projm and viewm hold the frame's matrices from advanceFrame().
 void Scene::loadFrameMatrices()
 {
-    projm.Load(frameProjection.c_array());
-    viewm.Load(frameView.c_array());
-    if (lensSampleX == 0 && lensSampleY == 0)
-        return;
-    float view[16];
-    std::copy_n(frameView.c_array(), 16, view);
-    view[12] -= lensSampleX;
-    view[13] -= lensSampleY;
-    viewm.Load(view);
-    if (pers) {
-        const float top = std::tan(kFieldOfView / 2 * std::acos(-1.0f) / 180) * kNear;
-        const float right = top * float(WINDOW_WIDTH) / float(WINDOW_HEIGHT);
-        const float shiftX = lensSampleX * kNear / Zfocus;
-        const float shiftY = lensSampleY * kNear / Zfocus;
-        projm.LoadIdentity();
-        projm.Frustum(-right - shiftX, right - shiftX, -top - shiftY, top - shiftY, kNear, kFar);
-    }
+    if (viewHook)
+        viewHook->loadView();
 }
 
 void Scene::drawScenePass()
@@ -443,8 +318,10 @@ void Scene::sendSceneUniforms()
     p.sendUniform("light0.constant_attenuation", 0.5f);
     p.sendUniform("light0.linear_attenuation", 0.1f);
     p.sendUniform("light0.quadratic_attenuation", 0.01f);
-    // Eye space: a view from another point of the lens sees the light moved the other way.
-    p.sendUniform("light0.position", 0.5f - lensSampleX, 0.5f - lensSampleY, lightPosZ, 1.0f);
+    float light[4] = {0.5f, 0.5f, lightPosZ, 1.0f};
+    if (viewHook)
+        viewHook->moveLight(light);
+    p.sendUniform("light0.position", light[0], light[1], light[2], light[3]);
     p.sendUniform("focalLen", focalLen);
     p.sendUniform("Zfocus", Zfocus);
     p.sendUniform("maxCoC", maxCoC);
@@ -455,56 +332,9 @@ void Scene::sendSceneUniforms()
     p.sendUniform4x4("projection_matrix", projm.c_array(), false);
 }
 
-void Scene::sendScreenUniforms()
-{
-    secondshader->sendUniform("Width", float(WINDOW_WIDTH));
-    secondshader->sendUniform("Height", float(WINDOW_HEIGHT));
-}
+void Scene::sendScreenUniforms() { dofPass.sendScreenSize(); }
 
-void Scene::drawDepthOfFieldPass()
-{
-    targetSampler.bind(0);
-    targetSampler.bind(1);
-    blurPass.draw(fbo.texids[0], maxCoC);
-    glActiveTexture(GL_TEXTURE0 + kBlurUnit);
-    glBindTexture(GL_TEXTURE_2D, blurPass.texture());
-
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    glDrawBuffer(GL_BACK);
-    // The filled quad writes every pixel without blending, so a clear would
-    // change nothing; the outline drawn in wireframe mode needs it.
-    if (wire)
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, fbo.texids[0]);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, fbo.texids[1]);
-
-    secondshader->bindShader();
-    projm.LoadIdentity();
-    viewm.LoadIdentity();
-    secondshader->sendUniform("maxCoC", maxCoC);
-    sendScreenUniforms();
-    secondshader->sendUniform4x4("modelview_matrix", viewm.c_array(), false);
-    secondshader->sendUniform4x4("projection_matrix", projm.c_array(), false);
-
-    // The quad passes the depth test everywhere, whatever the buffer holds: with
-    // the test kept on but always passing and no depth written, the
-    // multisample depth buffer is not touched.
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_FALSE);
-    glBegin(GL_QUADS);
-    quadCorner(0, 0, -1, -1);
-    quadCorner(1, 0, 1, -1);
-    quadCorner(1, 1, 1, 1);
-    quadCorner(0, 1, -1, 1);
-    glEnd();
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
-    // Unit 0 carries the objects' own textures in the scene pass.
-    targetSampler.unbind(0);
-    targetSampler.unbind(1);
-}
+void Scene::drawDepthOfFieldPass() { dofPass.draw(fbo, maxCoC, wire); }
 
 void Scene::changeView(float _x, float _y, float _z)
 {

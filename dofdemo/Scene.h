@@ -5,11 +5,12 @@
 
 #include "Box.h"
 #include "Camera.h"
-#include "DofGatherPass.h"
-#include "TexelSampler.h"
+#include "DofBlendPass.h"
 #include "FBO.h"
 #include "Plane.h"
 #include "Sphere.h"
+
+class SceneViewHook;
 
 // The scene object is defined at file scope and logs from its constructor
 // during static initialisation: every unit that defines one must have the
@@ -47,16 +48,15 @@ public:
     // The frame's state without drawing: projection and view, the demo
     // timeline, the frame counter and the demo camera's step.
     void advanceFrame();
-    // Lit scene into the framebuffer, as seen by the last advanceFrame(); may
-    // be drawn again for the same frame.
+    // Lit scene into the framebuffer, as seen by the matrices that the last
+    // advanceFrame() left in projm and viewm, or by those of the view hook.
     void drawScenePass();
     // Blurs the framebuffer's images onto the window.
     void drawDepthOfFieldPass();
-    // Eye-space point (dx, dy) on the lens from which the scene pass looks,
-    // its frustum sheared so that the focus plane keeps its pixels and the
-    // light kept where it is in the world; (0, 0), the default, is the
-    // pinhole view of the frame.
-    void setLensSample(float dx, float dy);
+    // A hook that chooses the scene pass's viewpoint and moves the light
+    // into it, or nullptr (the default) for the frame's own view. The caller
+    // keeps it alive while it is installed.
+    void setViewHook(SceneViewHook* hook);
 
     void changeView(float _x, float _y, float _z);
     void changeLight(float _lx, float _ly, float _lz);
@@ -84,7 +84,6 @@ private:
     bool initShaders();
     bool loadTextures();
     void initShapes();
-    bool initBlurPass();
     void sendSceneUniforms();
     void sendScreenUniforms();
     void loadFrameMatrices();
@@ -124,9 +123,8 @@ private:
     Plane plane;
     Box box;
     Camera camera;
-    DofGatherPass blurPass{"shader/dofgather.vert", "shader/dofgather.frag"};
-    // The depth-of-field pass reads the scene targets at texel centres only.
-    TexelSampler targetSampler;
+    DofBlendPass dofPass{"shader/dofgather.vert", "shader/dofgather.frag"};
+    SceneViewHook* viewHook = nullptr;
 };
 
 #endif

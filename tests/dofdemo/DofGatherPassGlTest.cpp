@@ -105,7 +105,7 @@ TEST_F(DofGatherGl, WritesEveryTexelInWireframeModeAndKeepsTheMode)
     upload(image);
     fillGathered(255, 0, 255);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    gather.draw(scene, 10);
+    gather.draw(scene, 10, true);
 
     EXPECT_EQ(differFromTheirCentre(gathered(), image), 0);
     GLint mode[2] = {0, 0};
@@ -128,7 +128,7 @@ TEST_F(DofGatherGl, BlursOnlyUnderAPositiveCap)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.maxCoC);
         fillGathered(255, 0, 255);
-        gather.draw(scene, c.maxCoC);
+        gather.draw(scene, c.maxCoC, false);
         const int differing = differFromTheirCentre(gathered(), image);
         if (c.blurs)
             EXPECT_GT(differing, kHalfWidth * kHalfHeight / 2);

@@ -5,6 +5,7 @@
 #include "DofSession.h"
 #include "GlobalMatrices.h"
 #include "LensAperture.h"
+#include "LensViewpoint.h"
 #include "Scene.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,23 @@
 
 namespace {
 
-// The pixel column at which the scene's current matrices show a world point.
-double screenX(const float* world, int width)
+// Where the scene's current matrices show a world point, in normalised
+// device coordinates (x, y).
+void deviceXY(const float* world, double* xy)
 {
     float p[4] = {world[0], world[1], world[2], 1};
     viewm.VecMult(p);
     projm.VecMult(p);
-    return (p[0] / p[3] + 1) / 2 * width;
+    xy[0] = p[0] / p[3];
+    xy[1] = p[1] / p[3];
+}
+
+// The pixel column at which the scene's current matrices show a world point.
+double screenX(const float* world, int width)
+{
+    double xy[2];
+    deviceXY(world, xy);
+    return (xy[0] + 1) / 2 * width;
 }
 
 // World point at eye-space depth `depth`, a little off the axis, in the
@@ -54,15 +65,54 @@ TEST(DofReference, ApertureRimsSpanTheSceneCircleOfConfusion)
             worldPointAt(depth, world);
             double x[2];
             for (int side = 0; side < 2; ++side) {
-                renderer.scene().setLensSample(float(side ? -rim : rim), 0);
+                renderer.setLensSample(float(side ? -rim : rim), 0);
                 renderer.scene().drawScenePass();
                 x[side] = screenX(world, DofSession::kWidth);
             }
-            renderer.scene().setLensSample(0, 0);
+            renderer.setLensSample(0, 0);
             const double expected = aperture.sceneCoC(depth);
             // Behind the focus plane a point moves with the eye, in front against it.
             EXPECT_NEAR(x[0] - x[1], expected, 0.002 * std::fabs(expected) + 0.01);
             EXPECT_NEAR(aperture.averagedCoC(depth), expected, 1e-9 * std::fabs(expected) + 1e-9);
+        }
+    }
+}
+
+// Through the frame's orthographic projection (10 units either side of the
+// axis) a view from the lens point (dx, dy) keeps the focus plane's pixels
+// and moves a point at depth z by (dx, dy) * (z / Zfocus - 1) eye-space
+// units; the light moves against the eye.
+TEST(DofReference, ParallelLensViewsKeepTheFocusPlane)
+{
+    const float focus = 6;
+    projm.LoadIdentity();
+    projm.Ortho(-10, 10, -10, 10, 1, 100);
+    viewm.LoadIdentity();
+    viewm.Rotate(20, 0, 1, 0);
+    viewm.Translate(0, -5, -15);
+    LensViewpoint viewpoint;
+    viewpoint.capture({false, 1280, 800, focus});
+    for (double depth : {2.0, 6.0, 15.0, 40.0}) {
+        viewpoint.setLensSample(0, 0);
+        viewpoint.loadView();
+        float world[4];
+        worldPointAt(depth, world);
+        double pinhole[2];
+        deviceXY(world, pinhole);
+        for (const LensAperture::Point& point : {LensAperture::Point{0.8f, 0.5f}, LensAperture::Point{-1.2f, 0.3f}}) {
+            const float lens[2] = {point.x, point.y};
+            SCOPED_TRACE(testing::Message() << "depth " << depth << ", lens point " << lens[0] << ", " << lens[1]);
+            viewpoint.setLensSample(lens[0], lens[1]);
+            viewpoint.loadView();
+            double moved[2];
+            deviceXY(world, moved);
+            for (int axis = 0; axis < 2; ++axis)
+                EXPECT_NEAR(moved[axis] - pinhole[axis], lens[axis] * (depth / focus - 1) / 10, 1e-5);
+            float light[4] = {0.5f, 0.5f, 3, 1};
+            viewpoint.moveLight(light);
+            EXPECT_FLOAT_EQ(light[0], 0.5f - lens[0]);
+            EXPECT_FLOAT_EQ(light[1], 0.5f - lens[1]);
+            EXPECT_EQ(light[2], 3);
         }
     }
 }

@@ -264,7 +264,7 @@ protected:
     }
 
     void renderBlur() {
-        gather.draw(targets[0], kMaxCoC);
+        gather.draw(targets[0], kMaxCoC, false);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, gather.texture());
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);

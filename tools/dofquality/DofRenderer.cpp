@@ -9,9 +9,8 @@
 
 namespace {
 
-const float kFieldOfView = 70;
-const double kNear = 1;
-const double kFar = 150;
+const double kNear = LensViewpoint::kNear;
+const double kFar = LensViewpoint::kFar;
 
 // Rows of a GL read-back come bottom first.
 template <class T>
@@ -26,7 +25,9 @@ std::vector<T> flipRows(const std::vector<T>& in, std::size_t rowLength, int row
 
 }  // namespace
 
-DofRenderer::DofRenderer(Scene& scene) : m_scene(scene) {}
+DofRenderer::DofRenderer(Scene& scene) : m_scene(scene) { m_scene.setViewHook(&m_viewpoint); }
+
+DofRenderer::~DofRenderer() { m_scene.setViewHook(nullptr); }
 
 void DofRenderer::runTo(int frame)
 {
@@ -35,6 +36,8 @@ void DofRenderer::runTo(int frame)
         // The shell passes the time since start-up, in milliseconds / 100000.
         m_scene.prepare(float((m_frame + 1) * kFramePeriodMs / 100000.0));
         m_scene.advanceFrame();
+        m_viewpoint.capture({m_scene.perspective(), m_scene.windowWidth(), m_scene.windowHeight(),
+                             m_scene.focusDistance()});
     }
 }
 
@@ -45,7 +48,10 @@ LensAperture::Lens DofRenderer::lens() const
 
 float DofRenderer::maxCoC() const { return m_scene.maxCircleOfConfusion(); }
 
-LensAperture DofRenderer::aperture() const { return LensAperture(lens(), kFieldOfView, m_scene.windowHeight()); }
+LensAperture DofRenderer::aperture() const
+{
+    return LensAperture(lens(), LensViewpoint::kFieldOfView, m_scene.windowHeight());
+}
 
 RgbImage DofRenderer::readSceneColour() const
 {
@@ -63,7 +69,7 @@ RgbImage DofRenderer::readSceneColour() const
 
 RgbImage DofRenderer::pinhole()
 {
-    m_scene.setLensSample(0, 0);
+    m_viewpoint.setLensSample(0, 0);
     m_scene.drawScenePass();
     return readSceneColour();
 }
@@ -71,7 +77,7 @@ RgbImage DofRenderer::pinhole()
 std::vector<float> DofRenderer::pinholeDepth()
 {
     const int w = m_scene.windowWidth(), h = m_scene.windowHeight();
-    m_scene.setLensSample(0, 0);
+    m_viewpoint.setLensSample(0, 0);
     m_scene.drawScenePass();
     std::vector<float> window(std::size_t(w) * std::size_t(h));
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo.frame);
@@ -85,7 +91,7 @@ std::vector<float> DofRenderer::pinholeDepth()
 
 RgbImage DofRenderer::demoFrame()
 {
-    m_scene.setLensSample(0, 0);
+    m_viewpoint.setLensSample(0, 0);
     m_scene.drawScenePass();
     m_scene.drawDepthOfFieldPass();
     RgbImage image;
@@ -104,14 +110,14 @@ RgbImage DofRenderer::reference(int samples)
     std::vector<double> sum;
     RgbImage view;
     for (const LensAperture::Point& p : aperture().samples(samples)) {
-        m_scene.setLensSample(p.x, p.y);
+        m_viewpoint.setLensSample(p.x, p.y);
         m_scene.drawScenePass();
         view = readSceneColour();
         sum.resize(view.rgb.size(), 0.0);
         for (std::size_t i = 0; i < sum.size(); ++i)
             sum[i] += view.rgb[i];
     }
-    m_scene.setLensSample(0, 0);
+    m_viewpoint.setLensSample(0, 0);
     for (std::size_t i = 0; i < sum.size(); ++i)
         view.rgb[i] = std::uint8_t(std::min(255.0, sum[i] / samples + 0.5));
     return view;

@@ -2,6 +2,7 @@
 #define CORVALE_TOOLS_DOFRENDERER_H
 
 #include "LensAperture.h"
+#include "LensViewpoint.h"
 #include "RgbImage.h"
 
 #include <vector>
@@ -10,13 +11,17 @@ class Scene;
 
 // Drives an initialised scene through the demo timeline and renders one of
 // its frames three ways: the pinhole scene pass, the demo's blurred frame,
-// and the thin-lens reference averaged over the aperture.
+// and the thin-lens reference averaged over the aperture. It installs its
+// lens viewpoint in the scene for its lifetime.
 class DofRenderer {
 public:
     // Milliseconds between frames: the demo's paced 60 frames per second.
     static constexpr double kFramePeriodMs = 1000.0 / 60.0;
 
     explicit DofRenderer(Scene& scene);
+    ~DofRenderer();
+    DofRenderer(const DofRenderer&) = delete;
+    DofRenderer& operator=(const DofRenderer&) = delete;
 
     // Advances the scene, without drawing, until `frame` (0: the first
     // frame) is the current one; frames already passed are not repeated.
@@ -27,6 +32,9 @@ public:
     LensAperture::Lens lens() const;
     float maxCoC() const;
     LensAperture aperture() const;
+    // The point of the lens from which the following scene passes look (see
+    // LensViewpoint); the views below set it themselves.
+    void setLensSample(float dx, float dy) { m_viewpoint.setLensSample(dx, dy); }
 
     // The frame through a pinhole, and its view depth per pixel (rows top
     // to bottom).
@@ -41,6 +49,7 @@ private:
     RgbImage readSceneColour() const;
 
     Scene& m_scene;
+    LensViewpoint m_viewpoint;
     int m_frame = -1;
 };
 

@@ -1,0 +1,81 @@
+#include "DofBlendPass.h"
+
+#include "FullScreenQuad.h"
+#include "GlobalMatrices.h"
+#include "Shaderprogram.h"
+
+namespace {
+
+const int kBlurUnit = 2;
+
+}  // namespace
+
+DofBlendPass::DofBlendPass(const std::string& gatherVertexShader, const std::string& gatherFragmentShader)
+    : m_gather(gatherVertexShader, gatherFragmentShader)
+{
+}
+
+bool DofBlendPass::init(Shaderprogram* program, int width, int height)
+{
+    m_program = program;
+    m_width = width;
+    m_height = height;
+    if (!m_gather.init(width, height))
+        return false;
+    m_targetSampler.init();
+    m_program->bindShader();
+    m_program->sendUniform("blurred", kBlurUnit);
+    return true;
+}
+
+void DofBlendPass::sendScreenSize() const
+{
+    m_program->sendUniform("Width", float(m_width));
+    m_program->sendUniform("Height", float(m_height));
+}
+
+void DofBlendPass::draw(const FBO& target, float maxCoC, bool wireframe)
+{
+    m_targetSampler.bind(0);
+    m_targetSampler.bind(1);
+    m_gather.draw(target.texids[0], maxCoC, wireframe);
+    glActiveTexture(GL_TEXTURE0 + kBlurUnit);
+    glBindTexture(GL_TEXTURE_2D, m_gather.texture());
+
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glDrawBuffer(GL_BACK);
+    // The filled quad writes every pixel without blending, so a clear would
+    // change nothing; the outline drawn in wireframe mode needs it.
+    if (wireframe)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target.texids[0]);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, target.texids[1]);
+
+    m_program->bindShader();
+    projm.LoadIdentity();
+    viewm.LoadIdentity();
+    m_program->sendUniform("maxCoC", maxCoC);
+    sendScreenSize();
+    m_program->sendUniform4x4("modelview_matrix", viewm.c_array(), false);
+    m_program->sendUniform4x4("projection_matrix", projm.c_array(), false);
+
+    // The quad passes the depth test everywhere, whatever the buffer holds: with
+    // the test kept on but always passing and no depth written, the
+    // multisample depth buffer is not touched.
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_FALSE);
+    FullScreenQuad::Draw(2);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    // Unit 0 carries the objects' own textures in the scene pass.
+    m_targetSampler.unbind(0);
+    m_targetSampler.unbind(1);
+}
+
+void DofBlendPass::release()
+{
+    m_gather.release();
+    m_targetSampler.release();
+}
