@@ -49,12 +49,14 @@ void Sphere::appendStripVertex(float theta, float phi, float radius, TexCoord st
     m_normals.push_back(*normalize(&v));
 }
 
+// The pair that closes the band lies on its first pair, but at s = 0: the
+// far edge of the texture, so that the last slice maps its own share of it.
 void Sphere::closeBand(std::size_t start)
 {
     for (std::size_t i = start; i < start + 2; ++i) {
         // Copies first: push_back may reallocate the list it reads from.
         const Vertex position = m_vertices[i];
-        const TexCoord st = m_texCoords[i];
+        const TexCoord st(0.0f, m_texCoords[i].t);
         const Vertex normal = m_normals[i];
         m_vertices.push_back(position);
         m_texCoords.push_back(st);

@@ -122,20 +122,23 @@ TEST(SphereGeometry, SmallSphereBandsPolesAndTexCoords)
     }
 }
 
-TEST(SphereGeometry, TexCoordsRunFromOneDownAndCloseEachBandAtOne)
+// The closing pair sits where the band started, at the texture's other edge:
+// with s = 1 there the last slice would squeeze the whole texture, mirrored,
+// into one narrow band across the sphere.
+TEST(SphereGeometry, TexCoordsRunFromOneDownToZeroSliceBySlice)
 {
-    const int slices = 4;
-    Sphere sphere;
-    sphere.buildGeometry(slices, 2, 1.0f);
-    const std::size_t perBand = 2 * slices + 2;
-    for (std::size_t band = 0; band < 2; ++band) {
-        for (int j = 0; j < slices; ++j) {
-            const float s = 1.0f - float(j) / float(slices);
-            EXPECT_FLOAT_EQ(sphere.texCoords()[band * perBand + 2 * std::size_t(j)].s, s);
-            EXPECT_FLOAT_EQ(sphere.texCoords()[band * perBand + 2 * std::size_t(j) + 1].s, s);
+    for (int slices : {4, 30, 60}) {
+        SCOPED_TRACE(slices);
+        Sphere sphere;
+        sphere.buildGeometry(slices, 2, 1.0f);
+        const std::size_t perBand = 2 * std::size_t(slices) + 2;
+        for (std::size_t band = 0; band < 2; ++band) {
+            for (int j = 0; j <= slices; ++j) {
+                const float s = 1.0f - float(j) / float(slices);
+                EXPECT_NEAR(sphere.texCoords()[band * perBand + 2 * std::size_t(j)].s, s, 1e-6f);
+                EXPECT_NEAR(sphere.texCoords()[band * perBand + 2 * std::size_t(j) + 1].s, s, 1e-6f);
+            }
         }
-        EXPECT_FLOAT_EQ(sphere.texCoords()[band * perBand + perBand - 2].s, 1.0f);
-        EXPECT_FLOAT_EQ(sphere.texCoords()[band * perBand + perBand - 1].s, 1.0f);
     }
 }
 
