@@ -108,6 +108,12 @@ int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 400;
     const int first = argc > 2 ? std::atoi(argv[2]) : 0;
+    // The first frames compile and upload; at least one must be left to time.
+    if (first < 0 || first + frames <= std::max(first, kWarmUpFrames)) {
+        std::fprintf(stderr, "dof_frame_bench: %d frames from frame %d leave none to measure after the %d warm-up frames\n",
+                     frames, first, kWarmUpFrames);
+        return 2;
+    }
     if (!Shell::InitVideo() || !Shell::OpenWindow(kWindow))
         return 1;
     scene.prepare();

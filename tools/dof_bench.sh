@@ -16,9 +16,10 @@ cmake -S . -B build >/dev/null
 cmake --build build -j2 --target dof_frame_bench >/dev/null
 
 run=build/run
+work=$(mktemp -d)
+trap 'rm -rf "$work"; [ "$run" = build/run ] || rm -rf "$run"' EXIT
 if [ "$variant" != lit ]; then
   run=$(mktemp -d)
-  trap 'rm -rf "$run"' EXIT
   for entry in build/run/*; do ln -s "$(pwd)/$entry" "$run/"; done
   rm "$run/shader"
   cp -r build/run/shader "$run/shader"
@@ -35,7 +36,13 @@ if [ "$variant" != lit ]; then
   fi
 fi
 
+# The figures go through a file: a pipe would hide the benchmark's failure.
 cd "$run"
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ./dof_frame_bench "${1:-400}" "${2:-0}" | grep -v -e '^____ ' -e '^Texture: ' -e '^Scene: ' -e '^Main: '
+if ! SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
+     ./dof_frame_bench "${1:-400}" "${2:-0}" >"$work/out"; then
+  cat "$work/out" >&2
+  echo "dof_bench: the frame benchmark failed ($variant scene pass)" >&2
+  exit 1
+fi
+grep -v -e '^____ ' -e '^Texture: ' -e '^Scene: ' -e '^Main: ' "$work/out"
 echo "scene pass: $variant, load: $(cut -d' ' -f1-3 /proc/loadavg)"
