@@ -14,9 +14,6 @@ struct PlyContent {
     std::optional<std::vector<float>> normals;
     std::optional<std::vector<float>> texCoords;
     std::optional<std::vector<std::uint32_t>> indices;
-
-    bool operator==(const PlyContent& other) const;
-    bool operator!=(const PlyContent& other) const { return !(*this == other); }
 };
 
 #endif
