@@ -4,9 +4,9 @@
 #include "LineParser.h"
 #include "Mesh.h"
 #include "PlyLoader.h"
-#include "PlyReader.h"
 #include "StreamLineParser.h"
 #include "StreamLineReader.h"
+#include "StreamPlyReader.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -149,7 +149,7 @@ PlyOutcome PlyDifferential::Reference(const std::string& text)
 {
     return Outcome([&] {
         std::istringstream file(text);
-        return PlyReader<StreamLineReader, StreamLineParser>::Read(file);
+        return StreamPlyReader::Read(file);
     });
 }
 
