@@ -6,8 +6,8 @@
 #include <string_view>
 
 // Turns the text of one PLY line into numbers, one value after the other,
-// giving exactly what formatted extraction from a string stream gives
-// (StreamLineParser), only without the stream:
+// giving exactly what formatted extraction from a string stream gives, only
+// without the stream:
 //  - leading white space (space, \t, \n, \v, \f, \r) is skipped;
 //  - a value ends at the first character that cannot belong to it;
 //  - a float takes one leading '+' or '-'; "inf", "nan", hex and a dangling
@@ -17,9 +17,12 @@
 //    range fail with the type's saturated value;
 //  - once a value fails, every later value of the line is 0, and so is a
 //    value missing at the line's end.
-// Short plain numbers, the usual content of a PLY body, are converted right
-// here; other numbers go through std::from_chars, and whatever that cannot
-// decide is scanned and converted the way the stream's number facet does.
+// A float takes the first of three paths that can decide it, each giving the
+// same value as the next: short plain numbers, the usual content of a PLY
+// body, are converted right here (the fastest); other numbers go through
+// std::from_chars; whatever that cannot decide (a dangling exponent, "inf",
+// overflow and underflow) is scanned and converted the way the stream's
+// number facet does.
 class LineParser {
 public:
     // Starts a new line; a failure on the previous line does not carry over.

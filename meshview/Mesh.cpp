@@ -1,8 +1,6 @@
 #include "Mesh.h"
 
-#include "BlockLineReader.h"
-#include "LineParser.h"
-#include "PlyReader.h"
+#include "MeshPlyReader.h"
 #include "Timer.h"
 #include "Vector.h"
 
@@ -91,7 +89,7 @@ void Mesh::LoadPLY(std::istream& file)
 {
     m_numVertices = m_numTriangles = 0;
     ReleaseArrays();
-    PlyContent content = PlyReader<BlockLineReader, LineParser>::Read(file);
+    PlyContent content = MeshPlyReader::Read(file);
     m_numVertices = content.numVertices;
     m_numTriangles = content.numTriangles;
     m_vertices = std::move(content.vertices);

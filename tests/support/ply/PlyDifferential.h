@@ -1,7 +1,7 @@
 #ifndef CORVALE_TEST_PLYDIFFERENTIAL_H
 #define CORVALE_TEST_PLYDIFFERENTIAL_H
 
-#include "PlyContent.h"
+#include "MeshPlyReader.h"
 
 #include <cstddef>
 #include <string>

@@ -4,9 +4,9 @@
 #include "LineParser.h"
 #include "Mesh.h"
 #include "PlyLoader.h"
-#include "PlyReader.h"
 #include "StreamLineParser.h"
 #include "StreamLineReader.h"
+#include "StreamPlyReader.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -48,6 +48,24 @@ template <typename T>
 std::optional<std::vector<T>> Copy(const std::vector<T>* array)
 {
     return array ? std::optional<std::vector<T>>(*array) : std::nullopt;
+}
+
+// Bit for bit, so that 0 and -0 differ.
+template <typename T>
+bool SameArray(const std::optional<std::vector<T>>& a, const std::optional<std::vector<T>>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    if (a->size() != b->size())
+        return false;
+    return a->empty() || std::memcmp(a->data(), b->data(), a->size() * sizeof(T)) == 0;
+}
+
+bool SameContent(const PlyContent& a, const PlyContent& b)
+{
+    return a.numVertices == b.numVertices && a.numTriangles == b.numTriangles &&
+           SameArray(a.vertices, b.vertices) && SameArray(a.normals, b.normals) &&
+           SameArray(a.texCoords, b.texCoords) && SameArray(a.indices, b.indices);
 }
 
 enum class Kind { Float, Int, Index, Count };
@@ -131,7 +149,7 @@ PlyOutcome PlyDifferential::Reference(const std::string& text)
 {
     return Outcome([&] {
         std::istringstream file(text);
-        return PlyReader<StreamLineReader, StreamLineParser>::Read(file);
+        return StreamPlyReader::Read(file);
     });
 }
 
@@ -154,7 +172,7 @@ std::string PlyDifferential::CompareWithGeneralReader(const std::string& text)
     });
     if (!mesh.error.empty() || !general.error.empty())
         return "mesh: \"" + mesh.error + "\", general: \"" + general.error + "\"";
-    return mesh.content == general.content ? "" : "the arrays differ";
+    return SameContent(mesh.content, general.content) ? "" : "the arrays differ";
 }
 
 std::string PlyDifferential::CompareFiles(const std::string& text)
@@ -167,7 +185,7 @@ std::string PlyDifferential::CompareFiles(const std::string& text)
     if (fast.error != reference.error)
         difference += "error: \"" + fast.error + "\" vs \"" + reference.error + "\"\n";
     // A failed read leaves the mesh empty, whatever the reader got to.
-    if (reference.error.empty() && fast.content != reference.content)
+    if (reference.error.empty() && !SameContent(fast.content, reference.content))
         difference += "arrays differ\n";
     return difference;
 }
