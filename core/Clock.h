@@ -1,5 +1,5 @@
-#ifndef CORVALE_CLOCK_H
-#define CORVALE_CLOCK_H
+#ifndef CORVALE_CORE_CLOCK_H
+#define CORVALE_CORE_CLOCK_H
 
 #include <SDL.h>
 

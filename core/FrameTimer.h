@@ -1,5 +1,5 @@
-#ifndef CORVALE_FRAMETIMER_H
-#define CORVALE_FRAMETIMER_H
+#ifndef CORVALE_CORE_FRAMETIMER_H
+#define CORVALE_CORE_FRAMETIMER_H
 
 #include "Timer.h"
 

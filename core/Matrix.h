@@ -1,5 +1,5 @@
-#ifndef CORVALE_MATRIX_H
-#define CORVALE_MATRIX_H
+#ifndef CORVALE_CORE_MATRIX_H
+#define CORVALE_CORE_MATRIX_H
 
 // 4x4 single-precision matrix in OpenGL's column-major layout (row r, column c
 // at index 4*(c-1) + (r-1)), with a save/restore stack of fixed depth.

@@ -1,5 +1,5 @@
-#ifndef CORVALE_MESSAGEBOX_H
-#define CORVALE_MESSAGEBOX_H
+#ifndef CORVALE_CORE_MESSAGEBOX_H
+#define CORVALE_CORE_MESSAGEBOX_H
 
 #include <string>
 

@@ -1,5 +1,5 @@
-#ifndef CORVALE_PIXELUNPACK_H
-#define CORVALE_PIXELUNPACK_H
+#ifndef CORVALE_CORE_PIXELUNPACK_H
+#define CORVALE_CORE_PIXELUNPACK_H
 
 // GL's unpack state for one upload of pixel rows that lie `pitch` bytes
 // apart in memory, whatever the unpack state was before: the object sets it

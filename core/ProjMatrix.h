@@ -1,5 +1,5 @@
-#ifndef CORVALE_PROJMATRIX_H
-#define CORVALE_PROJMATRIX_H
+#ifndef CORVALE_CORE_PROJMATRIX_H
+#define CORVALE_CORE_PROJMATRIX_H
 
 #include "Matrix.h"
 

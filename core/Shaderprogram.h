@@ -1,5 +1,5 @@
-#ifndef CORVALE_SHADERPROGRAM_H
-#define CORVALE_SHADERPROGRAM_H
+#ifndef CORVALE_CORE_SHADERPROGRAM_H
+#define CORVALE_CORE_SHADERPROGRAM_H
 
 #include <map>
 #include <string>

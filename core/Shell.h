@@ -1,5 +1,5 @@
-#ifndef CORVALE_SHELL_H
-#define CORVALE_SHELL_H
+#ifndef CORVALE_CORE_SHELL_H
+#define CORVALE_CORE_SHELL_H
 
 #include "InputHandler.h"
 

@@ -1,5 +1,5 @@
-#ifndef CORVALE_TIMER_H
-#define CORVALE_TIMER_H
+#ifndef CORVALE_CORE_TIMER_H
+#define CORVALE_CORE_TIMER_H
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
-#ifndef CORVALE_VECTOR_H
-#define CORVALE_VECTOR_H
+#ifndef CORVALE_CORE_VECTOR_H
+#define CORVALE_CORE_VECTOR_H
 
 // Three-component single-precision vector: positions, directions and the
 // tangent arithmetic of the mesh viewer.

@@ -1,5 +1,5 @@
-#ifndef CORVALE_VIEWMATRIX_H
-#define CORVALE_VIEWMATRIX_H
+#ifndef CORVALE_CORE_VIEWMATRIX_H
+#define CORVALE_CORE_VIEWMATRIX_H
 
 #include "Matrix.h"
 

@@ -1,5 +1,5 @@
-#ifndef DOFDEMO_CIRCLEOFCONFUSION_H
-#define DOFDEMO_CIRCLEOFCONFUSION_H
+#ifndef CORVALE_DOFDEMO_CIRCLEOFCONFUSION_H
+#define CORVALE_DOFDEMO_CIRCLEOFCONFUSION_H
 
 // The circle of confusion that the scene pass (shader/firstshader.frag)
 // stores for every pixel: the thin-lens blur diameter on the sensor,

@@ -1,5 +1,5 @@
-#ifndef MESHVIEW_BLOCKREADER_H
-#define MESHVIEW_BLOCKREADER_H
+#ifndef CORVALE_MESHVIEW_BLOCKREADER_H
+#define CORVALE_MESHVIEW_BLOCKREADER_H
 
 #include <cstddef>
 #include <cstdint>

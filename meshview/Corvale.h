@@ -1,5 +1,5 @@
-#ifndef MESHVIEW_CORVALE_H
-#define MESHVIEW_CORVALE_H
+#ifndef CORVALE_MESHVIEW_CORVALE_H
+#define CORVALE_MESHVIEW_CORVALE_H
 
 // The engine facade: forwards the shell's start-up, frame and resize calls to
 // the program's file-level scene.

@@ -1,5 +1,5 @@
-#ifndef MESHVIEW_CUBETURN_H
-#define MESHVIEW_CUBETURN_H
+#ifndef CORVALE_MESHVIEW_CUBETURN_H
+#define CORVALE_MESHVIEW_CUBETURN_H
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-#ifndef MESHVIEW_LIGHT_H
-#define MESHVIEW_LIGHT_H
+#ifndef CORVALE_MESHVIEW_LIGHT_H
+#define CORVALE_MESHVIEW_LIGHT_H
 
 // One light source. Position, ambient, diffuse and specular are stored back to
 // back, so Position() also addresses all sixteen floats as one 4x4 matrix

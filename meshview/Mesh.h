@@ -1,5 +1,5 @@
-#ifndef MESHVIEW_MESH_H
-#define MESHVIEW_MESH_H
+#ifndef CORVALE_MESHVIEW_MESH_H
+#define CORVALE_MESHVIEW_MESH_H
 
 #include "VBO.h"
 

@@ -1,5 +1,5 @@
-#ifndef MESHVIEW_MESHPLYREADER_H
-#define MESHVIEW_MESHPLYREADER_H
+#ifndef CORVALE_MESHVIEW_MESHPLYREADER_H
+#define CORVALE_MESHVIEW_MESHPLYREADER_H
 
 #include "BlockLineReader.h"
 #include "LineParser.h"

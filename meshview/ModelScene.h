@@ -1,5 +1,5 @@
-#ifndef MESHVIEW_MODELSCENE_H
-#define MESHVIEW_MODELSCENE_H
+#ifndef CORVALE_MESHVIEW_MODELSCENE_H
+#define CORVALE_MESHVIEW_MODELSCENE_H
 
 #include "BoundingSphere.h"
 #include "Light.h"

@@ -1,5 +1,5 @@
-#ifndef MESHVIEW_ORBITCAMERA_H
-#define MESHVIEW_ORBITCAMERA_H
+#ifndef CORVALE_MESHVIEW_ORBITCAMERA_H
+#define CORVALE_MESHVIEW_ORBITCAMERA_H
 
 #include "BoundingSphere.h"
 #include "ProjMatrix.h"

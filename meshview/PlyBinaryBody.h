@@ -1,5 +1,5 @@
-#ifndef MESHVIEW_PLYBINARYBODY_H
-#define MESHVIEW_PLYBINARYBODY_H
+#ifndef CORVALE_MESHVIEW_PLYBINARYBODY_H
+#define CORVALE_MESHVIEW_PLYBINARYBODY_H
 
 #include "PlyDescription.h"
 #include "PlyModel.h"

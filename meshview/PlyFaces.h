@@ -1,5 +1,5 @@
-#ifndef MESHVIEW_PLYFACES_H
-#define MESHVIEW_PLYFACES_H
+#ifndef CORVALE_MESHVIEW_PLYFACES_H
+#define CORVALE_MESHVIEW_PLYFACES_H
 
 #include <cstdint>
 #include <vector>

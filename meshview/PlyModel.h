@@ -1,5 +1,5 @@
-#ifndef MESHVIEW_PLYMODEL_H
-#define MESHVIEW_PLYMODEL_H
+#ifndef CORVALE_MESHVIEW_PLYMODEL_H
+#define CORVALE_MESHVIEW_PLYMODEL_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#ifndef MESHVIEW_SCENE_H
-#define MESHVIEW_SCENE_H
+#ifndef CORVALE_MESHVIEW_SCENE_H
+#define CORVALE_MESHVIEW_SCENE_H
 
 // The scene object is defined at file scope and logs from its constructor
 // during static initialisation: every unit that defines one must have the

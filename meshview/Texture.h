@@ -1,5 +1,5 @@
-#ifndef MESHVIEW_TEXTURE_H
-#define MESHVIEW_TEXTURE_H
+#ifndef CORVALE_MESHVIEW_TEXTURE_H
+#define CORVALE_MESHVIEW_TEXTURE_H
 
 #include <GL/gl.h>
 #include <SDL.h>

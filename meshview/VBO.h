@@ -1,5 +1,5 @@
-#ifndef MESHVIEW_VBO_H
-#define MESHVIEW_VBO_H
+#ifndef CORVALE_MESHVIEW_VBO_H
+#define CORVALE_MESHVIEW_VBO_H
 
 #include <GL/gl.h>
 

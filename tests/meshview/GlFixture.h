@@ -1,5 +1,5 @@
-#ifndef CORVALE_TEST_MESHVIEW_GLFIXTURE_H
-#define CORVALE_TEST_MESHVIEW_GLFIXTURE_H
+#ifndef CORVALE_TESTS_MESHVIEW_GLFIXTURE_H
+#define CORVALE_TESTS_MESHVIEW_GLFIXTURE_H
 
 // GlTest brings GLEW, which must come before any other GL header.
 #include "GlTest.h"

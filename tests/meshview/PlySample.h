@@ -1,5 +1,5 @@
-#ifndef CORVALE_TEST_PLYSAMPLE_H
-#define CORVALE_TEST_PLYSAMPLE_H
+#ifndef CORVALE_TESTS_MESHVIEW_PLYSAMPLE_H
+#define CORVALE_TESTS_MESHVIEW_PLYSAMPLE_H
 
 #include <string>
 #include <vector>

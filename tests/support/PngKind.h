@@ -1,5 +1,5 @@
-#ifndef CORVALE_TEST_PNGKIND_H
-#define CORVALE_TEST_PNGKIND_H
+#ifndef CORVALE_TESTS_SUPPORT_PNGKIND_H
+#define CORVALE_TESTS_SUPPORT_PNGKIND_H
 
 #include "PngImage.h"
 #include "PngWriter.h"

@@ -1,5 +1,5 @@
-#ifndef CORVALE_TEST_PNGWRITER_H
-#define CORVALE_TEST_PNGWRITER_H
+#ifndef CORVALE_TESTS_SUPPORT_PNGWRITER_H
+#define CORVALE_TESTS_SUPPORT_PNGWRITER_H
 
 #include <cstdint>
 #include <string>

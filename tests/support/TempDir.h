@@ -1,5 +1,5 @@
-#ifndef CORVALE_TEST_TEMPDIR_H
-#define CORVALE_TEST_TEMPDIR_H
+#ifndef CORVALE_TESTS_SUPPORT_TEMPDIR_H
+#define CORVALE_TESTS_SUPPORT_TEMPDIR_H
 
 #include <filesystem>
 #include <string>

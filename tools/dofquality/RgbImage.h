@@ -1,5 +1,5 @@
-#ifndef CORVALE_TOOLS_RGBIMAGE_H
-#define CORVALE_TOOLS_RGBIMAGE_H
+#ifndef CORVALE_TOOLS_DOFQUALITY_RGBIMAGE_H
+#define CORVALE_TOOLS_DOFQUALITY_RGBIMAGE_H
 
 #include <cstddef>
 #include <cstdint>
