@@ -91,8 +91,8 @@ void printRow(const char* name, const Samples& demo, const Samples& floor)
 {
     const double demoMedian = demo.quantile(0.5);
     const double floorMedian = floor.quantile(0.5);
-    std::printf("%-10s %8.2f ms %8.2f ms %8.2f ms %7.2f ms %6.2fx\n", name, demoMedian, demo.quantile(0.9),
-                floorMedian, demoMedian - floorMedian, demoMedian / floorMedian);
+    std::printf("%-10s %8.2f ms %8.2f ms %8.2f ms %7.2f ms %6.2fx\n", name, demoMedian, demo.quantile(0.9), floorMedian,
+                demoMedian - floorMedian, demoMedian / floorMedian);
 }
 
 void printTable(const char* clock, const Samples (&demo)[kParts], const Samples (&floor)[kParts])
@@ -110,7 +110,8 @@ int main(int argc, char** argv)
     const int first = argc > 2 ? std::atoi(argv[2]) : 0;
     // The first frames compile and upload; at least one must be left to time.
     if (first < 0 || first + frames <= std::max(first, kWarmUpFrames)) {
-        std::fprintf(stderr, "dof_frame_bench: %d frames from frame %d leave none to measure after the %d warm-up frames\n",
+        std::fprintf(stderr,
+                     "dof_frame_bench: %d frames from frame %d leave none to measure after the %d warm-up frames\n",
                      frames, first, kWarmUpFrames);
         return 2;
     }

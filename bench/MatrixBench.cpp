@@ -7,8 +7,8 @@
 
 namespace {
 
-const float kAffine[16] = {0.8f, 0.1f, -0.2f, 0.0f, -0.1f, 0.9f, 0.3f, 0.0f,
-                           0.2f, -0.3f, 0.7f, 0.0f, 1.0f, -5.0f, -15.0f, 1.0f};
+const float kAffine[16] = {0.8f, 0.1f,  -0.2f, 0.0f, -0.1f, 0.9f,  0.3f,   0.0f,
+                           0.2f, -0.3f, 0.7f,  0.0f, 1.0f,  -5.0f, -15.0f, 1.0f};
 
 void BM_RightMult(benchmark::State& state)
 {

@@ -45,11 +45,11 @@ std::string GridFile(std::int64_t vertices, std::int64_t properties, const std::
     const fs::path folder = fs::path(CORVALE_BENCH_DATA);
     fs::create_directories(folder);
     const std::string suffix = format == "ascii" ? "" : "_" + format;
-    const fs::path file = folder / ("grid_" + std::to_string(vertices) + "_" + std::to_string(properties) +
-                                    suffix + ".ply");
+    const fs::path file =
+        folder / ("grid_" + std::to_string(vertices) + "_" + std::to_string(properties) + suffix + ".ply");
     if (!fs::exists(file)) {
-        const std::string command = std::string(CORVALE_GEN_PLY) + " " + std::to_string(vertices) + " " +
-                                    std::to_string(properties) + " " + file.string() + ".tmp " + format;
+        const std::string command = std::string(CORVALE_GEN_PLY) + " " + std::to_string(vertices) + " "
+                                    + std::to_string(properties) + " " + file.string() + ".tmp " + format;
         if (std::system(command.c_str()) != 0)
             throw std::runtime_error("gen_ply failed: " + command);
         fs::rename(file.string() + ".tmp", file);
@@ -91,8 +91,8 @@ std::int64_t Bytes(const std::vector<T>& array)
 
 std::int64_t ArrayBytes(const PlyModel& model)
 {
-    return Bytes(model.positions) + Bytes(model.normals) + Bytes(model.texCoords) + Bytes(model.colors) +
-           Bytes(model.triangles);
+    return Bytes(model.positions) + Bytes(model.normals) + Bytes(model.texCoords) + Bytes(model.colors)
+           + Bytes(model.triangles);
 }
 
 std::int64_t ArrayBytes(const Mesh& mesh)
@@ -183,8 +183,8 @@ void BM_PlyLoaderQuads(benchmark::State& state)
 {
     const std::int64_t quads = state.range(0);
     std::string text = "ply\nformat binary_little_endian 1.0\nelement vertex 4\nproperty float x\n"
-                       "property float y\nproperty float z\nelement face " + std::to_string(quads) +
-                       "\nproperty list uchar int vertex_indices\nend_header\n";
+                       "property float y\nproperty float z\nelement face "
+                       + std::to_string(quads) + "\nproperty list uchar int vertex_indices\nend_header\n";
     text.append(4 * 3 * sizeof(float), '\0');
     const char quad[] = {4, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0};
     for (std::int64_t i = 0; i < quads; ++i)
@@ -213,8 +213,8 @@ void RunTangents(benchmark::State& state, Implementation run)
         (mesh.*run)();
         benchmark::DoNotOptimize(mesh.Tangents()->data());
     }
-    state.counters["triangles/s"] = benchmark::Counter(
-        double(mesh.NumTriangles()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles/s"] =
+        benchmark::Counter(double(mesh.NumTriangles()) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_ClassTangents(benchmark::State& state) { RunTangents(state, &Mesh::ClassTangents); }

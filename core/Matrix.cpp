@@ -8,7 +8,7 @@ namespace {
 
 const int kElements = 16;
 
-} // namespace
+}  // namespace
 
 Matrix::Matrix(int depth) : _stack(nullptr), _depth(depth), _top(0)
 {
@@ -54,13 +54,10 @@ void Matrix::LoadIdentity()
 
 void Matrix::Load(const float* M) { std::copy(M, M + kElements, _array); }
 
-void Matrix::Load(float m11, float m21, float m31, float m41,
-                  float m12, float m22, float m32, float m42,
-                  float m13, float m23, float m33, float m43,
-                  float m14, float m24, float m34, float m44)
+void Matrix::Load(float m11, float m21, float m31, float m41, float m12, float m22, float m32, float m42, float m13,
+                  float m23, float m33, float m43, float m14, float m24, float m34, float m44)
 {
-    const float values[kElements] = {m11, m21, m31, m41, m12, m22, m32, m42,
-                                     m13, m23, m33, m43, m14, m24, m34, m44};
+    const float values[kElements] = {m11, m21, m31, m41, m12, m22, m32, m42, m13, m23, m33, m43, m14, m24, m34, m44};
     Load(values);
 }
 
@@ -77,9 +74,8 @@ void Matrix::Transpose()
 void Matrix::Invert()
 {
     const float* m = _array;
-    const float det = m[0] * (m[5] * m[10] - m[6] * m[9])
-                    - m[1] * (m[4] * m[10] - m[6] * m[8])
-                    + m[2] * (m[4] * m[9] - m[5] * m[8]);
+    const float det =
+        m[0] * (m[5] * m[10] - m[6] * m[9]) - m[1] * (m[4] * m[10] - m[6] * m[8]) + m[2] * (m[4] * m[9] - m[5] * m[8]);
     if (det == 0.0f)
         return;
 
@@ -164,7 +160,7 @@ void printLines(const Matrix& mat, int lineStride, int valueStride)
     }
 }
 
-} // namespace
+}  // namespace
 
 void print(const Matrix& mat) { printLines(mat, 4, 1); }
 

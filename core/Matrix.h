@@ -15,10 +15,8 @@ public:
     const float* c_array() const { return _array; }
 
     void Load(const float* M);
-    void Load(float m11, float m21, float m31, float m41,
-              float m12, float m22, float m32, float m42,
-              float m13, float m23, float m33, float m43,
-              float m14, float m24, float m34, float m44);
+    void Load(float m11, float m21, float m31, float m41, float m12, float m22, float m32, float m42, float m13,
+              float m23, float m33, float m43, float m14, float m24, float m34, float m44);
 
     void Transpose();
     // Affine inverse; unchanged when the upper-left 3x3 determinant is 0.

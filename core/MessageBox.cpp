@@ -143,8 +143,7 @@ void markAsDialog(Display* display, Window window)
 {
     const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
     Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    XChangeProperty(display, window, type, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&dialog), 1);
+    XChangeProperty(display, window, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&dialog), 1);
 }
 
 // Lets window managers and tools tie the dialog to this process.
@@ -152,8 +151,8 @@ void setOwnerPid(Display* display, Window window)
 {
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     unsigned long pid = static_cast<unsigned long>(getpid());
-    XChangeProperty(display, window, pidAtom, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&pid), 1);
+    XChangeProperty(display, window, pidAtom, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid),
+                    1);
 }
 
 void setTitle(Display* display, Window window, const std::string& caption)
@@ -183,9 +182,9 @@ bool openDialog(Dialog& d, const std::string& caption, const std::string& text)
     const int screen = DefaultScreen(d.display);
     const int x = (DisplayWidth(d.display, screen) - d.layout.width) / 2;
     const int y = (DisplayHeight(d.display, screen) - d.layout.height) / 3;
-    d.window = XCreateSimpleWindow(d.display, RootWindow(d.display, screen), x, y,
-                                   static_cast<unsigned>(d.layout.width), static_cast<unsigned>(d.layout.height), 1,
-                                   d.colours.buttonEdge, d.colours.background);
+    d.window =
+        XCreateSimpleWindow(d.display, RootWindow(d.display, screen), x, y, static_cast<unsigned>(d.layout.width),
+                            static_cast<unsigned>(d.layout.height), 1, d.colours.buttonEdge, d.colours.background);
     setTitle(d.display, d.window, caption);
     fixSize(d.display, d.window, d.layout.width, d.layout.height);
     markAsDialog(d.display, d.window);
@@ -281,17 +280,17 @@ bool handle(const Dialog& d, XEvent& event, bool& pressedOnButton)
         pressedOnButton = event.xbutton.button == Button1 && insideButton(d.layout, event.xbutton.x, event.xbutton.y);
         return false;
     case ButtonRelease:
-        return pressedOnButton && event.xbutton.button == Button1 &&
-               insideButton(d.layout, event.xbutton.x, event.xbutton.y);
+        return pressedOnButton && event.xbutton.button == Button1
+               && insideButton(d.layout, event.xbutton.x, event.xbutton.y);
     case ClientMessage:
-        return event.xclient.message_type == d.protocols &&
-               static_cast<Atom>(event.xclient.data.l[0]) == d.deleteWindow;
+        return event.xclient.message_type == d.protocols
+               && static_cast<Atom>(event.xclient.data.l[0]) == d.deleteWindow;
     default:
         return false;
     }
 }
 
-} // namespace
+}  // namespace
 
 void MessageBox::Show(const std::string& caption, const std::string& text)
 {

@@ -6,7 +6,7 @@ namespace {
 
 const double kPi = 3.141592653589793;
 
-} // namespace
+}  // namespace
 
 void ProjMatrix::Frustum(float left, float right, float bottom, float top, float near_val, float far_val)
 {

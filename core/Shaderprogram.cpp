@@ -14,7 +14,7 @@ namespace {
 // 0xFFFFFFFF back to -1, which the uniform calls silently ignore.
 GLint asLocation(GLuint cached) { return static_cast<GLint>(cached); }
 
-} // namespace
+}  // namespace
 
 Shaderprogram::Shaderprogram(const std::string& vertexShader, const std::string& fragmentShader)
 {

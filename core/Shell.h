@@ -20,7 +20,7 @@ struct WindowSpec {
     int width;
     int height;
     bool requestAcceleratedVisual;
-    int multisamples;  // 0: no multisample request
+    int multisamples;             // 0: no multisample request
     const char* title = nullptr;  // null: "Corvale v0.2"
 };
 

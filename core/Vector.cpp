@@ -74,17 +74,10 @@ Vector& Vector::operator-=(const Vector& vec)
 Vector Vector::operator*(const Vector& b) const
 {
     const float* a = _array;
-    return Vector(a[1] * b._array[2] - a[2] * b._array[1],
-                  a[2] * b._array[0] - a[0] * b._array[2],
+    return Vector(a[1] * b._array[2] - a[2] * b._array[1], a[2] * b._array[0] - a[0] * b._array[2],
                   a[0] * b._array[1] - a[1] * b._array[0]);
 }
 
-Vector Vector::operator*(float s) const
-{
-    return Vector(_array[0] * s, _array[1] * s, _array[2] * s);
-}
+Vector Vector::operator*(float s) const { return Vector(_array[0] * s, _array[1] * s, _array[2] * s); }
 
-void print(const Vector& vec)
-{
-    std::cout << vec.X() << "  " << vec.Y() << "  " << vec.Z() << "  ";
-}
+void print(const Vector& vec) { std::cout << vec.X() << "  " << vec.Y() << "  " << vec.Z() << "  "; }

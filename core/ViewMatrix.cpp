@@ -6,7 +6,7 @@ namespace {
 
 const double kPi = 3.141592653589793;
 
-} // namespace
+}  // namespace
 
 void ViewMatrix::Translate(float x, float y, float z)
 {

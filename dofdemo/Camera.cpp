@@ -8,10 +8,7 @@ namespace {
 const double kDegreesToRadians = 3.141592653589793 / 180.0;
 }
 
-Camera::Camera()
-    : Position(0, 0, 0), ViewDir(0, 0, -1), ViewDirChanged(false), RotatedX(0), RotatedY(0), RotatedZ(0)
-{
-}
+Camera::Camera() : Position(0, 0, 0), ViewDir(0, 0, -1), ViewDirChanged(false), RotatedX(0), RotatedY(0), RotatedZ(0) {}
 
 void Camera::Move(Vector Direction) { Position += Direction; }
 

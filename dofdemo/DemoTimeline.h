@@ -9,11 +9,11 @@ class ViewMatrix;
 class DemoTimeline {
 public:
     struct Frame {
-        float n;         // frame number, 0 in the first frame
-        float speed;     // demo speed
-        float cam;       // sum of the elapsed times passed to the scene
-        float animRad;   // divisor of the view steps
-        bool camMove;    // view-moving rules enabled
+        float n;        // frame number, 0 in the first frame
+        float speed;    // demo speed
+        float cam;      // sum of the elapsed times passed to the scene
+        float animRad;  // divisor of the view steps
+        bool camMove;   // view-moving rules enabled
     };
     struct Values {
         float& zFocus;

@@ -12,8 +12,7 @@ const int kBlurUnit = 2;
 
 DofBlendPass::DofBlendPass(const std::string& gatherVertexShader, const std::string& gatherFragmentShader)
     : m_gather(gatherVertexShader, gatherFragmentShader)
-{
-}
+{}
 
 bool DofBlendPass::init(Shaderprogram* program, int width, int height)
 {

@@ -7,8 +7,7 @@
 
 DofGatherPass::DofGatherPass(const std::string& vertexShader, const std::string& fragmentShader)
     : m_program(vertexShader, fragmentShader)
-{
-}
+{}
 
 bool DofGatherPass::init(int width, int height)
 {

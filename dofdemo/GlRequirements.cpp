@@ -28,8 +28,7 @@ std::vector<std::string> GlRequirements::Shortfalls(int width, int height, Query
         {GL_MAX_DRAW_BUFFERS, "GL_MAX_DRAW_BUFFERS", 0, "draw buffers", 2},
         {GL_MAX_COLOR_ATTACHMENTS_EXT, "GL_MAX_COLOR_ATTACHMENTS_EXT", 0, "framebuffer colour attachments", 2},
         {GL_MAX_TEXTURE_SIZE, "GL_MAX_TEXTURE_SIZE", 0, "texture width and height", screen},
-        {GL_MAX_RENDERBUFFER_SIZE_EXT, "GL_MAX_RENDERBUFFER_SIZE_EXT", 0, "renderbuffer width and height",
-         screen},
+        {GL_MAX_RENDERBUFFER_SIZE_EXT, "GL_MAX_RENDERBUFFER_SIZE_EXT", 0, "renderbuffer width and height", screen},
         {GL_MAX_VIEWPORT_DIMS, "GL_MAX_VIEWPORT_DIMS", 0, "viewport width", width},
         {GL_MAX_VIEWPORT_DIMS, "GL_MAX_VIEWPORT_DIMS", 1, "viewport height", height},
     };
@@ -38,9 +37,9 @@ std::vector<std::string> GlRequirements::Shortfalls(int width, int height, Query
         GLint values[2] = {0, 0};
         query(limit.name, values);
         if (values[limit.index] < limit.minimum)
-            shortfalls.push_back("Scene: Error: OpenGL offers " + std::to_string(values[limit.index]) + " for " +
-                                 limit.glName + " (" + limit.what + "), the frame needs at least " +
-                                 std::to_string(limit.minimum));
+            shortfalls.push_back("Scene: Error: OpenGL offers " + std::to_string(values[limit.index]) + " for "
+                                 + limit.glName + " (" + limit.what + "), the frame needs at least "
+                                 + std::to_string(limit.minimum));
     }
     return shortfalls;
 }

@@ -132,7 +132,7 @@ bool Scene::initShaders()
     const bool secondBound = bindAttributes(secondshader, "a_TexCoord1");
     // The attribute bindings take effect with this link.
     return reportProgram(firstshader->linkProgram() && firstBound, "first")
-        && reportProgram(secondshader->linkProgram() && secondBound, "second");
+           && reportProgram(secondshader->linkProgram() && secondBound, "second");
 }
 
 bool Scene::loadTextures()

@@ -20,8 +20,8 @@ bool Fits(const std::vector<float>& array, std::size_t perVertex, std::size_t ve
 bool Consistent(const PlyModel& model)
 {
     const std::size_t n = model.vertexCount;
-    if (model.positions.size() != 3 * n || !Fits(model.normals, 3, n) || !Fits(model.texCoords, 2, n) ||
-        !Fits(model.colors, 4, n) || model.triangles.size() % 3 != 0)
+    if (model.positions.size() != 3 * n || !Fits(model.normals, 3, n) || !Fits(model.texCoords, 2, n)
+        || !Fits(model.colors, 4, n) || model.triangles.size() % 3 != 0)
         return false;
     for (std::uint32_t index : model.triangles)
         if (index >= n)

@@ -5,8 +5,7 @@
 
 BlockLineReader::BlockLineReader(std::istream& file, std::size_t blockSize, std::size_t maxLineBytes)
     : m_blocks(file, blockSize), m_maxLineBytes(maxLineBytes)
-{
-}
+{}
 
 bool BlockLineReader::Next(std::string_view& line)
 {

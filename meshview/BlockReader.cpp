@@ -33,12 +33,9 @@ std::size_t BlockFor(std::int64_t bytesLeft, std::size_t largest)
 }  // namespace
 
 BlockReader::BlockReader(std::istream& file, std::size_t blockSize)
-    : m_source(file.good() ? file.rdbuf() : nullptr),
-      m_bytesLeft(StreamBytesLeft(m_source)),
-      m_capacity(BlockFor(m_bytesLeft, std::max<std::size_t>(blockSize, 1))),
-      m_buffer(new char[m_capacity])
-{
-}
+    : m_source(file.good() ? file.rdbuf() : nullptr), m_bytesLeft(StreamBytesLeft(m_source)),
+      m_capacity(BlockFor(m_bytesLeft, std::max<std::size_t>(blockSize, 1))), m_buffer(new char[m_capacity])
+{}
 
 // Moves the window to the front, growing the buffer when the window fills
 // it or the caller needs more than it holds, and reads on behind it.

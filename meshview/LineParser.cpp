@@ -162,9 +162,6 @@ int LineParser::LongInt()
     return static_cast<int>(value);
 }
 
-std::uint64_t LineParser::Count()
-{
-    return StartValue() ? LongUnsigned<std::uint64_t>() : 0;
-}
+std::uint64_t LineParser::Count() { return StartValue() ? LongUnsigned<std::uint64_t>() : 0; }
 
 template std::uint32_t LineParser::LongUnsigned<std::uint32_t>();

@@ -125,8 +125,7 @@ private:
 // as strtof does.
 inline bool LineParser::ShortDecimal(float& value)
 {
-    static const float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                         1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    static const float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     const char* p = m_next;
     const bool negative = *p == '-';
     if (negative || *p == '+')
@@ -143,8 +142,7 @@ inline bool LineParser::ShortDecimal(float& value)
             mantissa = 10 * mantissa + static_cast<std::uint64_t>(*p - '0');
         decimals = p - fraction;
     }
-    if (integralDigits == 0 || integralDigits + decimals > 18 || decimals > 10 ||
-        mantissa > (std::uint64_t(1) << 24))
+    if (integralDigits == 0 || integralDigits + decimals > 18 || decimals > 10 || mantissa > (std::uint64_t(1) << 24))
         return false;
     if (p != m_end && (*p == '.' || *p == 'e' || *p == 'E'))
         return false;

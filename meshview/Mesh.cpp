@@ -39,8 +39,7 @@ void RescaleForNormalising(float* tangent)
 // float's limits, where an edge itself overflows), computed in double
 // precision and normalised, so that it keeps its direction instead of
 // turning into infinities and then NaN.
-void TangentInDouble(const float* p0, const float* p1, const float* p2, float dt1, float dt2, float det,
-                     float* tangent)
+void TangentInDouble(const float* p0, const float* p1, const float* p2, float dt1, float dt2, float det, float* tangent)
 {
     double t[3];
     double squared = 0.0;
@@ -107,20 +106,11 @@ void Mesh::ReleaseArrays()
     m_tangents.reset();
 }
 
-void Mesh::CreateTangents()
-{
-    m_tangents.emplace(m_vertices ? m_vertices->size() : 0, 0.0f);
-}
+void Mesh::CreateTangents() { m_tangents.emplace(m_vertices ? m_vertices->size() : 0, 0.0f); }
 
-bool Mesh::HasTangentInputs() const
-{
-    return m_vertices && m_texCoords && m_indices && m_tangents;
-}
+bool Mesh::HasTangentInputs() const { return m_vertices && m_texCoords && m_indices && m_tangents; }
 
-std::size_t Mesh::TangentTriangles() const
-{
-    return HasTangentInputs() ? m_indices->size() / 3 : 0;
-}
+std::size_t Mesh::TangentTriangles() const { return HasTangentInputs() ? m_indices->size() / 3 : 0; }
 
 // Each triangle's tangent is the direction in which s grows across it. It is
 // not averaged: a vertex keeps the tangent of the last triangle that uses it.
@@ -190,8 +180,7 @@ void Mesh::CalcTangents()
                 TangentInDouble(p0, p1, p2, dt1, dt2, det, tangent);
         }
         RescaleForNormalising(tangent);
-        const float length =
-            std::sqrt(tangent[0] * tangent[0] + tangent[1] * tangent[1] + tangent[2] * tangent[2]);
+        const float length = std::sqrt(tangent[0] * tangent[0] + tangent[1] * tangent[1] + tangent[2] * tangent[2]);
         if (length != 0.0f) {
             const float inverse = 1.0f / length;
             for (int c = 0; c < 3; ++c)
@@ -209,8 +198,7 @@ void Mesh::SetupVBO()
         t.Reset();
         ClassTangents();
         t.Stop();
-        std::cout << "Mesh: Tangents calculations (with classes): " << t.GetInterval() << "ms"
-                  << std::endl;
+        std::cout << "Mesh: Tangents calculations (with classes): " << t.GetInterval() << "ms" << std::endl;
         Upload(m_tangents, &VBO::SetTangents, 3);
     }
     Upload(m_vertices, &VBO::SetVertices, 3);
@@ -221,8 +209,7 @@ void Mesh::SetupVBO()
 
 // Copies a present array into its GPU buffer and releases the CPU copy.
 template <typename T>
-void Mesh::Upload(std::optional<std::vector<T>>& array, void (VBO::*set)(long, void*),
-                  std::size_t valuesPerElement)
+void Mesh::Upload(std::optional<std::vector<T>>& array, void (VBO::*set)(long, void*), std::size_t valuesPerElement)
 {
     if (!array)
         return;

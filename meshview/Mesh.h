@@ -73,8 +73,7 @@ private:
     std::size_t TangentTriangles() const;
 
     template <typename T>
-    void Upload(std::optional<std::vector<T>>& array, void (VBO::*set)(long, void*),
-                std::size_t valuesPerElement);
+    void Upload(std::optional<std::vector<T>>& array, void (VBO::*set)(long, void*), std::size_t valuesPerElement);
 };
 
 #endif

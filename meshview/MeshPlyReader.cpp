@@ -34,8 +34,8 @@ void GetLine(std::istream& file, std::string& line)
         if (c == '\n')
             return;
         if (line.size() == BlockLineReader::kMaxLineBytes)
-            throw std::domain_error("Mesh::LoadPly - Line longer than " +
-                                    std::to_string(BlockLineReader::kMaxLineBytes) + " bytes");
+            throw std::domain_error("Mesh::LoadPly - Line longer than " + std::to_string(BlockLineReader::kMaxLineBytes)
+                                    + " bytes");
         line.push_back(static_cast<char>(c));
     }
 }
@@ -168,8 +168,10 @@ void MeshPlyReader::ReadVertices(BlockLineReader& lines)
 {
     const bool withNormals = m_properties > 5;
     const bool withTexCoords = m_properties > 7;
-    const std::size_t reserved =
-        LinesToReserve(m_content.numVertices, m_bodyBytes, withTexCoords ? 8 : withNormals ? 6 : 3);
+    const std::size_t reserved = LinesToReserve(m_content.numVertices, m_bodyBytes,
+                                                withTexCoords ? 8
+                                                : withNormals ? 6
+                                                              : 3);
     auto& vertices = Create(m_content.vertices, 3 * reserved);
     auto* normals = withNormals ? &Create(m_content.normals, 3 * reserved) : nullptr;
     auto* texCoords = withTexCoords ? &Create(m_content.texCoords, 2 * reserved) : nullptr;

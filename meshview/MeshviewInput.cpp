@@ -13,15 +13,9 @@ struct KeyBinding {
 };
 
 const KeyBinding kKeyLines[] = {
-    {SDLK_SPACE, "Main: space pressed:"},
-    {SDLK_x, "Main: x pressed:"},
-    {SDLK_y, "Main: y pressed:"},
-    {SDLK_z, "Main: z pressed:"},
-    {SDLK_r, "Main: r pressed:"},
-    {SDLK_1, "Main: 1 pressed:"},
-    {SDLK_2, "Main: 2 pressed:"},
-    {SDLK_3, "Main: 3 pressed:"},
-    {SDLK_4, "Main: 4 pressed:"},
+    {SDLK_SPACE, "Main: space pressed:"}, {SDLK_x, "Main: x pressed:"}, {SDLK_y, "Main: y pressed:"},
+    {SDLK_z, "Main: z pressed:"},         {SDLK_r, "Main: r pressed:"}, {SDLK_1, "Main: 1 pressed:"},
+    {SDLK_2, "Main: 2 pressed:"},         {SDLK_3, "Main: 3 pressed:"}, {SDLK_4, "Main: 4 pressed:"},
 };
 
 // Single precision throughout, so stepping down from 0.05 lands on 0 exactly.

@@ -14,14 +14,15 @@ class ModelScene;
 // drag, whose frames may have shown a coarse preview.
 class ModelInput : public InputHandler {
 public:
-    static constexpr float kWheelStep = 1.15f;        // distance factor per wheel notch
-    static constexpr float kZoomPerPixel = 0.01f;     // right drag: factor e^(0.01 dy)
+    static constexpr float kWheelStep = 1.15f;     // distance factor per wheel notch
+    static constexpr float kZoomPerPixel = 0.01f;  // right drag: factor e^(0.01 dy)
 
     // resizeWindow, when given, resizes the window's surface before the
     // scene takes the new size.
     using ResizeWindow = std::function<void(int width, int height)>;
     explicit ModelInput(ModelScene& scene, ResizeWindow resizeWindow = nullptr)
-        : m_scene(scene), m_resizeWindow(std::move(resizeWindow)) {}
+        : m_scene(scene), m_resizeWindow(std::move(resizeWindow))
+    {}
 
     void onKey(SDLKey key) override;
     void onJoyButton(Uint8) override {}

@@ -52,8 +52,7 @@ void* data(const std::vector<T>& array)
 
 }  // namespace
 
-ModelScene::ModelScene(const std::string& shaderFolder)
-    : m_shaderFolder(shaderFolder), m_modelview(1), m_projection(1)
+ModelScene::ModelScene(const std::string& shaderFolder) : m_shaderFolder(shaderFolder), m_modelview(1), m_projection(1)
 {
     // A headlight at the eye, and a fill from the upper left that only lifts
     // the shadow side.

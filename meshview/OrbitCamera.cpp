@@ -62,8 +62,7 @@ void OrbitCamera::Pan(float dx, float dy, int viewportHeight)
     if (viewportHeight <= 0)
         return;
     // Height of the view at the centre's depth, in eye units, per pixel.
-    const float unitsPerPixel =
-        float(2.0 * m_distance * std::tan(radians(kFovY) / 2.0)) / float(viewportHeight);
+    const float unitsPerPixel = float(2.0 * m_distance * std::tan(radians(kFovY) / 2.0)) / float(viewportHeight);
     m_panX += dx * unitsPerPixel;
     m_panY -= dy * unitsPerPixel;
 }

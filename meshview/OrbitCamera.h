@@ -13,7 +13,7 @@
 // growing downwards as the mouse reports it.
 class OrbitCamera {
 public:
-    static constexpr float kFovY = 45.0f;           // degrees
+    static constexpr float kFovY = 45.0f;            // degrees
     static constexpr float kDegreesPerPixel = 0.4f;  // orbit speed
     static constexpr float kMaxPitch = 90.0f;
 

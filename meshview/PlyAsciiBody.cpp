@@ -92,8 +92,8 @@ void PlyAsciiBody::NextRecord(const PlyElement& element, std::uint64_t record)
         throw std::runtime_error(LineNumber(m_line) + e.what());
     }
     if (!found)
-        throw std::runtime_error("The file ends inside element '" + PlyPrintable(element.name) + "' (record " +
-                                 std::to_string(record) + " of " + std::to_string(element.count) + ")");
+        throw std::runtime_error("The file ends inside element '" + PlyPrintable(element.name) + "' (record "
+                                 + std::to_string(record) + " of " + std::to_string(element.count) + ")");
     m_parser.Begin(line);
 }
 
@@ -109,6 +109,6 @@ void PlyAsciiBody::SkipProperty(const PlyProperty& property)
 
 void PlyAsciiBody::BadValue(const PlyElement& element, std::uint64_t record) const
 {
-    throw std::runtime_error(LineNumber(m_line) + "element '" + PlyPrintable(element.name) + "', record " +
-                             std::to_string(record) + ": a value is missing or is no number");
+    throw std::runtime_error(LineNumber(m_line) + "element '" + PlyPrintable(element.name) + "', record "
+                             + std::to_string(record) + ": a value is missing or is no number");
 }

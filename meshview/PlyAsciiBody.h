@@ -20,13 +20,10 @@ class PlyAsciiBody {
 public:
     // headerLines: the body's first line is the one after these. The
     // declared counts are trusted as PlyBinaryBody trusts them.
-    PlyAsciiBody(BlockLineReader& lines, std::size_t headerLines) : m_lines(lines), m_line(headerLines)
-    {
-    }
+    PlyAsciiBody(BlockLineReader& lines, std::size_t headerLines) : m_lines(lines), m_line(headerLines) {}
 
     void ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model);
-    void ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount,
-                   PlyModel& model);
+    void ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount, PlyModel& model);
     void Skip(const PlyElement& element);
 
 private:

@@ -24,10 +24,20 @@ std::uint32_t Swapped(std::uint32_t bits) { return __builtin_bswap32(bits); }
 std::uint64_t Swapped(std::uint64_t bits) { return __builtin_bswap64(bits); }
 
 // The unsigned type of T's size, for swapping its bytes.
-template <std::size_t Size> struct BitsOfSize;
-template <> struct BitsOfSize<2> { using Type = std::uint16_t; };
-template <> struct BitsOfSize<4> { using Type = std::uint32_t; };
-template <> struct BitsOfSize<8> { using Type = std::uint64_t; };
+template <std::size_t Size>
+struct BitsOfSize;
+template <>
+struct BitsOfSize<2> {
+    using Type = std::uint16_t;
+};
+template <>
+struct BitsOfSize<4> {
+    using Type = std::uint32_t;
+};
+template <>
+struct BitsOfSize<8> {
+    using Type = std::uint64_t;
+};
 
 template <typename T, bool Swap>
 T Load(const char* p)
@@ -49,14 +59,22 @@ template <bool Swap>
 float LoadFloat(PlyScalarType type, const char* p)
 {
     switch (type) {
-    case PlyScalarType::Int8: return Load<std::int8_t, Swap>(p);
-    case PlyScalarType::UInt8: return Load<std::uint8_t, Swap>(p);
-    case PlyScalarType::Int16: return Load<std::int16_t, Swap>(p);
-    case PlyScalarType::UInt16: return Load<std::uint16_t, Swap>(p);
-    case PlyScalarType::Int32: return static_cast<float>(Load<std::int32_t, Swap>(p));
-    case PlyScalarType::UInt32: return static_cast<float>(Load<std::uint32_t, Swap>(p));
-    case PlyScalarType::Float32: return Load<float, Swap>(p);
-    case PlyScalarType::Float64: return static_cast<float>(Load<double, Swap>(p));
+    case PlyScalarType::Int8:
+        return Load<std::int8_t, Swap>(p);
+    case PlyScalarType::UInt8:
+        return Load<std::uint8_t, Swap>(p);
+    case PlyScalarType::Int16:
+        return Load<std::int16_t, Swap>(p);
+    case PlyScalarType::UInt16:
+        return Load<std::uint16_t, Swap>(p);
+    case PlyScalarType::Int32:
+        return static_cast<float>(Load<std::int32_t, Swap>(p));
+    case PlyScalarType::UInt32:
+        return static_cast<float>(Load<std::uint32_t, Swap>(p));
+    case PlyScalarType::Float32:
+        return Load<float, Swap>(p);
+    case PlyScalarType::Float64:
+        return static_cast<float>(Load<double, Swap>(p));
     }
     return 0.0f;
 }
@@ -71,12 +89,18 @@ template <typename F>
 auto WithIntegerType(PlyScalarType type, F f)
 {
     switch (type) {
-    case PlyScalarType::Int8: return f(std::int8_t());
-    case PlyScalarType::UInt8: return f(std::uint8_t());
-    case PlyScalarType::Int16: return f(std::int16_t());
-    case PlyScalarType::UInt16: return f(std::uint16_t());
-    case PlyScalarType::Int32: return f(std::int32_t());
-    default: return f(std::uint32_t());
+    case PlyScalarType::Int8:
+        return f(std::int8_t());
+    case PlyScalarType::UInt8:
+        return f(std::uint8_t());
+    case PlyScalarType::Int16:
+        return f(std::int16_t());
+    case PlyScalarType::UInt16:
+        return f(std::uint16_t());
+    case PlyScalarType::Int32:
+        return f(std::int32_t());
+    default:
+        return f(std::uint32_t());
     }
 }
 
@@ -100,8 +124,7 @@ std::size_t CopyTriangles(const char* record, std::size_t n, std::uint64_t verte
         const std::int64_t corners[3] = {Load<Index, Swap>(record + sizeof(Count)),
                                          Load<Index, Swap>(record + sizeof(Count) + sizeof(Index)),
                                          Load<Index, Swap>(record + sizeof(Count) + 2 * sizeof(Index))};
-        if (!InRange(corners[0], vertexCount) || !InRange(corners[1], vertexCount) ||
-            !InRange(corners[2], vertexCount))
+        if (!InRange(corners[0], vertexCount) || !InRange(corners[1], vertexCount) || !InRange(corners[2], vertexCount))
             break;
         std::copy(corners, corners + 3, out);
     }
@@ -154,8 +177,7 @@ void PlyBinaryBody<Swap>::CopyFloats(const std::vector<Slot>& slots, const char*
 
 // Records of one size: as many at a time as the window holds.
 template <bool Swap>
-void PlyBinaryBody<Swap>::ReadFixedVertices(const PlyElement& vertex, const PlyVertexLayout& layout,
-                                            PlyModel& model)
+void PlyBinaryBody<Swap>::ReadFixedVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model)
 {
     const std::size_t recordBytes = vertex.FixedRecordBytes();
     std::vector<Slot> slots;
@@ -213,8 +235,8 @@ void PlyBinaryBody<Swap>::ReadVerticesWithLists(const PlyElement& vertex, const 
 }
 
 template <bool Swap>
-void PlyBinaryBody<Swap>::ReadFaces(const PlyElement& face, std::size_t indexProperty,
-                                    std::uint64_t vertexCount, PlyModel& model)
+void PlyBinaryBody<Swap>::ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount,
+                                    PlyModel& model)
 {
     const PlyProperty& list = face.properties[indexProperty];
     PlyFaces faces(vertexCount, model.triangles);
@@ -235,8 +257,7 @@ void PlyBinaryBody<Swap>::ReadFaces(const PlyElement& face, std::size_t indexPro
 // every face, costs no more than the face itself.
 template <bool Swap>
 std::uint64_t PlyBinaryBody<Swap>::ReadTriangles(std::uint64_t faces, const PlyProperty& list,
-                                                 std::uint64_t vertexCount,
-                                                 std::vector<std::uint32_t>& triangles)
+                                                 std::uint64_t vertexCount, std::vector<std::uint32_t>& triangles)
 {
     const std::size_t countBytes = PlyScalarSize(list.countType);
     const std::size_t indexBytes = PlyScalarSize(list.type);
@@ -261,8 +282,7 @@ std::uint64_t PlyBinaryBody<Swap>::ReadTriangles(std::uint64_t faces, const PlyP
 }
 
 template <bool Swap>
-void PlyBinaryBody<Swap>::ReadFace(const PlyElement& face, std::size_t indexProperty, std::uint64_t f,
-                                   PlyFaces& faces)
+void PlyBinaryBody<Swap>::ReadFace(const PlyElement& face, std::size_t indexProperty, std::uint64_t f, PlyFaces& faces)
 {
     const PlyProperty& list = face.properties[indexProperty];
     const std::size_t indexBytes = PlyScalarSize(list.type);
@@ -312,21 +332,19 @@ void PlyBinaryBody<Swap>::SkipFixedRecords(const PlyElement& element)
 }
 
 template <bool Swap>
-std::uint64_t PlyBinaryBody<Swap>::ReadCount(const PlyElement& element, const PlyProperty& list,
-                                             std::uint64_t record)
+std::uint64_t PlyBinaryBody<Swap>::ReadCount(const PlyElement& element, const PlyProperty& list, std::uint64_t record)
 {
     Need(element, PlyScalarSize(list.countType), record);
     const std::int64_t count = LoadInteger<Swap>(list.countType, m_blocks.Data());
     m_blocks.Consume(PlyScalarSize(list.countType));
     if (count < 0)
-        throw std::runtime_error("Element '" + PlyPrintable(element.name) + "', record " + std::to_string(record) +
-                                 ": list '" + PlyPrintable(list.name) + "' has a negative count");
+        throw std::runtime_error("Element '" + PlyPrintable(element.name) + "', record " + std::to_string(record)
+                                 + ": list '" + PlyPrintable(list.name) + "' has a negative count");
     return static_cast<std::uint64_t>(count);
 }
 
 template <bool Swap>
-void PlyBinaryBody<Swap>::SkipProperty(const PlyElement& element, const PlyProperty& property,
-                                       std::uint64_t record)
+void PlyBinaryBody<Swap>::SkipProperty(const PlyElement& element, const PlyProperty& property, std::uint64_t record)
 {
     const std::uint64_t items = property.isList ? ReadCount(element, property, record) : 1;
     SkipBytes(element, items * PlyScalarSize(property.type), record);
@@ -348,8 +366,8 @@ template <bool Swap>
 void PlyBinaryBody<Swap>::Need(const PlyElement& element, std::size_t bytes, std::uint64_t record)
 {
     if (!m_blocks.Fill(bytes))
-        throw std::runtime_error("The file ends inside element '" + PlyPrintable(element.name) + "' (record " +
-                                 std::to_string(record) + " of " + std::to_string(element.count) + ")");
+        throw std::runtime_error("The file ends inside element '" + PlyPrintable(element.name) + "' (record "
+                                 + std::to_string(record) + " of " + std::to_string(element.count) + ")");
 }
 
 template class PlyBinaryBody<false>;

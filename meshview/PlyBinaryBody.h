@@ -24,8 +24,7 @@ public:
     explicit PlyBinaryBody(BlockReader& blocks) : m_blocks(blocks) {}
 
     void ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model);
-    void ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount,
-                   PlyModel& model);
+    void ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount, PlyModel& model);
     void Skip(const PlyElement& element);
 
 private:
@@ -33,8 +32,8 @@ private:
 
     static void ConvertValues(const std::vector<Slot>& slots, const char* data, std::size_t recordBytes,
                               std::size_t first, std::size_t n);
-    static void CopyFloats(const std::vector<Slot>& slots, const char* data, std::size_t recordBytes,
-                           std::size_t first, std::size_t n);
+    static void CopyFloats(const std::vector<Slot>& slots, const char* data, std::size_t recordBytes, std::size_t first,
+                           std::size_t n);
     void ReadFixedVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model);
     void ReadVerticesWithLists(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model);
     std::uint64_t ReadTriangles(std::uint64_t faces, const PlyProperty& list, std::uint64_t vertexCount,

@@ -11,8 +11,7 @@ class PlyFaces {
 public:
     PlyFaces(std::uint64_t vertexCount, std::vector<std::uint32_t>& triangles)
         : m_vertexCount(vertexCount), m_triangles(triangles)
-    {
-    }
+    {}
 
     // Makes room for the triangles of faces faces, trusting the count only
     // as far as bytesLeft (-1: unknown) holds faces of smallestFace bytes.

@@ -52,8 +52,9 @@ void CheckCounts(const PlyDescription& header, std::int64_t bytesLeft)
         if (smallest == 0)
             continue;
         if (element.count > left / smallest)
-            throw std::runtime_error("Element '" + PlyPrintable(element.name) + "' declares " +
-                                     std::to_string(element.count) + " records, more than the rest of the file can hold");
+            throw std::runtime_error("Element '" + PlyPrintable(element.name) + "' declares "
+                                     + std::to_string(element.count)
+                                     + " records, more than the rest of the file can hold");
         left -= element.count * smallest;
     }
 }

@@ -32,9 +32,12 @@ struct PlyModel {
     const char* FormatName() const
     {
         switch (format) {
-        case Format::BinaryLittleEndian: return "binary_little_endian";
-        case Format::BinaryBigEndian: return "binary_big_endian";
-        case Format::Ascii: break;
+        case Format::BinaryLittleEndian:
+            return "binary_little_endian";
+        case Format::BinaryBigEndian:
+            return "binary_big_endian";
+        case Format::Ascii:
+            break;
         }
         return "ascii";
     }

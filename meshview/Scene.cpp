@@ -52,8 +52,8 @@ namespace {
 Light light;
 int WINDOW_WIDTH = 0;
 int WINDOW_HEIGHT = 0;
-CubeTurn y;       // frames drawn, as the cube's angle
-float i = 0.0f;   // phase of the light's x position
+CubeTurn y;      // frames drawn, as the cube's angle
+float i = 0.0f;  // phase of the light's x position
 
 }  // namespace
 

@@ -15,8 +15,7 @@ public:
     // triangle with an area uses, or whose triangles' normals cancel out,
     // keeps the zero vector; triangles with a coordinate that is not finite
     // are left out.
-    static std::vector<float> Compute(const std::vector<float>& positions,
-                                      const std::vector<std::uint32_t>& triangles);
+    static std::vector<float> Compute(const std::vector<float>& positions, const std::vector<std::uint32_t>& triangles);
 };
 
 #endif

@@ -35,15 +35,15 @@ bool hasKeyOrPalette(const SDL_Surface* surface)
 bool isByteOrderRGB(const SDL_Surface* surface)
 {
     const SDL_PixelFormat* f = surface->format;
-    return f->BytesPerPixel == 3 && f->Rmask == kRed24 && f->Gmask == kGreen24 && f->Bmask == kBlue24
-        && f->Amask == 0 && !hasKeyOrPalette(surface) && rowsFit(surface);
+    return f->BytesPerPixel == 3 && f->Rmask == kRed24 && f->Gmask == kGreen24 && f->Bmask == kBlue24 && f->Amask == 0
+           && !hasKeyOrPalette(surface) && rowsFit(surface);
 }
 
 bool isByteOrderRGBA(const SDL_Surface* surface)
 {
     const SDL_PixelFormat* f = surface->format;
     return f->BytesPerPixel == 4 && f->Rmask == kRed32 && f->Gmask == kGreen32 && f->Bmask == kBlue32
-        && f->Amask == kAlpha32 && !hasKeyOrPalette(surface) && rowsFit(surface);
+           && f->Amask == kAlpha32 && !hasKeyOrPalette(surface) && rowsFit(surface);
 }
 
 // A colour key or an alpha channel becomes an alpha channel; everything

@@ -12,17 +12,12 @@ const long kVec3Bytes = 3 * sizeof(GLfloat);
 const long kVec2Bytes = 2 * sizeof(GLfloat);
 const long kIndexBytes = sizeof(GLuint);
 const long kVec4Bytes = 4 * sizeof(GLfloat);
-}
+}  // namespace
 
 VBO::VBO()
-    : m_vertexBuffer(0), m_vertexCount(0),
-      m_normalBuffer(0), m_normalCount(0),
-      m_texCoordBuffer(0), m_texCoordCount(0),
-      m_tangentBuffer(0), m_tangentCount(0),
-      m_indexBuffer(0), m_indexCount(0),
-      m_colorBuffer(0), m_colorCount(0)
-{
-}
+    : m_vertexBuffer(0), m_vertexCount(0), m_normalBuffer(0), m_normalCount(0), m_texCoordBuffer(0), m_texCoordCount(0),
+      m_tangentBuffer(0), m_tangentCount(0), m_indexBuffer(0), m_indexCount(0), m_colorBuffer(0), m_colorCount(0)
+{}
 
 VBO::~VBO()
 {
@@ -36,38 +31,32 @@ VBO::~VBO()
 
 void VBO::SetVertices(long count, void* data)
 {
-    Replace(m_vertexBuffer, m_vertexCount, GL_ARRAY_BUFFER, count, kVec3Bytes, data,
-            "VertexBuffer::SetVertices");
+    Replace(m_vertexBuffer, m_vertexCount, GL_ARRAY_BUFFER, count, kVec3Bytes, data, "VertexBuffer::SetVertices");
 }
 
 void VBO::SetNormals(long count, void* data)
 {
-    Replace(m_normalBuffer, m_normalCount, GL_ARRAY_BUFFER, count, kVec3Bytes, data,
-            "VertexBuffer::SetNormals");
+    Replace(m_normalBuffer, m_normalCount, GL_ARRAY_BUFFER, count, kVec3Bytes, data, "VertexBuffer::SetNormals");
 }
 
 void VBO::SetTexCoords(long count, void* data)
 {
-    Replace(m_texCoordBuffer, m_texCoordCount, GL_ARRAY_BUFFER, count, kVec2Bytes, data,
-            "VertexBuffer::SetTexCoords");
+    Replace(m_texCoordBuffer, m_texCoordCount, GL_ARRAY_BUFFER, count, kVec2Bytes, data, "VertexBuffer::SetTexCoords");
 }
 
 void VBO::SetTangents(long count, void* data)
 {
-    Replace(m_tangentBuffer, m_tangentCount, GL_ARRAY_BUFFER, count, kVec3Bytes, data,
-            "VertexBuffer::SetTangents");
+    Replace(m_tangentBuffer, m_tangentCount, GL_ARRAY_BUFFER, count, kVec3Bytes, data, "VertexBuffer::SetTangents");
 }
 
 void VBO::SetIndices(long count, void* data)
 {
-    Replace(m_indexBuffer, m_indexCount, GL_ELEMENT_ARRAY_BUFFER, count, kIndexBytes, data,
-            "VertexBuffer::SetIndices");
+    Replace(m_indexBuffer, m_indexCount, GL_ELEMENT_ARRAY_BUFFER, count, kIndexBytes, data, "VertexBuffer::SetIndices");
 }
 
 void VBO::SetColors(long count, void* data)
 {
-    Replace(m_colorBuffer, m_colorCount, GL_ARRAY_BUFFER, count, kVec4Bytes, data,
-            "VertexBuffer::SetColors");
+    Replace(m_colorBuffer, m_colorCount, GL_ARRAY_BUFFER, count, kVec4Bytes, data, "VertexBuffer::SetColors");
 }
 
 void VBO::Bind()
@@ -123,14 +112,14 @@ std::uint64_t VBO::Requested(int count, std::uint64_t available)
     return static_cast<std::uint64_t>(static_cast<std::int64_t>(count));
 }
 
-void VBO::Replace(GLuint& buffer, std::uint64_t& storedCount, GLenum target,
-                  long count, long bytesPerElement, const void* data, const char* operation)
+void VBO::Replace(GLuint& buffer, std::uint64_t& storedCount, GLenum target, long count, long bytesPerElement,
+                  const void* data, const char* operation)
 {
     // A negative or oversized count would leave a count that promises more
     // than the buffer holds, and draws would read past it. Draws pass the
     // count as a GLsizei, so a larger one would be cut short there.
-    if (count < 0 || count > std::numeric_limits<GLsizei>::max() ||
-        count > std::numeric_limits<GLsizeiptr>::max() / bytesPerElement)
+    if (count < 0 || count > std::numeric_limits<GLsizei>::max()
+        || count > std::numeric_limits<GLsizeiptr>::max() / bytesPerElement)
         throw std::invalid_argument(std::string(operation) + " - invalid number of elements");
 
     Delete(buffer);
@@ -150,8 +139,7 @@ void VBO::Delete(GLuint& buffer)
     }
 }
 
-void VBO::BindAttribute(GLuint program, GLuint buffer, GLuint location,
-                        const char* name, GLint components)
+void VBO::BindAttribute(GLuint program, GLuint buffer, GLuint location, const char* name, GLint components)
 {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     if (program != 0)

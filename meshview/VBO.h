@@ -44,11 +44,10 @@ public:
     std::uint64_t ColorCount() const { return m_colorCount; }
 
 private:
-    static void Replace(GLuint& buffer, std::uint64_t& storedCount, GLenum target,
-                        long count, long bytesPerElement, const void* data, const char* operation);
+    static void Replace(GLuint& buffer, std::uint64_t& storedCount, GLenum target, long count, long bytesPerElement,
+                        const void* data, const char* operation);
     static void Delete(GLuint& buffer);
-    static void BindAttribute(GLuint program, GLuint buffer, GLuint location,
-                              const char* name, GLint components);
+    static void BindAttribute(GLuint program, GLuint buffer, GLuint location, const char* name, GLint components);
     // Widens a draw size to the element count it asks for: 0 means all of
     // them, and a negative size turns into a huge count that every limit
     // refuses.

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-bool PngFile::Write(const std::string& path, int width, int height, int channels,
-                    const std::uint8_t* pixels, int compressionLevel)
+bool PngFile::Write(const std::string& path, int width, int height, int channels, const std::uint8_t* pixels,
+                    int compressionLevel)
 {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out)

@@ -9,8 +9,8 @@
 class PngFile {
 public:
     // channels is 3 or 4. False when the file cannot be written.
-    static bool Write(const std::string& path, int width, int height, int channels,
-                      const std::uint8_t* pixels, int compressionLevel = 6);
+    static bool Write(const std::string& path, int width, int height, int channels, const std::uint8_t* pixels,
+                      int compressionLevel = 6);
 };
 
 #endif

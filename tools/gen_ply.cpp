@@ -35,7 +35,7 @@ bool parseFormat(const char* name, Format& format)
 
 const char* formatName(Format format)
 {
-    return format == Format::Ascii ? "ascii"
+    return format == Format::Ascii          ? "ascii"
            : format == Format::LittleEndian ? "binary_little_endian"
                                             : "binary_big_endian";
 }
@@ -112,8 +112,7 @@ void writeHeader(FILE* out, const Grid& grid, int properties, Format format)
         std::fprintf(out, "property float nx\nproperty float ny\nproperty float nz\n");
     if (properties >= 8)
         std::fprintf(out, "property float s\nproperty float t\n");
-    std::fprintf(out, "element face %ld\nproperty list uchar int vertex_indices\nend_header\n",
-                 grid.triangles());
+    std::fprintf(out, "element face %ld\nproperty list uchar int vertex_indices\nend_header\n", grid.triangles());
 }
 
 void writeVertices(Writer& out, const Grid& grid, int properties)

@@ -76,10 +76,7 @@ double smoothUnion(double a, double b, double k)
     return b + (a - b) * h - k * h * (1.0 - h);
 }
 
-double smoothSubtract(double from, double cut, double k)
-{
-    return -smoothUnion(-from, cut, k);
-}
+double smoothSubtract(double from, double cut, double k) { return -smoothUnion(-from, cut, k); }
 
 // ---- the cat ---------------------------------------------------------------
 // Facing +x, standing on y = 0, symmetric in z.
@@ -155,9 +152,9 @@ double cat(V3 p)
 V3 gradient(V3 p)
 {
     const double e = 1e-4;
-    return V3{cat(p + V3{e, 0, 0}) - cat(p - V3{e, 0, 0}),
-              cat(p + V3{0, e, 0}) - cat(p - V3{0, e, 0}),
-              cat(p + V3{0, 0, e}) - cat(p - V3{0, 0, e})} * (0.5 / e);
+    return V3{cat(p + V3{e, 0, 0}) - cat(p - V3{e, 0, 0}), cat(p + V3{0, e, 0}) - cat(p - V3{0, e, 0}),
+              cat(p + V3{0, 0, e}) - cat(p - V3{0, 0, e})}
+           * (0.5 / e);
 }
 
 // ---- surface nets ------------------------------------------------------------
@@ -259,8 +256,8 @@ Mesh polygonise(const Grid& g)
         if (dot(cross(c - a, d - b), outward) < 0)
             std::reverse(q.begin(), q.end());
         // Split along the shorter diagonal.
-        if (length(mesh.positions[q[0]] - mesh.positions[q[2]]) <=
-            length(mesh.positions[q[1]] - mesh.positions[q[3]])) {
+        if (length(mesh.positions[q[0]] - mesh.positions[q[2]])
+            <= length(mesh.positions[q[1]] - mesh.positions[q[3]])) {
             mesh.triangles.push_back({q[0], q[1], q[2]});
             mesh.triangles.push_back({q[0], q[2], q[3]});
         } else {
@@ -333,14 +330,12 @@ bool writePly(const Mesh& mesh, const char* path)
     std::fprintf(out, "element vertex %zu\n", mesh.positions.size());
     for (const char* name : {"x", "y", "z", "nx", "ny", "nz", "s", "t"})
         std::fprintf(out, "property float %s\n", name);
-    std::fprintf(out, "element face %zu\nproperty list uchar int vertex_indices\nend_header\n",
-                 mesh.triangles.size());
+    std::fprintf(out, "element face %zu\nproperty list uchar int vertex_indices\nend_header\n", mesh.triangles.size());
     for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
         const V3& p = mesh.positions[v];
         const V3& n = mesh.normals[v];
         const auto& st = mesh.texCoords[v];
-        std::fprintf(out, "%.5f %.5f %.5f %.4f %.4f %.4f %.5f %.5f\n", p.x, p.y, p.z, n.x, n.y, n.z,
-                     st[0], st[1]);
+        std::fprintf(out, "%.5f %.5f %.5f %.4f %.4f %.4f %.5f %.5f\n", p.x, p.y, p.z, n.x, n.y, n.z, st[0], st[1]);
     }
     for (const auto& t : mesh.triangles)
         std::fprintf(out, "3 %u %u %u\n", t[0], t[1], t[2]);
@@ -398,10 +393,10 @@ void renderView(const Mesh& mesh, Image& image, int x0, int width, double yaw, d
                     continue;
                 image.depth[pixel] = z;
                 const V3 n = normalized(normal[t[0]] * w0 + normal[t[1]] * w1 + normal[t[2]] * w2);
-                const double s = w0 * mesh.texCoords[t[0]][0] + w1 * mesh.texCoords[t[1]][0] +
-                                 w2 * mesh.texCoords[t[2]][0];
-                const double u = w0 * mesh.texCoords[t[0]][1] + w1 * mesh.texCoords[t[1]][1] +
-                                 w2 * mesh.texCoords[t[2]][1];
+                const double s =
+                    w0 * mesh.texCoords[t[0]][0] + w1 * mesh.texCoords[t[1]][0] + w2 * mesh.texCoords[t[2]][0];
+                const double u =
+                    w0 * mesh.texCoords[t[0]][1] + w1 * mesh.texCoords[t[1]][1] + w2 * mesh.texCoords[t[2]][1];
                 const bool checker = (static_cast<int>(std::floor(s * 24)) + static_cast<int>(std::floor(u * 24))) % 2;
                 const double shade = 0.25 + 0.75 * std::max(0.0, dot(n, lightView));
                 const double base[3] = {checker ? 0.95 : 0.75, checker ? 0.65 : 0.50, checker ? 0.35 : 0.30};
@@ -417,9 +412,9 @@ bool writePreview(const Mesh& mesh, const char* path)
     Image image{3 * viewWidth, 480, {}, {}};
     image.rgb.assign(static_cast<std::size_t>(image.width) * image.height * 3, 40);
     image.depth.assign(static_cast<std::size_t>(image.width) * image.height, -1e9);
-    renderView(mesh, image, 0, viewWidth, 0.0, 0.0);                    // from the side
-    renderView(mesh, image, viewWidth, viewWidth, -0.7, 0.35);          // front three-quarter
-    renderView(mesh, image, 2 * viewWidth, viewWidth, 2.4, -0.6);       // rear, from below
+    renderView(mesh, image, 0, viewWidth, 0.0, 0.0);               // from the side
+    renderView(mesh, image, viewWidth, viewWidth, -0.7, 0.35);     // front three-quarter
+    renderView(mesh, image, 2 * viewWidth, viewWidth, 2.4, -0.6);  // rear, from below
     return PngFile::Write(path, image.width, image.height, 3, image.rgb.data());
 }
 

@@ -24,7 +24,8 @@ struct Colour {
     float r, g, b;
 };
 
-Colour mix(Colour a, Colour b, float t) {
+Colour mix(Colour a, Colour b, float t)
+{
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
@@ -32,14 +33,16 @@ Colour scaled(Colour c, float k) { return {c.r * k, c.g * k, c.b * k}; }
 
 float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 
-float smoothstep(float e0, float e1, float x) {
+float smoothstep(float e0, float e1, float x)
+{
     float t = clamp01((x - e0) / (e1 - e0));
     return t * t * (3.0f - 2.0f * t);
 }
 
 // ---- noise ----------------------------------------------------------------
 
-uint32_t hash3(int x, int y, int z, uint32_t seed) {
+uint32_t hash3(int x, int y, int z, uint32_t seed)
+{
     uint32_t h = seed * 0x9E3779B9u;
     h ^= static_cast<uint32_t>(x) * 0x85EBCA6Bu;
     h = (h << 13) | (h >> 19);
@@ -54,20 +57,22 @@ uint32_t hash3(int x, int y, int z, uint32_t seed) {
     return h;
 }
 
-float lattice(int x, int y, int z, uint32_t seed) {
+float lattice(int x, int y, int z, uint32_t seed)
+{
     return static_cast<float>(hash3(x, y, z, seed) & 0xFFFFFF) / 16777215.0f;
 }
 
 float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
 // Smooth value noise in [0, 1].
-float noise3(float x, float y, float z, uint32_t seed) {
+float noise3(float x, float y, float z, uint32_t seed)
+{
     int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y)),
         iz = static_cast<int>(std::floor(z));
     float fx = fade(x - ix), fy = fade(y - iy), fz = fade(z - iz);
     auto edge = [&](int dy, int dz) {
-        return lattice(ix, iy + dy, iz + dz, seed) +
-               (lattice(ix + 1, iy + dy, iz + dz, seed) - lattice(ix, iy + dy, iz + dz, seed)) * fx;
+        return lattice(ix, iy + dy, iz + dz, seed)
+               + (lattice(ix + 1, iy + dy, iz + dz, seed) - lattice(ix, iy + dy, iz + dz, seed)) * fx;
     };
     float y0 = edge(0, 0) + (edge(1, 0) - edge(0, 0)) * fy;
     float y1 = edge(0, 1) + (edge(1, 1) - edge(0, 1)) * fy;
@@ -75,7 +80,8 @@ float noise3(float x, float y, float z, uint32_t seed) {
 }
 
 // Fractal sum of octaves, normalised to [0, 1].
-float fbm(float x, float y, float z, int octaves, uint32_t seed) {
+float fbm(float x, float y, float z, int octaves, uint32_t seed)
+{
     float sum = 0.0f, amplitude = 0.5f, total = 0.0f;
     for (int i = 0; i < octaves; ++i) {
         sum += amplitude * noise3(x, y, z, seed + i * 101u);
@@ -89,7 +95,8 @@ float fbm(float x, float y, float z, int octaves, uint32_t seed) {
 }
 
 // Tileable 2D fbm: the noise is taken on a torus so that the image repeats.
-float tileFbm(float u, float v, float period, int octaves, uint32_t seed) {
+float tileFbm(float u, float v, float period, int octaves, uint32_t seed)
+{
     float a = u * 2.0f * kPi, b = v * 2.0f * kPi, r = period / (2.0f * kPi);
     return fbm(r * std::cos(a) + 50.0f, r * std::sin(a) + 50.0f, r * std::cos(b) + r * 2.0f * std::sin(b) + 50.0f,
                octaves, seed);
@@ -103,18 +110,21 @@ struct Image {
 
     Image(int w, int h, int c) : width(w), height(h), channels(c), bytes(static_cast<size_t>(w) * h * c) {}
 
-    void set(int x, int y, Colour c, float alpha = 1.0f) {
+    void set(int x, int y, Colour c, float alpha = 1.0f)
+    {
         uint8_t* p = &bytes[(static_cast<size_t>(y) * width + x) * channels];
         p[0] = toByte(c.r);
         p[1] = toByte(c.g);
         p[2] = toByte(c.b);
-        if (channels == 4) p[3] = toByte(alpha);
+        if (channels == 4)
+            p[3] = toByte(alpha);
     }
 
     static uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
 };
 
-bool writePng(const Image& image, const std::string& path) {
+bool writePng(const Image& image, const std::string& path)
+{
     if (PngFile::Write(path, image.width, image.height, image.channels, image.bytes.data(), 9))
         return true;
     std::fprintf(stderr, "make_textures: cannot write %s\n", path.c_str());
@@ -126,12 +136,14 @@ struct Direction {
 };
 
 // Direction of texel (s, t) on the latitude-longitude spheres of the scene.
-Direction sphereDirection(float s, float t) {
+Direction sphereDirection(float s, float t)
+{
     float a = 2.0f * kPi * (1.0f - s), b = kPi * t;
     return {std::cos(a) * std::sin(b), std::sin(a) * std::sin(b), std::cos(b)};
 }
 
-Image paintSphere(int width, int height, const std::function<Colour(Direction)>& shade) {
+Image paintSphere(int width, int height, const std::function<Colour(Direction)>& shade)
+{
     Image image(width, height, 3);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -144,7 +156,8 @@ Image paintSphere(int width, int height, const std::function<Colour(Direction)>&
 
 // ---- ground: polished two-tone stone chessboard -------------------------
 
-Image makeGround() {
+Image makeGround()
+{
     const int size = 512, squares = 8;
     const Colour light{0.86f, 0.80f, 0.68f}, dark{0.30f, 0.20f, 0.14f}, grout{0.16f, 0.14f, 0.12f};
     Image image(size, size, 3);
@@ -170,7 +183,8 @@ Image makeGround() {
 
 // ---- backdrop: sky above the horizon, hazy land below --------------------
 
-Colour skyColour(Direction d) {
+Colour skyColour(Direction d)
+{
     // The scene's up is +y; the lat-long poles are on z.
     float up = d.y;
     const Colour horizon{0.86f, 0.88f, 0.90f}, zenith{0.20f, 0.42f, 0.78f};
@@ -192,7 +206,8 @@ Colour skyColour(Direction d) {
 
 // ---- small spheres: veined marble and a planet ----------------------------
 
-Colour marbleColour(Direction d) {
+Colour marbleColour(Direction d)
+{
     float turbulence = fbm(d.x * 1.5f, d.y * 1.5f, d.z * 1.5f, 6, 31u);
     float band = std::sin((d.x * 1.2f + d.y * 0.7f + d.z * 0.4f + turbulence * 3.0f) * kPi);
     float vein = std::pow(1.0f - std::fabs(band), 3.0f);
@@ -202,7 +217,8 @@ Colour marbleColour(Direction d) {
     return mix(base, Colour{0.30f, 0.34f, 0.40f}, std::pow(vein, 3.0f) * 0.75f);
 }
 
-Colour planetColour(Direction d) {
+Colour planetColour(Direction d)
+{
     float height = fbm(d.x * 2.2f, d.y * 2.2f, d.z * 2.2f, 7, 47u);
     float latitude = std::fabs(d.z);
     Colour c;
@@ -225,7 +241,8 @@ Colour planetColour(Direction d) {
 
 // ---- crate: planks inside a frame with a diagonal brace -------------------
 
-Colour woodColour(float u, float v, float plank, uint32_t seed) {
+Colour woodColour(float u, float v, float plank, uint32_t seed)
+{
     float grainNoise = fbm(u * 2.0f, v * 30.0f, plank * 7.0f, 4, seed);
     float rings = std::sin((v * 60.0f + grainNoise * 10.0f + plank * 13.0f) * 1.0f);
     float grain = 0.5f + 0.5f * rings;
@@ -234,7 +251,8 @@ Colour woodColour(float u, float v, float plank, uint32_t seed) {
     return scaled(base, tone * (0.9f + 0.2f * grainNoise));
 }
 
-Image makeCrate() {
+Image makeCrate()
+{
     const int size = 256;
     const float frame = 0.11f, seam = 0.006f;
     Image image(size, size, 4);
@@ -247,7 +265,8 @@ Image makeCrate() {
             float gloss;
             if (border < frame) {
                 bool vertical = std::min(u, 1.0f - u) < std::min(v, 1.0f - v);
-                c = vertical ? woodColour(v, u, u < 0.5f ? 1.0f : 2.0f, 7u) : woodColour(u, v, v < 0.5f ? 3.0f : 4.0f, 7u);
+                c = vertical ? woodColour(v, u, u < 0.5f ? 1.0f : 2.0f, 7u)
+                             : woodColour(u, v, v < 0.5f ? 3.0f : 4.0f, 7u);
                 c = scaled(c, 0.82f);
                 gloss = 0.6f;
                 float inner = frame - border;
@@ -283,7 +302,8 @@ Image makeCrate() {
 
 // ---- mesh viewer: soft tabby fur ------------------------------------------
 
-Image makeFur() {
+Image makeFur()
+{
     const int size = 256;
     Image image(size, size, 3);
     for (int y = 0; y < size; ++y) {
@@ -301,7 +321,8 @@ Image makeFur() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::string folder = argc > 1 ? argv[1] : "data";
     bool ok = true;
     ok &= writePng(makeGround(), folder + "/ground.png");

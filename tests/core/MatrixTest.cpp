@@ -30,15 +30,9 @@ Matrix matrixOf(const Elements& e, int depth = 0)
     return m;
 }
 
-Elements translation(float x, float y, float z)
-{
-    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
-}
+Elements translation(float x, float y, float z) { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1}; }
 
-Elements diagonal(float a, float b, float c, float d)
-{
-    return {a, 0, 0, 0, 0, b, 0, 0, 0, 0, c, 0, 0, 0, 0, d};
-}
+Elements diagonal(float a, float b, float c, float d) { return {a, 0, 0, 0, 0, b, 0, 0, 0, 0, c, 0, 0, 0, 0, d}; }
 
 void expectNear(const Matrix& m, const Elements& expected, float tolerance = 1e-6f)
 {
@@ -84,13 +78,19 @@ struct ProductCase {
 const ProductCase kProducts[] = {
     {"identity on the left", kIdentity, kCounting, kCounting, kCounting},
     {"identity on the right", kCounting, kIdentity, kCounting, kCounting},
-    {"translate then scale", translation(1, 0, 0), diagonal(2, 2, 2, 1),
+    {"translate then scale",
+     translation(1, 0, 0),
+     diagonal(2, 2, 2, 1),
      {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 0, 0, 1},
      {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 2, 0, 0, 1}},
-    {"scale then translate", diagonal(2, 3, 4, 1), translation(1, 1, 1),
+    {"scale then translate",
+     diagonal(2, 3, 4, 1),
+     translation(1, 1, 1),
      {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 2, 3, 4, 1},
      {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 1, 1, 1, 1}},
-    {"general", kCounting, diagonal(1, 2, 3, 4),
+    {"general",
+     kCounting,
+     diagonal(1, 2, 3, 4),
      {1, 2, 3, 4, 10, 12, 14, 16, 27, 30, 33, 36, 52, 56, 60, 64},
      {1, 4, 9, 16, 5, 12, 21, 32, 9, 20, 33, 48, 13, 28, 45, 64}},
 };
@@ -269,11 +269,10 @@ TEST(MatrixTest, PrintersWriteColumnsOrRowsPerLine)
         std::vector<std::string> lines;
     } cases[] = {
         {kIdentity, print, {"1  0  0  0  ", "0  1  0  0  ", "0  0  1  0  ", "0  0  0  1  "}},
-        {translation(1, 2, 3), print,
-         {"1  0  0  0  ", "0  1  0  0  ", "0  0  1  0  ", "1  2  3  1  "}},
-        {translation(1, 2, 3), print_transposed,
-         {"1  0  0  1  ", "0  1  0  2  ", "0  0  1  3  ", "0  0  0  1  "}},
-        {diagonal(1.0f / 3.0f, -0.5f, 1e7f, 1), print,
+        {translation(1, 2, 3), print, {"1  0  0  0  ", "0  1  0  0  ", "0  0  1  0  ", "1  2  3  1  "}},
+        {translation(1, 2, 3), print_transposed, {"1  0  0  1  ", "0  1  0  2  ", "0  0  1  3  ", "0  0  0  1  "}},
+        {diagonal(1.0f / 3.0f, -0.5f, 1e7f, 1),
+         print,
          {"0.333333  0  0  0  ", "0  -0.5  0  0  ", "0  0  1e+07  0  ", "0  0  0  1  "}},
     };
     for (const auto& c : cases) {
@@ -284,4 +283,4 @@ TEST(MatrixTest, PrintersWriteColumnsOrRowsPerLine)
     }
 }
 
-} // namespace
+}  // namespace

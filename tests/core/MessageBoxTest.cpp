@@ -71,8 +71,8 @@ pid_t showInChild()
 // Other tests may show a dialog with the same title at the same time.
 std::string findDialog(pid_t owner)
 {
-    return run("timeout 10 xdotool search --sync --all --onlyvisible --pid " + std::to_string(owner) +
-               " --name '" + kCaption + "' 2>/dev/null");
+    return run("timeout 10 xdotool search --sync --all --onlyvisible --pid " + std::to_string(owner) + " --name '"
+               + kCaption + "' 2>/dev/null");
 }
 
 // The dialog closes on the key press, so xdotool's release meets a destroyed
@@ -109,8 +109,9 @@ PngImage grab(Window window)
     for (int y = 0; y < attributes.height; ++y)
         for (int x = 0; x < attributes.width; ++x) {
             const unsigned long p = XGetPixel(image, x, y);
-            result.setPixel(x, y, {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-                                   static_cast<std::uint8_t>(p), 255});
+            result.setPixel(x, y,
+                            {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                             static_cast<std::uint8_t>(p), 255});
         }
     XDestroyImage(image);
     XCloseDisplay(display);
@@ -157,8 +158,8 @@ TEST_F(MessageBoxTest, DialogStaysUntilDismissed)
              std::sscanf(geometry.substr(geometry.find("WIDTH=")).c_str(), "WIDTH=%d\nHEIGHT=%d", &w, &h);
              // The button sits centred 16 + 13 pixels above the bottom edge.
              // The click goes to this window even if another dialog covers it.
-             run("xdotool mousemove --window " + wid + " " + std::to_string(w / 2) + " " +
-                 std::to_string(h - 29) + " click --window " + wid + " 1");
+             run("xdotool mousemove --window " + wid + " " + std::to_string(w / 2) + " " + std::to_string(h - 29)
+                 + " click --window " + wid + " 1");
          }},
     };
     for (const DismissCase& c : cases) {
@@ -230,4 +231,4 @@ TEST_F(MessageBoxTest, WithoutDisplayTheTextGoesToStandardError)
     EXPECT_EQ(err, std::string(kText) + "\n");
 }
 
-} // namespace
+}  // namespace

@@ -39,23 +39,34 @@ void checkCases(std::initializer_list<BuildCase<M>> cases, float tolerance)
 
 TEST(ProjMatrixTest, BuildersOnIdentityGiveTheFixedFunctionMatrices)
 {
-    checkCases<ProjMatrix>({
-        {"frustum", [](ProjMatrix& p) { p.Frustum(-1, 3, -2, 2, 1, 5); },
-         {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0.5f, 0, -1.5f, -1, 0, 0, -2.5f, 0}},
-        {"ortho", [](ProjMatrix& p) { p.Ortho(-1, 3, -2, 2, 1, 5); },
-         {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, -0.5f, 0, -0.5f, 0, -1.5f, 1}},
-        {"perspective", [](ProjMatrix& p) { p.Perspective(90, 2, 1, 3); },
-         {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -3, 0}},
-        {"perspective 60 degrees",
-         [](ProjMatrix& p) { p.Perspective(60, 1.6f, 0.5f, 100); },
-         {1.0825318f, 0, 0, 0, 0, 1.7320508f, 0, 0, 0, 0, -1.0100503f, -1, 0, 0, -1.0050251f, 0}},
-        {"perspective applied twice multiplies",
-         [](ProjMatrix& p) { p.Perspective(90, 2, 1, 3); p.Perspective(90, 2, 1, 3); },
-         {0.25f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 7, 2, 0, 0, 6, 3}},
-        {"ortho then frustum post-multiplies",
-         [](ProjMatrix& p) { p.Ortho(-1, 3, -2, 2, 1, 5); p.Frustum(-1, 3, -2, 2, 1, 5); },
-         {0.25f, 0, 0, 0, 0, 0.25f, 0, 0, 0.75f, 0, 2.25f, -1, 0, 0, 1.25f, 0}},
-    }, 1e-5f);
+    checkCases<ProjMatrix>(
+        {
+            {"frustum",
+             [](ProjMatrix& p) { p.Frustum(-1, 3, -2, 2, 1, 5); },
+             {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0.5f, 0, -1.5f, -1, 0, 0, -2.5f, 0}},
+            {"ortho",
+             [](ProjMatrix& p) { p.Ortho(-1, 3, -2, 2, 1, 5); },
+             {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, -0.5f, 0, -0.5f, 0, -1.5f, 1}},
+            {"perspective",
+             [](ProjMatrix& p) { p.Perspective(90, 2, 1, 3); },
+             {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -3, 0}},
+            {"perspective 60 degrees",
+             [](ProjMatrix& p) { p.Perspective(60, 1.6f, 0.5f, 100); },
+             {1.0825318f, 0, 0, 0, 0, 1.7320508f, 0, 0, 0, 0, -1.0100503f, -1, 0, 0, -1.0050251f, 0}},
+            {"perspective applied twice multiplies",
+             [](ProjMatrix& p) {
+                 p.Perspective(90, 2, 1, 3);
+                 p.Perspective(90, 2, 1, 3);
+             },
+             {0.25f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 7, 2, 0, 0, 6, 3}},
+            {"ortho then frustum post-multiplies",
+             [](ProjMatrix& p) {
+                 p.Ortho(-1, 3, -2, 2, 1, 5);
+                 p.Frustum(-1, 3, -2, 2, 1, 5);
+             },
+             {0.25f, 0, 0, 0, 0, 0.25f, 0, 0, 0.75f, 0, 2.25f, -1, 0, 0, 1.25f, 0}},
+        },
+        1e-5f);
 }
 
 TEST(ProjMatrixTest, DegenerateBoundsGiveNonFiniteValues)
@@ -70,29 +81,52 @@ TEST(ProjMatrixTest, DegenerateBoundsGiveNonFiniteValues)
 
 TEST(ViewMatrixTest, BuildersFollowTheirCompositionRules)
 {
-    checkCases<ViewMatrix>({
-        {"rotate maps x onto y", [](ViewMatrix& v) { v.Rotate(90, 0, 0, 1); },
-         {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
-        {"rotate about x", [](ViewMatrix& v) { v.Rotate(90, 1, 0, 0); },
-         {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1}},
-        {"non-unit axis also scales", [](ViewMatrix& v) { v.Rotate(90, 0, 0, 2); },
-         {0, 2, 0, 0, -2, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1}},
-        {"zero axis leaves cosine on the diagonal", [](ViewMatrix& v) { v.Rotate(60, 0, 0, 0); },
-         {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1}},
-        {"rotate then translate: offset not rotated",
-         [](ViewMatrix& v) { v.Rotate(90, 0, 0, 1); v.Translate(1, 2, 3); },
-         {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1}},
-        {"translate then rotate", [](ViewMatrix& v) { v.Translate(1, 2, 3); v.Rotate(90, 0, 0, 1); },
-         {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1}},
-        {"scale then translate: offset not scaled",
-         [](ViewMatrix& v) { v.Scale(2, 3, 4); v.Translate(1, 1, 1); },
-         {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 1, 1, 1, 1}},
-        {"translations add up", [](ViewMatrix& v) { v.Translate(1, 2, 3); v.Translate(-2, 0.5f, 1); },
-         {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, 2.5f, 4, 1}},
-        {"rotate then scale post-multiplies",
-         [](ViewMatrix& v) { v.Rotate(90, 0, 0, 1); v.Scale(2, 3, 4); },
-         {0, 2, 0, 0, -3, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1}},
-    }, 1e-7f);
+    checkCases<ViewMatrix>(
+        {
+            {"rotate maps x onto y",
+             [](ViewMatrix& v) { v.Rotate(90, 0, 0, 1); },
+             {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+            {"rotate about x",
+             [](ViewMatrix& v) { v.Rotate(90, 1, 0, 0); },
+             {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1}},
+            {"non-unit axis also scales",
+             [](ViewMatrix& v) { v.Rotate(90, 0, 0, 2); },
+             {0, 2, 0, 0, -2, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1}},
+            {"zero axis leaves cosine on the diagonal",
+             [](ViewMatrix& v) { v.Rotate(60, 0, 0, 0); },
+             {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1}},
+            {"rotate then translate: offset not rotated",
+             [](ViewMatrix& v) {
+                 v.Rotate(90, 0, 0, 1);
+                 v.Translate(1, 2, 3);
+             },
+             {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1}},
+            {"translate then rotate",
+             [](ViewMatrix& v) {
+                 v.Translate(1, 2, 3);
+                 v.Rotate(90, 0, 0, 1);
+             },
+             {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1}},
+            {"scale then translate: offset not scaled",
+             [](ViewMatrix& v) {
+                 v.Scale(2, 3, 4);
+                 v.Translate(1, 1, 1);
+             },
+             {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 1, 1, 1, 1}},
+            {"translations add up",
+             [](ViewMatrix& v) {
+                 v.Translate(1, 2, 3);
+                 v.Translate(-2, 0.5f, 1);
+             },
+             {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, 2.5f, 4, 1}},
+            {"rotate then scale post-multiplies",
+             [](ViewMatrix& v) {
+                 v.Rotate(90, 0, 0, 1);
+                 v.Scale(2, 3, 4);
+             },
+             {0, 2, 0, 0, -3, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1}},
+        },
+        1e-7f);
 }
 
 TEST(ViewMatrixTest, ScaleTouchesOnlyTheUpperLeftBlock)
@@ -121,4 +155,4 @@ TEST(ViewMatrixTest, RotationTurnsCounterClockwiseSeenFromTheAxisTip)
     EXPECT_NEAR(point[1], 0.5f, 1e-6f);
 }
 
-} // namespace
+}  // namespace

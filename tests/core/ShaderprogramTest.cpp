@@ -20,25 +20,23 @@ namespace {
 namespace fs = std::filesystem;
 using Rgba = std::array<std::uint8_t, 4>;
 
-const char* const kVertex =
-    "#version 110\n"
-    "attribute vec2 position;\n"
-    "uniform mat4 modelview_matrix;\n"
-    "void main() { gl_Position = modelview_matrix * vec4(position, 0.0, 1.0); }\n";
+const char* const kVertex = "#version 110\n"
+                            "attribute vec2 position;\n"
+                            "uniform mat4 modelview_matrix;\n"
+                            "void main() { gl_Position = modelview_matrix * vec4(position, 0.0, 1.0); }\n";
 
 // Uses a uniform of every kind that the class can send.
-const char* const kFragment =
-    "#version 110\n"
-    "uniform vec4 color;\n"
-    "uniform float scale;\n"
-    "uniform int channel;\n"
-    "uniform vec3 offset;\n"
-    "uniform mat3 mix3;\n"
-    "void main() {\n"
-    "    vec3 c = mix3 * (color.rgb * scale) + offset;\n"
-    "    if (channel == 1) c = c.bgr;\n"
-    "    gl_FragColor = vec4(c, color.a);\n"
-    "}\n";
+const char* const kFragment = "#version 110\n"
+                              "uniform vec4 color;\n"
+                              "uniform float scale;\n"
+                              "uniform int channel;\n"
+                              "uniform vec3 offset;\n"
+                              "uniform mat3 mix3;\n"
+                              "void main() {\n"
+                              "    vec3 c = mix3 * (color.rgb * scale) + offset;\n"
+                              "    if (channel == 1) c = c.bgr;\n"
+                              "    gl_FragColor = vec4(c, color.a);\n"
+                              "}\n";
 
 const char* const kBrokenShader = "#version 110\nvoid main() { gl_FragColor = undefinedThing; }\n";
 
@@ -160,18 +158,28 @@ TEST_F(ShaderprogramTest, EverySendReachesTheDrawnPixels)
     const SendCase cases[] = {
         {"neutral values", [](Shaderprogram&) {}, kInsideX, kInsideY, kDefaultColor},
         {"nothing outside the quad", [](Shaderprogram&) {}, kOutsideX, kOutsideY, kBlack},
-        {"vec4", [](Shaderprogram& p) { p.sendUniform("color", 1.0f, 0.0f, 0.0f, 1.0f); },
-         kInsideX, kInsideY, {255, 0, 0, 255}},
-        {"float", [](Shaderprogram& p) { p.sendUniform("scale", 0.5f); },
-         kInsideX, kInsideY, {26, 51, 77, 255}},
-        {"int", [](Shaderprogram& p) { p.sendUniform("channel", 1); },
-         kInsideX, kInsideY, {153, 102, 51, 255}},
-        {"vec3", [](Shaderprogram& p) { p.sendUniform("offset", 0.2f, 0.0f, -0.2f); },
-         kInsideX, kInsideY, {102, 102, 102, 255}},
-        {"mat3", [&](Shaderprogram& p) { p.sendUniform3x3("mix3", rotateChannels, false); },
-         kInsideX, kInsideY, {102, 153, 51, 255}},
-        {"mat3 transposed", [&](Shaderprogram& p) { p.sendUniform3x3("mix3", rotateChannels, true); },
-         kInsideX, kInsideY, {153, 51, 102, 255}},
+        {"vec4",
+         [](Shaderprogram& p) { p.sendUniform("color", 1.0f, 0.0f, 0.0f, 1.0f); },
+         kInsideX,
+         kInsideY,
+         {255, 0, 0, 255}},
+        {"float", [](Shaderprogram& p) { p.sendUniform("scale", 0.5f); }, kInsideX, kInsideY, {26, 51, 77, 255}},
+        {"int", [](Shaderprogram& p) { p.sendUniform("channel", 1); }, kInsideX, kInsideY, {153, 102, 51, 255}},
+        {"vec3",
+         [](Shaderprogram& p) { p.sendUniform("offset", 0.2f, 0.0f, -0.2f); },
+         kInsideX,
+         kInsideY,
+         {102, 102, 102, 255}},
+        {"mat3",
+         [&](Shaderprogram& p) { p.sendUniform3x3("mix3", rotateChannels, false); },
+         kInsideX,
+         kInsideY,
+         {102, 153, 51, 255}},
+        {"mat3 transposed",
+         [&](Shaderprogram& p) { p.sendUniform3x3("mix3", rotateChannels, true); },
+         kInsideX,
+         kInsideY,
+         {153, 51, 102, 255}},
         {"mat4 moves the quad left",
          [](Shaderprogram& p) {
              ViewMatrix m(0);
@@ -292,7 +300,8 @@ TEST_F(ShaderprogramTest, SourcesThatCannotBeReadAreReportedLikeMissingOnes)
         bool initialized = true;
         EXPECT_NO_THROW(initialized = program.initialize());
         EXPECT_FALSE(initialized);
-        EXPECT_EQ(capture.errLines(), std::vector<std::string>{"Shaderprogram: Could not load shader: " + c.unreadable});
+        EXPECT_EQ(capture.errLines(),
+                  std::vector<std::string>{"Shaderprogram: Could not load shader: " + c.unreadable});
         EXPECT_EQ(capture.out(), "");
     }
 }
@@ -338,8 +347,8 @@ TEST_F(ShaderprogramTest, CompileErrorsPrintTheIdTheLogAndTheVerdict)
 
         const std::string log = shaderText(shader, GL_INFO_LOG_LENGTH, glGetShaderInfoLog);
         EXPECT_NE(log, "");
-        EXPECT_EQ(capture.err(), "Shaderprogram: Shader contains errors, please validate this shader!\n" + log +
-                                     "\nShaderprogram: Could not compile the shaders, they are invalid\n");
+        EXPECT_EQ(capture.err(), "Shaderprogram: Shader contains errors, please validate this shader!\n" + log
+                                     + "\nShaderprogram: Could not compile the shaders, they are invalid\n");
         EXPECT_TRUE(attachedShaders(program.programID()).empty());
     }
 }
@@ -381,8 +390,8 @@ TEST_F(ShaderprogramTest, LinkErrorsFailTheBuildWithTheProgramLog)
         EXPECT_FALSE(program.initialize());
         const std::string log = programLog(program.programID());
         EXPECT_NE(log, "");
-        EXPECT_EQ(capture.err(), "Shaderprogram: Could not link the program of " + vert + " and " + frag + "\n" +
-                                     log + "\n");
+        EXPECT_EQ(capture.err(),
+                  "Shaderprogram: Could not link the program of " + vert + " and " + frag + "\n" + log + "\n");
         EXPECT_EQ(capture.out(), "");
     }
 }
@@ -407,15 +416,14 @@ TEST_F(ShaderprogramTest, RelinkReportsWhetherTheProgramLinked)
     EXPECT_FALSE(program.linkProgram());
     const std::vector<std::string> err = capture.errLines();
     ASSERT_FALSE(err.empty());
-    EXPECT_EQ(err[0], "Shaderprogram: Could not link the program of " + (m_dir / "r.vert").string() + " and " +
-                          (m_dir / "r.frag").string());
+    EXPECT_EQ(err[0], "Shaderprogram: Could not link the program of " + (m_dir / "r.vert").string() + " and "
+                          + (m_dir / "r.frag").string());
 }
 
 TEST_F(ShaderprogramTest, AttributeBindingNeedsARelink)
 {
-    const std::string vertex =
-        "#version 110\nattribute vec2 position;\nattribute float weight;\n"
-        "void main() { gl_Position = vec4(position * weight, 0.0, 1.0); }\n";
+    const std::string vertex = "#version 110\nattribute vec2 position;\nattribute float weight;\n"
+                               "void main() { gl_Position = vec4(position * weight, 0.0, 1.0); }\n";
     Shaderprogram program(write("attr.vert", vertex), write("ok.frag", kFragment));
     ASSERT_TRUE(program.initialize());
     const GLuint program_id = program.programID();
@@ -445,8 +453,7 @@ TEST_F(ShaderprogramTest, UniformLocationsAreCachedAcrossRelinks)
     EXPECT_EQ(program.getUniformLocation("tint"), 0xFFFFFFFFu);
 
     // Swap the fragment stage for one without "scale" and with "tint".
-    const char* replacement =
-        "#version 110\nuniform vec4 tint;\nvoid main() { gl_FragColor = tint; }\n";
+    const char* replacement = "#version 110\nuniform vec4 tint;\nvoid main() { gl_FragColor = tint; }\n";
     GLuint fragment = 0;
     for (GLuint shader : attachedShaders(program_id))
         if (shaderType(shader) == GL_FRAGMENT_SHADER)
@@ -516,4 +523,4 @@ TEST_F(ShaderprogramTest, UnloadBeforeInitializeTouchesNothing)
     EXPECT_EQ(attachedShaders(other.programID()).size(), 2u);
 }
 
-} // namespace
+}  // namespace

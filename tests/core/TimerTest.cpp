@@ -78,9 +78,8 @@ TEST_F(TimerTest, ReportFiresOnlyWhenThePeriodIsStrictlyExceeded)
     frames.AddFrame();  // 5000 after the mark: silent
     fakeTicks = 10002;
     frames.AddFrame();  // reports the two frames after the last report
-    EXPECT_EQ(capture.outLines(),
-              (std::vector<std::string>{"Frametimer: 3 frames in 5 seconds = 0.6 FPS",
-                                        "Frametimer: 2 frames in 5 seconds = 0.4 FPS"}));
+    EXPECT_EQ(capture.outLines(), (std::vector<std::string>{"Frametimer: 3 frames in 5 seconds = 0.6 FPS",
+                                                            "Frametimer: 2 frames in 5 seconds = 0.4 FPS"}));
 }
 
 TEST_F(TimerTest, SlowStartUpReportsOnTheFirstFrame)

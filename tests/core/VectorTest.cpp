@@ -31,10 +31,8 @@ struct CrossCase {
 TEST(VectorTest, CrossProductIsRightHanded)
 {
     const CrossCase cases[] = {
-        {Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)},
-        {Vector(0, 0, 1), Vector(1, 0, 0), Vector(0, 1, 0)},
-        {Vector(0, 1, 0), Vector(1, 0, 0), Vector(0, 0, -1)},
-        {Vector(2, 3, 4), Vector(2, 3, 4), Vector(0, 0, 0)},
+        {Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)},   {Vector(0, 0, 1), Vector(1, 0, 0), Vector(0, 1, 0)},
+        {Vector(0, 1, 0), Vector(1, 0, 0), Vector(0, 0, -1)},  {Vector(2, 3, 4), Vector(2, 3, 4), Vector(0, 0, 0)},
         {Vector(1, 2, 3), Vector(4, 5, 6), Vector(-3, 6, -3)},
     };
     for (const CrossCase& c : cases) {
@@ -101,4 +99,4 @@ TEST(VectorTest, PrintWritesComponentsWithTwoSpacesAndNoLineBreak)
     }
 }
 
-} // namespace
+}  // namespace

@@ -60,7 +60,11 @@ TEST_F(CameraTest, RenderTranslatesByNegatedPositionUnrotated)
 
 TEST_F(CameraTest, MovesWithoutTurning)
 {
-    const struct { const char* name; void (*act)(Camera&); float x, y, z; } cases[] = {
+    const struct {
+        const char* name;
+        void (*act)(Camera&);
+        float x, y, z;
+    } cases[] = {
         {"forwards", [](Camera& c) { c.MoveForwards(1); }, 0, 0, 1},
         {"strafe", [](Camera& c) { c.StrafeRight(1); }, 1, 0, 0},
         {"backwards", [](Camera& c) { c.MoveForwards(-2); }, 0, 0, -2},

@@ -9,7 +9,7 @@ namespace {
 const float kUntouched = 7.0f;
 
 struct Outcome {
-    float dy, dz;         // translation added to the base view
+    float dy, dz;  // translation added to the base view
     float dFocus, dFocal;
     float lightSpeed;
 };
@@ -34,7 +34,10 @@ void expectOutcome(const Outcome& got, const Outcome& expected)
 
 TEST(DemoTimeline, StrictWindowsAtSpeedOne)
 {
-    const struct { float n; Outcome expected; } cases[] = {
+    const struct {
+        float n;
+        Outcome expected;
+    } cases[] = {
         {0, {0.2f, 0.2f, 0, 0, 1}},
         {89, {0.2f, 0.2f, 0, 0, 1}},
         {90, {0, 0.2f, 0, 0, 1}},
@@ -73,15 +76,13 @@ TEST(DemoTimeline, StrictWindowsAtSpeedOne)
 
 TEST(DemoTimeline, DemoSpeedStretchesTheWindows)
 {
-    const struct { float n, speed; Outcome expected; } cases[] = {
-        {179, 2, {0.2f, 0.2f, 0, 0, 1}},
-        {281, 2, {0, 0.2f, 0, 0, 0.9f}},
-        {401, 2, {0, 0, -0.1f, 0, 0}},
-        {1000, 2, {0, 0, 0, 0, kUntouched}},
-        {1001, 2, {0, 0, 0, 0, 0.5f}},
-        {0, 0, {0, 0, 0, 0, kUntouched}},
-        {1, 0, {0, 0, 0, 0, 0.5f}},
-        {50, 0.5f, {0, 0.2f, 0, 0, 1}},
+    const struct {
+        float n, speed;
+        Outcome expected;
+    } cases[] = {
+        {179, 2, {0.2f, 0.2f, 0, 0, 1}},     {281, 2, {0, 0.2f, 0, 0, 0.9f}}, {401, 2, {0, 0, -0.1f, 0, 0}},
+        {1000, 2, {0, 0, 0, 0, kUntouched}}, {1001, 2, {0, 0, 0, 0, 0.5f}},   {0, 0, {0, 0, 0, 0, kUntouched}},
+        {1, 0, {0, 0, 0, 0, 0.5f}},          {50, 0.5f, {0, 0.2f, 0, 0, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << " at speed " << c.speed);
@@ -121,9 +122,9 @@ TEST(DemoTimeline, WholeRunAtSpeedOneLowersTheLens)
         if (n == 315)
             focalAt316 = focalLen;
     }
-    EXPECT_NEAR(zFocusAt298, 5.3f, 1e-3f);   // 97 frames of -0.1
-    EXPECT_NEAR(focalAt316, 1.5f, 1e-3f);    // 25 frames of -0.1
-    EXPECT_NEAR(zFocus, 5.3f - 2.6f, 1e-3f); // and 26 more from 371 to 396
+    EXPECT_NEAR(zFocusAt298, 5.3f, 1e-3f);    // 97 frames of -0.1
+    EXPECT_NEAR(focalAt316, 1.5f, 1e-3f);     // 25 frames of -0.1
+    EXPECT_NEAR(zFocus, 5.3f - 2.6f, 1e-3f);  // and 26 more from 371 to 396
     EXPECT_NEAR(focalLen, 1.5f - 1.58f, 1e-3f);
     EXPECT_EQ(lightSpeed, 0.5f);
 }

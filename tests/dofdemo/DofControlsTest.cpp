@@ -49,7 +49,11 @@ TEST(DofControls, StartValues)
 
 TEST(DofControls, EachBoundKeyLogsAndFlipsItsToggle)
 {
-    const struct { SDLKey key; const char* line; bool DofControls::*toggle; } cases[] = {
+    const struct {
+        SDLKey key;
+        const char* line;
+        bool DofControls::*toggle;
+    } cases[] = {
         {SDLK_SPACE, "Main: space pressed: change direction\n", &DofControls::direction},
         {SDLK_x, "Main: x pressed: move on the x axis\n", &DofControls::keyx},
         {SDLK_y, "Main: y pressed: move on the y axis\n", &DofControls::keyy},
@@ -118,17 +122,15 @@ TEST(DofControls, OffsetStepsFollowTheDirection)
 TEST(DofControls, LensValuesStopAtTheirBounds)
 {
     // Frames stepped from the start values (focal length 7, focus 9).
-    const struct { bool up; int frames; float focal; float focus; } cases[] = {
-        {false, 1, 6.9f, 8.9f},
-        {false, 64, 0.6f, 2.6f},
-        {false, 65, 0.5f, 2.5f},
-        {false, 66, 0.5f, 2.4f},
-        {false, 200, 0.5f, 0.5f},
-        {true, 1, 7.1f, 9.1f},
-        {true, 59, 12.9f, 14.9f},
-        {true, 60, 13.0f, 15.0f},
-        {true, 61, 13.1f, 15.0f},
-        {true, 200, 15.0f, 15.0f},
+    const struct {
+        bool up;
+        int frames;
+        float focal;
+        float focus;
+    } cases[] = {
+        {false, 1, 6.9f, 8.9f},   {false, 64, 0.6f, 2.6f},   {false, 65, 0.5f, 2.5f},  {false, 66, 0.5f, 2.4f},
+        {false, 200, 0.5f, 0.5f}, {true, 1, 7.1f, 9.1f},     {true, 59, 12.9f, 14.9f}, {true, 60, 13.0f, 15.0f},
+        {true, 61, 13.1f, 15.0f}, {true, 200, 15.0f, 15.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.up ? "up " : "down ") << c.frames);
@@ -169,18 +171,25 @@ TEST(DofControls, FrameCallsDependOnTheToggles)
 {
     const std::string pers = "changeProjection(1,0)";
     const std::string orthoCall = "changeProjection(0,1)";
-    const struct { const char* name; void (*setup)(DofControls&); std::vector<std::string> calls; } cases[] = {
+    const struct {
+        const char* name;
+        void (*setup)(DofControls&);
+        std::vector<std::string> calls;
+    } cases[] = {
         {"nothing on", [](DofControls&) {}, {pers, "toWireframe(0)"}},
-        {"projection and wireframe", [](DofControls& c) { c.projection = c.wireframe = true; },
+        {"projection and wireframe",
+         [](DofControls& c) { c.projection = c.wireframe = true; },
          {orthoCall, "toWireframe(1)"}},
-        {"x on", [](DofControls& c) { c.keyx = true; },
+        {"x on",
+         [](DofControls& c) { c.keyx = true; },
          {pers, "toWireframe(0)", "changeView(-0.100000,0.000000,0.000000)"}},
-        {"focus on", [](DofControls& c) { c.keyf = true; },
-         {pers, "toWireframe(0)", "changeView(0.000000,0.000000,0.000000)",
-          "changeLens(7.000000,8.900000,10.000000)"}},
-        {"x and l on: the view twice", [](DofControls& c) { c.keyx = c.keyl = true; },
-         {pers, "toWireframe(0)", "changeView(-0.100000,0.000000,0.000000)",
-          "changeView(-0.100000,0.000000,0.000000)", "changeLens(6.900000,9.000000,10.000000)"}},
+        {"focus on",
+         [](DofControls& c) { c.keyf = true; },
+         {pers, "toWireframe(0)", "changeView(0.000000,0.000000,0.000000)", "changeLens(7.000000,8.900000,10.000000)"}},
+        {"x and l on: the view twice",
+         [](DofControls& c) { c.keyx = c.keyl = true; },
+         {pers, "toWireframe(0)", "changeView(-0.100000,0.000000,0.000000)", "changeView(-0.100000,0.000000,0.000000)",
+          "changeLens(6.900000,9.000000,10.000000)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,7 +204,10 @@ TEST(DofControls, FrameCallsDependOnTheToggles)
 TEST(DofControls, ResizeGoesToTheGivenAction)
 {
     int width = 0, height = 0;
-    DofControls controls([&](int w, int h) { width = w; height = h; });
+    DofControls controls([&](int w, int h) {
+        width = w;
+        height = h;
+    });
     controls.onResize(800, 600);
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);

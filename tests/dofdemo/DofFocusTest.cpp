@@ -11,8 +11,8 @@ namespace {
 
 struct ScreenPoint {
     int x;
-    int y;         // rows top to bottom, as RgbImage stores them
-    float depth;   // eye-space distance along the view axis
+    int y;        // rows top to bottom, as RgbImage stores them
+    float depth;  // eye-space distance along the view axis
 };
 
 ScreenPoint project(float x, float y, float z)

@@ -1,7 +1,7 @@
 // Runs the dofdemo programs from shader/ (the scene pass, the half-resolution
 // blur and the blend of the two) on a synthetic scene of two planes, one at
-// the focus distance and one far from it, and reads the result back: the focused plane must stay sharp, the other must blur, and
-// the sharp plane's colour must not spread into the blurred one.
+// the focus distance and one far from it, and reads the result back: the focused plane must stay sharp, the other must
+// blur, and the sharp plane's colour must not spread into the blurred one.
 #include <GL/glew.h>
 
 #include "CircleOfConfusion.h"
@@ -24,7 +24,8 @@ namespace {
 const int kWidth = 320;
 const int kHeight = 160;
 
-std::string readText(const std::string& path) {
+std::string readText(const std::string& path)
+{
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -33,7 +34,8 @@ std::string readText(const std::string& path) {
 
 // Expects a compile or link status to be set, printing the GL log otherwise.
 template <typename GetStatus, typename GetLog>
-void expectStatus(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, const std::string& what) {
+void expectStatus(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, const std::string& what)
+{
     GLint ok = 0;
     getStatus(object, status, &ok);
     char log[4096] = "";
@@ -41,7 +43,8 @@ void expectStatus(GLuint object, GLenum status, GetStatus getStatus, GetLog getL
     EXPECT_TRUE(ok) << what << ":\n" << log;
 }
 
-GLuint compileStage(GLenum type, const std::string& path) {
+GLuint compileStage(GLenum type, const std::string& path)
+{
     std::string source = readText(path);
     EXPECT_FALSE(source.empty()) << path;
     const char* text = source.c_str();
@@ -53,11 +56,13 @@ GLuint compileStage(GLenum type, const std::string& path) {
 }
 
 // Builds a program the way the scene does: attribute names bound to 0, 1, 2, then linked.
-GLuint buildProgram(const std::string& stem, const char* const attributes[3]) {
+GLuint buildProgram(const std::string& stem, const char* const attributes[3])
+{
     GLuint program = glCreateProgram();
     glAttachShader(program, compileStage(GL_VERTEX_SHADER, "shader/" + stem + ".vert"));
     glAttachShader(program, compileStage(GL_FRAGMENT_SHADER, "shader/" + stem + ".frag"));
-    for (GLuint i = 0; i < 3; ++i) glBindAttribLocation(program, i, attributes[i]);
+    for (GLuint i = 0; i < 3; ++i)
+        glBindAttribLocation(program, i, attributes[i]);
     glLinkProgram(program);
     expectStatus(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, stem);
     return program;
@@ -72,13 +77,15 @@ struct Frame {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;  // bottom row first, as GL reads it
 
-    Rgb at(int x, int y) const {
+    Rgb at(int x, int y) const
+    {
         const unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
         return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
     }
 
     // Mean absolute luminance step between horizontal neighbours over a block of columns.
-    double edgeContrast(int x0, int x1) const {
+    double edgeContrast(int x0, int x1) const
+    {
         double sum = 0;
         int count = 0;
         for (int y = height / 4; y < height * 3 / 4; ++y) {
@@ -90,16 +97,19 @@ struct Frame {
         return sum / count;
     }
 
-    void savePng(const std::string& path) const {
+    void savePng(const std::string& path) const
+    {
         FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file) return;
+        if (!file)
+            return;
         png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
         png_init_io(png, file);
-        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
-        for (int y = height - 1; y >= 0; --y) png_write_row(png, &rgba[static_cast<size_t>(y) * width * 4]);
+        for (int y = height - 1; y >= 0; --y)
+            png_write_row(png, &rgba[static_cast<size_t>(y) * width * 4]);
         png_write_end(png, nullptr);
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
@@ -107,13 +117,15 @@ struct Frame {
 };
 
 // Stripes of two colours, `period` texels wide, so that blur shows as lost contrast.
-GLuint stripeTexture(const unsigned char a[3], const unsigned char b[3], int period) {
+GLuint stripeTexture(const unsigned char a[3], const unsigned char b[3], int period)
+{
     const int size = 64;
     std::vector<unsigned char> texels(size * size * 3);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const unsigned char* c = ((x / period + y / (period * 4)) & 1) ? a : b;
-            for (int i = 0; i < 3; ++i) texels[(y * size + x) * 3 + i] = c[i];
+            for (int i = 0; i < 3; ++i)
+                texels[(y * size + x) * 3 + i] = c[i];
         }
     }
     GLuint texture;
@@ -125,7 +137,8 @@ GLuint stripeTexture(const unsigned char a[3], const unsigned char b[3], int per
     return texture;
 }
 
-GLuint targetTexture(int width, int height) {
+GLuint targetTexture(int width, int height)
+{
     GLuint texture;
     glGenTextures(1, &texture);
     RenderTarget::DefineColourTexture(texture, width, height);
@@ -133,10 +146,25 @@ GLuint targetTexture(int width, int height) {
 }
 
 // Column-major perspective projection, as the scene's matrices are sent.
-std::vector<float> perspective(float fovY, float aspect, float zNear, float zFar) {
+std::vector<float> perspective(float fovY, float aspect, float zNear, float zFar)
+{
     float f = 1.0f / std::tan(fovY * 3.14159265f / 360.0f);
-    return {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (zFar + zNear) / (zNear - zFar), -1,
-            0, 0, 2 * zFar * zNear / (zNear - zFar), 0};
+    return {f / aspect,
+            0,
+            0,
+            0,
+            0,
+            f,
+            0,
+            0,
+            0,
+            0,
+            (zFar + zNear) / (zNear - zFar),
+            -1,
+            0,
+            0,
+            2 * zFar * zNear / (zNear - zFar),
+            0};
 }
 
 const std::vector<float> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -153,7 +181,8 @@ const float kFarDepth = 30.0f;
 
 class DofPipeline : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -169,7 +198,8 @@ protected:
 
     void TearDown() override { SDL_Quit(); }
 
-    void createFramebuffer() {
+    void createFramebuffer()
+    {
         glGenFramebuffersEXT(1, &fbo);
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
         GLuint depth;
@@ -184,25 +214,29 @@ protected:
         ASSERT_EQ(glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT), GLenum(GL_FRAMEBUFFER_COMPLETE_EXT));
     }
 
-    void uniform1f(GLuint program, const char* name, float value) {
+    void uniform1f(GLuint program, const char* name, float value)
+    {
         GLint location = glGetUniformLocation(program, name);
         EXPECT_NE(location, -1) << name;
         glUniform1f(location, value);
     }
 
-    void uniform4f(GLuint program, const char* name, float r, float g, float b, float a) {
+    void uniform4f(GLuint program, const char* name, float r, float g, float b, float a)
+    {
         GLint location = glGetUniformLocation(program, name);
         EXPECT_NE(location, -1) << name;
         glUniform4f(location, r, g, b, a);
     }
 
-    void uniformMatrix(GLuint program, const char* name, const std::vector<float>& m) {
+    void uniformMatrix(GLuint program, const char* name, const std::vector<float>& m)
+    {
         GLint location = glGetUniformLocation(program, name);
         EXPECT_NE(location, -1) << name;
         glUniformMatrix4fv(location, 1, GL_FALSE, m.data());
     }
 
-    void sendSceneUniforms(float zFocus) {
+    void sendSceneUniforms(float zFocus)
+    {
         glUseProgram(scenePass);
         glUniform1i(glGetUniformLocation(scenePass, "texture0"), 0);
         uniform4f(scenePass, "material_ambient", 0.5f, 0.5f, 0.5f, 1);
@@ -229,7 +263,8 @@ protected:
     }
 
     // A rectangle facing the eye at depth z, drawn through attributes 0, 1 and 2.
-    void drawRectangle(GLuint texture, float x0, float x1, float halfHeight, float z) {
+    void drawRectangle(GLuint texture, float x0, float x1, float halfHeight, float z)
+    {
         const float positions[] = {x0, -halfHeight, -z, x1, -halfHeight, -z, x1, halfHeight, -z, x0, halfHeight, -z};
         // One texture repeat per 64 pixels at any depth: stripes 4 pixels wide on both planes.
         float unitsPerRepeat = 64.0f * z * std::tan(30 * 3.14159265f / 180) / (kHeight / 2);
@@ -241,13 +276,16 @@ protected:
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, positions);
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
         glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 0, normals);
-        for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+        for (GLuint i = 0; i < 3; ++i)
+            glEnableVertexAttribArray(i);
         glDrawArrays(GL_QUADS, 0, 4);
-        for (GLuint i = 0; i < 3; ++i) glDisableVertexAttribArray(i);
+        for (GLuint i = 0; i < 3; ++i)
+            glDisableVertexAttribArray(i);
     }
 
     // Near plane (red and white) over the left half, far plane (blue and black) behind everything.
-    void renderScene(float zFocus) {
+    void renderScene(float zFocus)
+    {
         static const unsigned char red[3] = {230, 30, 20}, white[3] = {240, 240, 240};
         static const unsigned char blue[3] = {20, 60, 230}, black[3] = {10, 10, 10};
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
@@ -263,7 +301,8 @@ protected:
         drawRectangle(stripeTexture(red, white, 4), -20, 0, 10, kNearDepth);
     }
 
-    void renderBlur() {
+    void renderBlur()
+    {
         gather.draw(targets[0], kMaxCoC, false);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, gather.texture());
@@ -294,14 +333,16 @@ protected:
         glActiveTexture(GL_TEXTURE0);
     }
 
-    Frame readTarget(GLuint texture) {
+    Frame readTarget(GLuint texture)
+    {
         Frame frame{kWidth, kHeight, std::vector<unsigned char>(kWidth * kHeight * 4)};
         glBindTexture(GL_TEXTURE_2D, texture);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
         return frame;
     }
 
-    Frame readWindow() {
+    Frame readWindow()
+    {
         Frame frame{kWidth, kHeight, std::vector<unsigned char>(kWidth * kHeight * 4)};
         glReadBuffer(GL_BACK);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
@@ -316,7 +357,8 @@ protected:
 
 class DofShaderTest : public DofPipeline, public ::testing::WithParamInterface<FocusCase> {};
 
-TEST_P(DofShaderTest, FocusedPlaneStaysSharpAndTheOtherBlursWithoutLeaks) {
+TEST_P(DofShaderTest, FocusedPlaneStaysSharpAndTheOtherBlursWithoutLeaks)
+{
     const FocusCase& lens = GetParam();
     renderScene(lens.zFocus);
     Frame sharp = readTarget(targets[0]);
@@ -357,11 +399,11 @@ TEST_P(DofShaderTest, FocusedPlaneStaysSharpAndTheOtherBlursWithoutLeaks) {
 // defines (target 0's alpha, target 1's blue), for lens values in the lens
 // and out of it: at and beyond the focus distance, at and below zero, and
 // caps of zero and below.
-TEST_F(DofPipeline, ScenePassStoresTheDefinedCircleOfConfusion) {
+TEST_F(DofPipeline, ScenePassStoresTheDefinedCircleOfConfusion)
+{
     const CircleOfConfusion::Lens lenses[] = {
-        {4, 15, 12, 10, 3},  {14.9f, 15, 12, 10, 3}, {15, 15, 12, 10, 3},
-        {20, 15, 12, 10, 3}, {0, 15, 12, 10, 3},     {-0.08f, 15, 12, 10, 3},
-        {4, 15, 0, 10, 3},   {4, 15, -5, 10, 3},     {4, -9.2f, 12, 10, 3},
+        {4, 15, 12, 10, 3},      {14.9f, 15, 12, 10, 3}, {15, 15, 12, 10, 3}, {20, 15, 12, 10, 3},   {0, 15, 12, 10, 3},
+        {-0.08f, 15, 12, 10, 3}, {4, 15, 0, 10, 3},      {4, 15, -5, 10, 3},  {4, -9.2f, 12, 10, 3},
     };
     const float depths[] = {2, 8, 14, 16, 30, 90};
     static const unsigned char grey[3] = {128, 128, 128};

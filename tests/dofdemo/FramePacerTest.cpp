@@ -6,9 +6,13 @@ namespace {
 
 TEST(FramePacer, SleepAndSpeedByFrameTime)
 {
-    const struct { int d; Uint32 sleep; float speed; } cases[] = {
-        {-5, 35, 3.0f}, {0, 35, 3.0f},  {9, 35, 3.0f},  {10, 30, 2.6f}, {14, 30, 2.6f},
-        {15, 0, 2.0f},  {30, 0, 2.0f},  {55, 0, 2.0f},  {56, 0, 1.85f}, {1000, 0, 1.85f},
+    const struct {
+        int d;
+        Uint32 sleep;
+        float speed;
+    } cases[] = {
+        {-5, 35, 3.0f}, {0, 35, 3.0f}, {9, 35, 3.0f}, {10, 30, 2.6f}, {14, 30, 2.6f},
+        {15, 0, 2.0f},  {30, 0, 2.0f}, {55, 0, 2.0f}, {56, 0, 1.85f}, {1000, 0, 1.85f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.d);

@@ -24,10 +24,10 @@ std::map<GLenum, Values> offered;
 void resetToTheFramesNeeds()
 {
     offered = {
-        {GL_MAX_TEXTURE_IMAGE_UNITS, {3, 0}},     {GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, {3, 0}},
-        {GL_MAX_TEXTURE_COORDS, {2, 0}},          {GL_MAX_VERTEX_ATTRIBS, {3, 0}},
-        {GL_MAX_DRAW_BUFFERS, {2, 0}},            {GL_MAX_COLOR_ATTACHMENTS_EXT, {2, 0}},
-        {GL_MAX_TEXTURE_SIZE, {1280, 0}},         {GL_MAX_RENDERBUFFER_SIZE_EXT, {1280, 0}},
+        {GL_MAX_TEXTURE_IMAGE_UNITS, {3, 0}}, {GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, {3, 0}},
+        {GL_MAX_TEXTURE_COORDS, {2, 0}},      {GL_MAX_VERTEX_ATTRIBS, {3, 0}},
+        {GL_MAX_DRAW_BUFFERS, {2, 0}},        {GL_MAX_COLOR_ATTACHMENTS_EXT, {2, 0}},
+        {GL_MAX_TEXTURE_SIZE, {1280, 0}},     {GL_MAX_RENDERBUFFER_SIZE_EXT, {1280, 0}},
         {GL_MAX_VIEWPORT_DIMS, {1280, 800}},
     };
 }
@@ -55,21 +55,32 @@ TEST(GlRequirements, NamesEachLimitBelowWhatTheFrameNeeds)
     EXPECT_EQ(GlRequirements::Shortfalls(1280, 800, queryOffered), std::vector<std::string>{});
     const ShortfallCase cases[] = {
         // Two texture units are all that OpenGL 2.0 guarantees.
-        {GL_MAX_TEXTURE_IMAGE_UNITS, {2, 0},
+        {GL_MAX_TEXTURE_IMAGE_UNITS,
+         {2, 0},
          "2 for GL_MAX_TEXTURE_IMAGE_UNITS (fragment shader texture units), the frame needs at least 3"},
-        {GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, {2, 0},
+        {GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS,
+         {2, 0},
          "2 for GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS (texture units), the frame needs at least 3"},
-        {GL_MAX_TEXTURE_COORDS, {1, 0}, "1 for GL_MAX_TEXTURE_COORDS (texture coordinate sets), the frame needs at least 2"},
+        {GL_MAX_TEXTURE_COORDS,
+         {1, 0},
+         "1 for GL_MAX_TEXTURE_COORDS (texture coordinate sets), the frame needs at least 2"},
         {GL_MAX_VERTEX_ATTRIBS, {2, 0}, "2 for GL_MAX_VERTEX_ATTRIBS (vertex attributes), the frame needs at least 3"},
         {GL_MAX_DRAW_BUFFERS, {1, 0}, "1 for GL_MAX_DRAW_BUFFERS (draw buffers), the frame needs at least 2"},
-        {GL_MAX_COLOR_ATTACHMENTS_EXT, {1, 0},
+        {GL_MAX_COLOR_ATTACHMENTS_EXT,
+         {1, 0},
          "1 for GL_MAX_COLOR_ATTACHMENTS_EXT (framebuffer colour attachments), the frame needs at least 2"},
-        {GL_MAX_TEXTURE_SIZE, {1024, 0},
+        {GL_MAX_TEXTURE_SIZE,
+         {1024, 0},
          "1024 for GL_MAX_TEXTURE_SIZE (texture width and height), the frame needs at least 1280"},
-        {GL_MAX_RENDERBUFFER_SIZE_EXT, {1024, 0},
+        {GL_MAX_RENDERBUFFER_SIZE_EXT,
+         {1024, 0},
          "1024 for GL_MAX_RENDERBUFFER_SIZE_EXT (renderbuffer width and height), the frame needs at least 1280"},
-        {GL_MAX_VIEWPORT_DIMS, {1024, 800}, "1024 for GL_MAX_VIEWPORT_DIMS (viewport width), the frame needs at least 1280"},
-        {GL_MAX_VIEWPORT_DIMS, {1280, 600}, "600 for GL_MAX_VIEWPORT_DIMS (viewport height), the frame needs at least 800"},
+        {GL_MAX_VIEWPORT_DIMS,
+         {1024, 800},
+         "1024 for GL_MAX_VIEWPORT_DIMS (viewport width), the frame needs at least 1280"},
+        {GL_MAX_VIEWPORT_DIMS,
+         {1280, 600},
+         "600 for GL_MAX_VIEWPORT_DIMS (viewport height), the frame needs at least 800"},
     };
     for (const ShortfallCase& c : cases) {
         SCOPED_TRACE(c.line);

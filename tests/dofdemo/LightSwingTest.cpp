@@ -6,16 +6,19 @@ namespace {
 
 TEST(LightSwing, OneStepAtTheBounds)
 {
-    const struct { float z; bool increasing; float dt, speed; float zAfter; bool increasingAfter; } cases[] = {
-        {0, true, 0.5f, 1, 0.5f, true},
-        {9.9f, true, 0.5f, 1, 10.4f, true},      // may pass 10 by one step
-        {10.0f, true, 0.5f, 1, 9.5f, false},     // turns at 10 and steps down at once
-        {10.4f, true, 0.5f, 1, 9.9f, false},
-        {0, false, 0.5f, 1, -0.5f, false},
-        {-9.9f, false, 0.5f, 1, -10.4f, false},  // may pass -10 by one step
-        {-10.0f, false, 0.5f, 1, -10.0f, true},  // turns at -10
-        {-10.4f, false, 0.5f, 1, -10.4f, true},
-        {3, true, 0.5f, 0, 3, true},             // speed 0 holds the light
+    const struct {
+        float z;
+        bool increasing;
+        float dt, speed;
+        float zAfter;
+        bool increasingAfter;
+    } cases[] = {
+        {0, true, 0.5f, 1, 0.5f, true},         {9.9f, true, 0.5f, 1, 10.4f, true},  // may pass 10 by one step
+        {10.0f, true, 0.5f, 1, 9.5f, false},  // turns at 10 and steps down at once
+        {10.4f, true, 0.5f, 1, 9.9f, false},    {0, false, 0.5f, 1, -0.5f, false},
+        {-9.9f, false, 0.5f, 1, -10.4f, false},                               // may pass -10 by one step
+        {-10.0f, false, 0.5f, 1, -10.0f, true},                               // turns at -10
+        {-10.4f, false, 0.5f, 1, -10.4f, true}, {3, true, 0.5f, 0, 3, true},  // speed 0 holds the light
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.z << (c.increasing ? " up" : " down"));

@@ -412,7 +412,11 @@ protected:
 
 TEST_F(SceneFailureGl, MissingFilesMakeInitFailWithTheirReason)
 {
-    const struct { const char* removed; const char* reason; bool texturesTried; } cases[] = {
+    const struct {
+        const char* removed;
+        const char* reason;
+        bool texturesTried;
+    } cases[] = {
         {"shader/firstshader.frag", "Scene: Could not initialize first shaders", false},
         {"shader/secondshader.vert", "Scene: Could not initialize second shaders", false},
         {"data/ground.png", "stderr: Scene: Could not load texture: data/ground.png", true},
@@ -433,8 +437,10 @@ TEST_F(SceneFailureGl, MissingFilesMakeInitFailWithTheirReason)
             return std::find(lines.begin(), lines.end(), line) != lines.end();
         };
         EXPECT_TRUE(has(c.reason));
-        EXPECT_TRUE(has(std::string("stderr: ") + (c.texturesTried ? "Scene: Could not load texture: " :
-                                                   "Shaderprogram: Could not load shader: ") + c.removed));
+        EXPECT_TRUE(
+            has(std::string("stderr: ")
+                + (c.texturesTried ? "Scene: Could not load texture: " : "Shaderprogram: Could not load shader: ")
+                + c.removed));
         EXPECT_EQ(has("Scene: load textures"), c.texturesTried);
     }
 }

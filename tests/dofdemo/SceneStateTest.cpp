@@ -38,10 +38,11 @@ TEST(SceneWithoutGl, ConstructionNamesTheShaderFilesAndSetsTheStartValues)
 
 TEST(SceneWithoutGl, ProjectionChoice)
 {
-    const struct { bool pers, ortho; bool wantPers, wantOrtho; } cases[] = {
-        {true, false, true, false},
-        {false, true, false, true},
-        {true, true, false, true},  // orthographic wins
+    const struct {
+        bool pers, ortho;
+        bool wantPers, wantOrtho;
+    } cases[] = {
+        {true, false, true, false}, {false, true, false, true}, {true, true, false, true},  // orthographic wins
     };
     for (const auto& c : cases) {
         Scene scene;

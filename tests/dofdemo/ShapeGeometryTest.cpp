@@ -52,7 +52,10 @@ TEST(BoxGeometry, EachFaceLiesOnItsSideOfTheCube)
     Box box;
     box.buildGeometry();
     // Face order: z = +1, x = +1, y = +1, x = -1, y = -1, z = -1.
-    const struct { int axis; float value; } faces[6] = {{2, 1}, {0, 1}, {1, 1}, {0, -1}, {1, -1}, {2, -1}};
+    const struct {
+        int axis;
+        float value;
+    } faces[6] = {{2, 1}, {0, 1}, {1, 1}, {0, -1}, {1, -1}, {2, -1}};
     for (int face = 0; face < 6; ++face) {
         for (int corner = 0; corner < 4; ++corner) {
             const Vertex& v = box.vertices()[std::size_t(face * 4 + corner)];
@@ -102,7 +105,7 @@ TEST(SphereGeometry, SmallSphereBandsPolesAndTexCoords)
     EXPECT_EQ(sphere.slices(), 4);
     EXPECT_EQ(sphere.stacks(), 2);
 
-    const float firstBand[10][3] = {{0, 0, 2}, {2, 0, 0}, {0, 0, 2}, {0, 2, 0}, {0, 0, 2},
+    const float firstBand[10][3] = {{0, 0, 2},  {2, 0, 0}, {0, 0, 2},  {0, 2, 0}, {0, 0, 2},
                                     {-2, 0, 0}, {0, 0, 2}, {0, -2, 0}, {0, 0, 2}, {2, 0, 0}};
     for (std::size_t i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
@@ -144,7 +147,11 @@ TEST(SphereGeometry, TexCoordsRunFromOneDownToZeroSliceBySlice)
 
 TEST(SphereGeometry, VertexCountIsStacksTimesStripLength)
 {
-    const struct { int slices, stacks; float radius; std::size_t count; } cases[] = {
+    const struct {
+        int slices, stacks;
+        float radius;
+        std::size_t count;
+    } cases[] = {
         {30, 30, 0.5f, 1860}, {60, 60, 3.0f, 7320}, {30, 30, 0.7f, 1860}, {1, 1, 1.0f, 4}, {5, 3, 1.0f, 36},
     };
     for (const auto& c : cases) {

@@ -67,10 +67,10 @@ TEST_F(SceneTextureUploadTest, DoesNotDependOnTheCallersUnpackAlignment)
             texture = scene->loadTexture_SDL(file);
         }
         ASSERT_NE(texture, 0u);
-        EXPECT_TRUE(TexelsMatch(GlWindow::boundTexture(), c.image(),
-                                [](const PngImage::Rgba& got, const PngImage::Rgba& want) {
-                                    return std::equal(got.begin(), got.begin() + 3, want.begin()) && got[3] == 255;
-                                }));
+        EXPECT_TRUE(
+            TexelsMatch(GlWindow::boundTexture(), c.image(), [](const PngImage::Rgba& got, const PngImage::Rgba& want) {
+                return std::equal(got.begin(), got.begin() + 3, want.begin()) && got[3] == 255;
+            }));
         EXPECT_EQ(GlWindow::getInteger(GL_UNPACK_ALIGNMENT), c.alignment);
         EXPECT_TRUE(GlWindow::errors().empty());
         glDeleteTextures(1, &texture);

@@ -53,10 +53,12 @@ struct JoystickCase {
 TEST(JoystickStart, OpensJoystickZeroAndDescribesIt)
 {
     const JoystickCase cases[] = {
-        {"named", {"Gamepad F310", 6, 10, 0},
+        {"named",
+         {"Gamepad F310", 6, 10, 0},
          "Main: Opened Joystick 0\nMain: Name: Gamepad F310\nMain: Number of Axes: 6\n"
          "Main: Number of Buttons: 10\nMain: Number of Balls: 0\n"},
-        {"SDL knows no name", {nullptr, 2, 4, 1},
+        {"SDL knows no name",
+         {nullptr, 2, 4, 1},
          "Main: Opened Joystick 0\nMain: Name: (unknown)\nMain: Number of Axes: 2\n"
          "Main: Number of Buttons: 4\nMain: Number of Balls: 1\n"},
     };

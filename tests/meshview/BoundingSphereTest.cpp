@@ -36,15 +36,14 @@ TEST_P(BoundingSphereCases, CentreIsTheBoxMiddleAndRadiusReachesTheFarthestPoint
 
 INSTANTIATE_TEST_SUITE_P(
     Points, BoundingSphereCases,
-    ::testing::Values(
-        SphereCase{"box", {-1, -2, -3, 1, 2, 3}, {0, 0, 0}, std::sqrt(14.0f)},
-        // The box middle is not the mean: many points on one side do not pull it.
-        SphereCase{"lopsided", {0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0}, {5, 0, 0}, 5},
-        SphereCase{"far from the origin", {1000, 1000, 1000, 1002, 1000, 1000}, {1001, 1000, 1000}, 1},
-        SphereCase{"one point", {3, 4, 5}, {3, 4, 5}, 1},
-        SphereCase{"no points", {}, {0, 0, 0}, 1},
-        SphereCase{"non-finite points left out", {kNaN, 0, 0, 0, 0, 0, 2, 0, 0, 0, kInf, 0}, {1, 0, 0}, 1},
-        SphereCase{"only non-finite points", {kNaN, kNaN, kNaN, -kInf, 0, 0}, {0, 0, 0}, 1}),
+    ::testing::Values(SphereCase{"box", {-1, -2, -3, 1, 2, 3}, {0, 0, 0}, std::sqrt(14.0f)},
+                      // The box middle is not the mean: many points on one side do not pull it.
+                      SphereCase{"lopsided", {0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0}, {5, 0, 0}, 5},
+                      SphereCase{"far from the origin", {1000, 1000, 1000, 1002, 1000, 1000}, {1001, 1000, 1000}, 1},
+                      SphereCase{"one point", {3, 4, 5}, {3, 4, 5}, 1}, SphereCase{"no points", {}, {0, 0, 0}, 1},
+                      SphereCase{
+                          "non-finite points left out", {kNaN, 0, 0, 0, 0, 0, 2, 0, 0, 0, kInf, 0}, {1, 0, 0}, 1},
+                      SphereCase{"only non-finite points", {kNaN, kNaN, kNaN, -kInf, 0, 0}, {0, 0, 0}, 1}),
     [](const ::testing::TestParamInfo<SphereCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)

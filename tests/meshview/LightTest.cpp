@@ -6,10 +6,7 @@
 
 namespace {
 
-std::vector<float> firstSixteen(Light& light)
-{
-    return std::vector<float>(light.Position(), light.Position() + 16);
-}
+std::vector<float> firstSixteen(Light& light) { return std::vector<float>(light.Position(), light.Position() + 16); }
 
 TEST(LightTest, DefaultsFormTheMatrixTheShaderReceives)
 {

@@ -42,9 +42,8 @@ void ExpectFloats(const FloatRow& row, const char* parser)
 {
     const std::vector<float> values = ReadFloats<Parser>(row.text, row.values.size());
     for (std::size_t i = 0; i < values.size(); ++i)
-        EXPECT_EQ(Bits(values[i]), Bits(row.values[i]))
-            << parser << " on \"" << Escaped(row.text) << "\" value " << i << ": " << values[i] << " vs "
-            << row.values[i];
+        EXPECT_EQ(Bits(values[i]), Bits(row.values[i])) << parser << " on \"" << Escaped(row.text) << "\" value " << i
+                                                        << ": " << values[i] << " vs " << row.values[i];
 }
 
 // The stream's documented results: a failed value is 0, except an
@@ -195,9 +194,9 @@ TEST(LineParserDifferential, TrickyLinesGiveTheStreamsValues)
 TEST(LineParserDifferential, RandomLinesGiveTheStreamsValues)
 {
     const std::string alphabet = "0123456789012345678901234567.....eeEE++--    \t\r\v\fxinaf,";
-    const std::vector<std::string> pieces = {"1e39", "1e-46", "3.4028235e38", "4294967296", "-1",
-                                             "18446744073709551616", "0x", "inf", "nan", "000",
-                                             "9223372036854775808", "1e-45", "2147483648"};
+    const std::vector<std::string> pieces = {
+        "1e39", "1e-46", "3.4028235e38",        "4294967296", "-1",        "18446744073709551616", "0x", "inf",
+        "nan",  "000",   "9223372036854775808", "1e-45",      "2147483648"};
     std::mt19937 random(20240521);
     for (int i = 0; i < 20000; ++i) {
         std::string line;

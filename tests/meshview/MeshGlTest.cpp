@@ -63,11 +63,21 @@ TEST_F(MeshUpload, ConsoleLinesCountsAndBuffersPerKindOfFile)
          "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
          "property float nx\nproperty float ny\nproperty float nz\nelement face 1\nend_header\n"
          "0 0 0 0 0 1\n1 0 0 0 0 1\n0 1 0 0 0 1\n3 0 1 2\n",
-         {"Vertices: 3", "Properties: 6", "Triangles: 1"}, false, 3, 3, 0, 3},
+         {"Vertices: 3", "Properties: 6", "Triangles: 1"},
+         false,
+         3,
+         3,
+         0,
+         3},
         {"positions only",
          "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
          "element face 2\nend_header\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n3 0 1 2\n3 1 3 2\n",
-         {"Vertices: 4", "Properties: 3", "Triangles: 2"}, false, 4, 0, 0, 6},
+         {"Vertices: 4", "Properties: 3", "Triangles: 2"},
+         false,
+         4,
+         0,
+         0,
+         6},
         {"no vertex element", "ply\nformat ascii 1.0\nend_header\n", {}, false, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -127,8 +137,7 @@ TEST_F(MeshUpload, DestroyingTheMeshDeletesItsBuffers)
         StdCapture quiet;
         Mesh mesh(dir.write("triangle.ply", kTexturedTriangle));
         const VBO& vbo = mesh.Buffers();
-        names = {vbo.VertexBuffer(), vbo.NormalBuffer(), vbo.TexCoordBuffer(), vbo.TangentBuffer(),
-                 vbo.IndexBuffer()};
+        names = {vbo.VertexBuffer(), vbo.NormalBuffer(), vbo.TexCoordBuffer(), vbo.TangentBuffer(), vbo.IndexBuffer()};
         for (GLuint name : names)
             ASSERT_TRUE(glIsBuffer(name)) << name;
     }
@@ -145,14 +154,14 @@ TEST_F(MeshDrawing, DrawsTheCatModel)
     StdCapture quiet;
     Mesh cat(CORVALE_RUN_DIR "/models/cat.ply");
     Mesh empty;
-    const GLuint program = buildProgram(
-        "#version 110\nattribute vec3 Vertex;\nattribute vec3 Normal;\nattribute vec3 Tangent;\n"
-        "varying vec3 colour;\n"
-        "void main() {\n"
-        "  colour = vec3(0.2) + 0.4 * abs(Normal) + 0.4 * abs(Tangent);\n"
-        "  gl_Position = vec4(Vertex.x * 0.7, Vertex.y * 1.1 - 0.85, Vertex.z * 0.5, 1.0);\n"
-        "}\n",
-        "#version 110\nvarying vec3 colour;\nvoid main() { gl_FragColor = vec4(colour, 1.0); }\n");
+    const GLuint program =
+        buildProgram("#version 110\nattribute vec3 Vertex;\nattribute vec3 Normal;\nattribute vec3 Tangent;\n"
+                     "varying vec3 colour;\n"
+                     "void main() {\n"
+                     "  colour = vec3(0.2) + 0.4 * abs(Normal) + 0.4 * abs(Tangent);\n"
+                     "  gl_Position = vec4(Vertex.x * 0.7, Vertex.y * 1.1 - 0.85, Vertex.z * 0.5, 1.0);\n"
+                     "}\n",
+                     "#version 110\nvarying vec3 colour;\nvoid main() { gl_FragColor = vec4(colour, 1.0); }\n");
     glUseProgram(program);
     cat.Draw();  // requests the attribute locations
     relink(program);

@@ -21,8 +21,8 @@ PlyModel square(bool counterClockwise)
     PlyModel model;
     model.vertexCount = 4;
     model.positions = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
-    model.triangles = counterClockwise ? std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}
-                                       : std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2};
+    model.triangles =
+        counterClockwise ? std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3} : std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2};
     return model;
 }
 

@@ -59,10 +59,7 @@ std::vector<Point> surface(const BoundingSphere& sphere)
     return points;
 }
 
-Point centreOf(const BoundingSphere& sphere)
-{
-    return {sphere.Centre().X(), sphere.Centre().Y(), sphere.Centre().Z()};
-}
+Point centreOf(const BoundingSphere& sphere) { return {sphere.Centre().X(), sphere.Centre().Y(), sphere.Centre().Z()}; }
 
 struct FramingCase {
     const char* name;

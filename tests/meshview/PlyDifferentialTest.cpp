@@ -32,8 +32,8 @@ std::string Grid(int columns, int rows, int properties = 8)
     char line[160];
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
-            std::snprintf(line, sizeof line, "%.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f", c * 0.37 - 5.0,
-                          r * -1.3e-3, c * r * 1e4, -0.5, 0.25, 1.0, c / 7.0, r / 3.0);
+            std::snprintf(line, sizeof line, "%.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f", c * 0.37 - 5.0, r * -1.3e-3,
+                          c * r * 1e4, -0.5, 0.25, 1.0, c / 7.0, r / 3.0);
             std::istringstream values(line);
             for (int p = 0; p < properties; ++p) {
                 std::string value;
@@ -45,8 +45,8 @@ std::string Grid(int columns, int rows, int properties = 8)
     for (int r = 0; r + 1 < rows; ++r)
         for (int c = 0; c + 1 < columns; ++c) {
             const int a = r * columns + c;
-            text << "3 " << a << " " << a + columns << " " << a + 1 << "\n3 " << a + 1 << " "
-                 << a + columns << " " << a + columns + 1 << "\n";
+            text << "3 " << a << " " << a + columns << " " << a + 1 << "\n3 " << a + 1 << " " << a + columns << " "
+                 << a + columns + 1 << "\n";
         }
     return text.str();
 }
@@ -104,8 +104,17 @@ TEST(PlyDifferential, GeneralReaderGivesTheMeshReadersArrays)
 TEST(PlyDifferential, LineSplittingMatchesGetlineForEveryBlockSize)
 {
     const std::string texts[] = {
-        "", "\n", "\n\n", "a", "a\n", "a\nb", "a\r\nb\r\n", "\r", "abc\n\ndef\n\n\nlast without feed",
-        std::string(100, 'x') + "\n" + std::string(3, 'y'), std::string("with\0zero\nbytes\0", 16),
+        "",
+        "\n",
+        "\n\n",
+        "a",
+        "a\n",
+        "a\nb",
+        "a\r\nb\r\n",
+        "\r",
+        "abc\n\ndef\n\n\nlast without feed",
+        std::string(100, 'x') + "\n" + std::string(3, 'y'),
+        std::string("with\0zero\nbytes\0", 16),
         Grid(3, 2),
     };
     for (const std::string& text : texts)

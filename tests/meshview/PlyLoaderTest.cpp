@@ -110,8 +110,26 @@ TEST(PlyLoader, EveryFormatGivesTheSameArraysBitForBit)
     expected.positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, -0.5f, 0.5f, 1.5f, 0.25f};
     expected.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, -1, -0.0f, 1, 0};
     expected.texCoords = {0, 0, 1, 0, 1, 1, 0, 1, 0.5f, 0.75f};
-    expected.colors = {1, 0, 0, 1, 0, 1, 0, 128 / 255.0f, 0, 0, 1, 0, 51 / 255.0f, 102 / 255.0f, 153 / 255.0f,
-                       204 / 255.0f, 1 / 255.0f, 2 / 255.0f, 3 / 255.0f, 4 / 255.0f};
+    expected.colors = {1,
+                       0,
+                       0,
+                       1,
+                       0,
+                       1,
+                       0,
+                       128 / 255.0f,
+                       0,
+                       0,
+                       1,
+                       0,
+                       51 / 255.0f,
+                       102 / 255.0f,
+                       153 / 255.0f,
+                       204 / 255.0f,
+                       1 / 255.0f,
+                       2 / 255.0f,
+                       3 / 255.0f,
+                       4 / 255.0f};
     expected.hasAlpha = true;
     // The quad and the pentagon as fans around their first corner.
     expected.triangles = {0, 1, 2, 0, 1, 2, 0, 2, 3, 0, 1, 2, 0, 2, 3, 0, 3, 4};
@@ -139,14 +157,22 @@ struct ScalarCase {
 TEST(PlyLoader, EveryScalarTypeInEveryFormat)
 {
     const ScalarCase cases[] = {
-        {"char", -128, -128, 0},         {"int8", 127, 127, 1},
-        {"uchar", 255, 255, 1},          {"uint8", 51, 51, 0.2f},
-        {"short", -32768, -32768, 0},    {"int16", 32767, 32767, 1},
-        {"ushort", 65535, 65535, 1},     {"uint16", 13107, 13107, 0.2f},
-        {"int", -2147483647, -2147483647.0f, 0}, {"int32", 2147483647, 2147483647.0f, 1},
-        {"uint", 4294967295.0, 4294967295.0f, 1}, {"uint32", 65536, 65536, 65536 / 4294967295.0f},
-        {"float", -1.5, -1.5f, -1.5f},   {"float32", 0.25, 0.25f, 0.25f},
-        {"double", 0.1, 0.1f, 0.1f},     {"float64", 1e30, 1e30f, 1e30f},
+        {"char", -128, -128, 0},
+        {"int8", 127, 127, 1},
+        {"uchar", 255, 255, 1},
+        {"uint8", 51, 51, 0.2f},
+        {"short", -32768, -32768, 0},
+        {"int16", 32767, 32767, 1},
+        {"ushort", 65535, 65535, 1},
+        {"uint16", 13107, 13107, 0.2f},
+        {"int", -2147483647, -2147483647.0f, 0},
+        {"int32", 2147483647, 2147483647.0f, 1},
+        {"uint", 4294967295.0, 4294967295.0f, 1},
+        {"uint32", 65536, 65536, 65536 / 4294967295.0f},
+        {"float", -1.5, -1.5f, -1.5f},
+        {"float32", 0.25, 0.25f, 0.25f},
+        {"double", 0.1, 0.1f, 0.1f},
+        {"float64", 1e30, 1e30f, 1e30f},
     };
     for (const ScalarCase& c : cases) {
         const PlySample sample({{"vertex",
@@ -173,7 +199,9 @@ TEST(PlyLoader, FindsPropertiesByNameAndSkipsTheRest)
          {Scalar("int", "flags"), Scalar("double", "nz"), Scalar("float", "z"), List("ushort", "uchar", "tags"),
           Scalar("float", "texture_v"), Scalar("float", "y"), Scalar("short", "ny"), Scalar("float", "x"),
           Scalar("float", "texture_u"), Scalar("uchar", "nx")},
-         {{7, 1, 3, 2, 9, 9, 0.75, 2, 0, 1, 0.25, 0}, {8, 0, 6, 0, 0.5, 5, 1, 4, 0.5, 1}, {9, 0, 9, 1, 1, 1, 8, 0, 7, 1, 0}}},
+         {{7, 1, 3, 2, 9, 9, 0.75, 2, 0, 1, 0.25, 0},
+          {8, 0, 6, 0, 0.5, 5, 1, 4, 0.5, 1},
+          {9, 0, 9, 1, 1, 1, 8, 0, 7, 1, 0}}},
         {"face",
          {Scalar("int", "id"), List("uchar", "float", "texcoord"), kIndices, Scalar("uchar", "flag")},
          {{5, 2, 0.5, 0.5, 3, 2, 1, 0, 1}}},
@@ -244,8 +272,8 @@ TEST(PlyLoader, AlphaInEveryBatch)
     for (const char* format : kFormats) {
         SCOPED_TRACE(format);
         for (const bool withAlpha : {false, true}) {
-            const PlyModel model =
-                LoadText(PlySample({{"vertex", withAlpha ? rgba : rgb, withAlpha ? translucent : opaque}}).Text(format));
+            const PlyModel model = LoadText(
+                PlySample({{"vertex", withAlpha ? rgba : rgb, withAlpha ? translucent : opaque}}).Text(format));
             ASSERT_EQ(model.colors.size(), 4 * kVertices);
             Floats expected;
             for (std::size_t i = 0; i < kVertices; ++i)
@@ -380,7 +408,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Face 0: vertex index 3 is out of range (the file has 3 vertices)"},
         FailureCase{"NegativeIndex", TriangleWith({{3, 0, -1, 2}}).Text("binary_little_endian"),
                     "Face 0: vertex index -1 is out of range"},
-        FailureCase{"IndexOutOfRangeInAPolygon", TriangleWith({{3, 0, 1, 2}, {4, 0, 1, 2, 3}}).Text("binary_little_endian"),
+        FailureCase{"IndexOutOfRangeInAPolygon",
+                    TriangleWith({{3, 0, 1, 2}, {4, 0, 1, 2, 3}}).Text("binary_little_endian"),
                     "Face 1: vertex index 3 is out of range"},
         FailureCase{"AsciiIndexOutOfRange", TriangleWith({{3, 0, 1, 2}, {3, 0, 1, 7}}).Text("ascii"),
                     "Face 1: vertex index 7 is out of range"},
@@ -393,7 +422,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TwoCorners", TriangleWith({{2, 0, 1}}).Text("binary_little_endian"),
                     "Face 0 has 2 corners (a face needs at least 3)"},
         FailureCase{"AsciiNoCorners", TriangleWith({{0}}).Text("ascii"), "Face 0 has 0 corners"},
-        FailureCase{"NegativeListCount", TriangleWith({{-3, 0, 1, 2}}, List("char", "int", "vertex_indices")).Text("binary_little_endian"),
+        FailureCase{"NegativeListCount",
+                    TriangleWith({{-3, 0, 1, 2}}, List("char", "int", "vertex_indices")).Text("binary_little_endian"),
                     "list 'vertex_indices' has a negative count"},
         FailureCase{"AsciiTruncatedFaces", kAsciiTriangle.substr(0, kAsciiTriangle.find("3 0 1 2")),
                     "The file ends inside element 'face' (record 0 of 1)", true},

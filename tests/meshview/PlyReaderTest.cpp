@@ -30,20 +30,17 @@ const std::string kHeaderStart = "ply\nformat ascii 1.0\n";
 // element.
 std::string header(std::uint64_t vertices, const Lines& properties, std::uint64_t faces)
 {
-    std::string text = kHeaderStart + "comment made by hand\nelement vertex " +
-                       std::to_string(vertices) + "\n";
+    std::string text = kHeaderStart + "comment made by hand\nelement vertex " + std::to_string(vertices) + "\n";
     for (const std::string& property : properties)
         text += property + "\n";
-    return text + "element face " + std::to_string(faces) +
-           "\nproperty list uchar int vertex_indices\nend_header\n";
+    return text + "element face " + std::to_string(faces) + "\nproperty list uchar int vertex_indices\nend_header\n";
 }
 
 const Lines kXyz = {"property float x", "property float y", "property float z"};
 const Lines kXyzNormal = {"property float x",  "property float y",  "property float z",
                           "property float nx", "property float ny", "property float nz"};
-const Lines kXyzNormalSt = {"property float x",  "property float y",  "property float z",
-                            "property float nx", "property float ny", "property float nz",
-                            "property float s",  "property float t"};
+const Lines kXyzNormalSt = {"property float x",  "property float y",  "property float z", "property float nx",
+                            "property float ny", "property float nz", "property float s", "property float t"};
 
 struct LoadResult {
     std::unique_ptr<Mesh> mesh = std::make_unique<Mesh>();
@@ -100,15 +97,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailingCase{"EmptyFile", "", "Mesh::LoadPly - Not a PLY file", {}},
         FailingCase{"UpperCaseMagic", "PLY\nformat ascii 1.0\n", "Mesh::LoadPly - Not a PLY file", {}},
-        FailingCase{"CrLfLineEnds", "ply\r\nformat ascii 1.0\r\nelement vertex 0\r\nend_header\r\n",
-                    "Mesh::LoadPly - Not a PLY file", {}},
+        FailingCase{"CrLfLineEnds",
+                    "ply\r\nformat ascii 1.0\r\nelement vertex 0\r\nend_header\r\n",
+                    "Mesh::LoadPly - Not a PLY file",
+                    {}},
         FailingCase{"MagicOnly", "ply", "Mesh::LoadPly - Not an ASCII PLY file", {}},
-        FailingCase{"BinaryFormat", "ply\nformat binary_little_endian 1.0\nelement vertex 0\n",
-                    "Mesh::LoadPly - Not an ASCII PLY file", {}},
-        FailingCase{"OtherAsciiVersion", "ply\nformat ascii 2.0\n",
-                    "Mesh::LoadPly - Not an ASCII PLY file", {}},
-        FailingCase{"TrailingBlankOnFormatLine", "ply\nformat ascii 1.0 \nelement vertex 0\n",
-                    "Mesh::LoadPly - Not an ASCII PLY file", {}},
+        FailingCase{"BinaryFormat",
+                    "ply\nformat binary_little_endian 1.0\nelement vertex 0\n",
+                    "Mesh::LoadPly - Not an ASCII PLY file",
+                    {}},
+        FailingCase{"OtherAsciiVersion", "ply\nformat ascii 2.0\n", "Mesh::LoadPly - Not an ASCII PLY file", {}},
+        FailingCase{"TrailingBlankOnFormatLine",
+                    "ply\nformat ascii 1.0 \nelement vertex 0\n",
+                    "Mesh::LoadPly - Not an ASCII PLY file",
+                    {}},
         FailingCase{"QuadAfterTriangles", header(3, kXyz, 2) + kTriangleVertices + "3 0 1 2\n4 0 1 2 0\n",
                     "Mesh::LoadPly - Not a triangular face", kTwoFacesCounts},
         FailingCase{"BlankFaceLine", header(3, kXyz, 1) + kTriangleVertices + "\n",
@@ -117,10 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "Mesh::LoadPly - Index out of range", kTriangleCounts},
         FailingCase{"NegativeIndex", header(3, kXyz, 1) + kTriangleVertices + "3 -1 1 2\n",
                     "Mesh::LoadPly - Index out of range", kTriangleCounts},
-        FailingCase{"IndexIntoEmptyVertexList", header(0, kXyz, 1) + "3 0 0 0\n",
+        FailingCase{"IndexIntoEmptyVertexList",
+                    header(0, kXyz, 1) + "3 0 0 0\n",
                     "Mesh::LoadPly - Index out of range",
                     {"Vertices: 0", "Properties: 3", "Triangles: 1"}},
-        FailingCase{"FewerVertexLinesThanDeclared", header(4, kXyz, 0) + kTriangleVertices,
+        FailingCase{"FewerVertexLinesThanDeclared",
+                    header(4, kXyz, 0) + kTriangleVertices,
                     "Mesh::LoadPly - Unexpected end of file",
                     {"Vertices: 4", "Properties: 3", "Triangles: 0"}},
         FailingCase{"FewerFaceLinesThanDeclared", header(3, kXyz, 2) + kTriangleVertices + "3 0 1 2\n",
@@ -131,24 +135,24 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Vertices: 3", "Properties: 1", "Triangles: 1"}},
         FailingCase{"NoFaceElement",
                     kHeaderStart + "element vertex 3\nproperty float x\nend_header\n" + kTriangleVertices,
-                    "Mesh::LoadPly - Unexpected end of file", {"Vertices: 3", "Properties: 1"}},
+                    "Mesh::LoadPly - Unexpected end of file",
+                    {"Vertices: 3", "Properties: 1"}},
         FailingCase{"NegativeVertexCount",
-                    kHeaderStart + "element vertex -1\nproperty float x\nelement face 0\nend_header\n" +
-                        kTriangleVertices,
+                    kHeaderStart + "element vertex -1\nproperty float x\nelement face 0\nend_header\n"
+                        + kTriangleVertices,
                     "Mesh::LoadPly - Unexpected end of file",
                     {"Vertices: 18446744073709551615", "Properties: 1", "Triangles: 0"}},
         FailingCase{"HugeVertexCountWithEightProperties",
-                    header(4000000000, kXyzNormalSt, 0) +
-                        "0 0 0 0 0 1 0 0\n",
+                    header(4000000000, kXyzNormalSt, 0) + "0 0 0 0 0 1 0 0\n",
                     "Mesh::LoadPly - Unexpected end of file",
                     {"Vertices: 4000000000", "Properties: 8", "Triangles: 0"}},
         FailingCase{"LongFirstLine", std::string((16 << 20) + 1, 'p'), kLongLine, {}},
         FailingCase{"LongHeaderLine", kHeaderStart + "comment " + std::string(16 << 20, 'c') + "\n", kLongLine, {}},
-        FailingCase{"LongBodyLine", header(3, kXyz, 1) + "0 0 0" + std::string(16 << 20, ' ') + "\n",
-                    kLongLine, kTriangleCounts},
+        FailingCase{"LongBodyLine", header(3, kXyz, 1) + "0 0 0" + std::string(16 << 20, ' ') + "\n", kLongLine,
+                    kTriangleCounts},
         FailingCase{"NegativeFaceCount",
-                    kHeaderStart + "element vertex 3\nproperty float x\nelement face -1\nend_header\n" +
-                        kTriangleVertices + "3 0 1 2\n",
+                    kHeaderStart + "element vertex 3\nproperty float x\nelement face -1\nend_header\n"
+                        + kTriangleVertices + "3 0 1 2\n",
                     "Mesh::LoadPly - Unexpected end of file",
                     {"Vertices: 3", "Properties: 1", "Triangles: 18446744073709551615"}}),
     [](const ::testing::TestParamInfo<FailingCase>& info) { return std::string(info.param.name); });
@@ -201,6 +205,8 @@ std::unique_ptr<Floats> floats(Floats values) { return std::make_unique<Floats>(
 
 std::vector<const ReadCase*> readCases()
 {
+    // One case a few lines, laid out by hand as a table.
+    // clang-format off
     static const ReadCase cases[] = {
         {"PositionsOnly", header(3, kXyz, 1) + kTriangleVertices + "3 0 1 2\n", kTriangleCounts,
          {0, 0, 0, 1, 0, 0, 0, 1, 0}, nullptr, nullptr, {0, 1, 2}},
@@ -256,6 +262,7 @@ std::vector<const ReadCase*> readCases()
          {"Vertices: 3", "Properties: 3", "Triangles: 3"},
          {0, 0, 0, 1, 0, 0, 0, 1, 0}, nullptr, nullptr, {2, 1, 0, 2, 0, 0, 1, 0, 0}},
     };
+    // clang-format on
     std::vector<const ReadCase*> pointers;
     for (const ReadCase& c : cases)
         pointers.push_back(&c);
@@ -346,7 +353,8 @@ TEST(MeshConstruction, ReadErrorsPassThroughAfterTheLoadingLine)
         Lines out;
     } cases[] = {
         {missing, "Mesh::LoadPly - No such file!", {"Mesh: Loading " + missing}},
-        {quad, "Mesh::LoadPly - Not a triangular face",
+        {quad,
+         "Mesh::LoadPly - Not a triangular face",
          {"Mesh: Loading " + quad, "Vertices: 4", "Properties: 3", "Triangles: 1"}},
     };
     for (const auto& c : cases) {

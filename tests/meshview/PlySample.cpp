@@ -26,8 +26,7 @@ bool IsFloat(const std::string& type)
 
 bool IsSigned(const std::string& type)
 {
-    return type == "char" || type == "int8" || type == "short" || type == "int16" || type == "int" ||
-           type == "int32";
+    return type == "char" || type == "int8" || type == "short" || type == "int16" || type == "int" || type == "int32";
 }
 
 std::string Bytes(double value, const std::string& type, bool bigEndian)
@@ -68,8 +67,8 @@ std::string PlySample::Text(const std::string& format, const std::string& lineEn
     for (const PlySampleElement& element : m_elements) {
         text += "element " + element.name + " " + std::to_string(element.records.size()) + lineEnd;
         for (const PlySampleProperty& property : element.properties)
-            text += "property " + (property.countType.empty() ? "" : "list " + property.countType + " ") +
-                    property.type + " " + property.name + lineEnd;
+            text += "property " + (property.countType.empty() ? "" : "list " + property.countType + " ") + property.type
+                    + " " + property.name + lineEnd;
     }
     text += "end_header" + lineEnd;
     const bool ascii = format == "ascii";

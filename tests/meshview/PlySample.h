@@ -8,7 +8,7 @@
 // so that tests can give the reader the same content as text and as bytes
 // of either order.
 struct PlySampleProperty {
-    std::string type;       // "float", "uchar", "int16", ...
+    std::string type;  // "float", "uchar", "int16", ...
     std::string name;
     std::string countType;  // empty for a scalar; the count's type of a list
 };

@@ -233,7 +233,12 @@ TEST_F(SceneTest, ProjectionChangeUsesTheScreenAspect)
 
 // Colours of the six faces, as drawCube gives them.
 const std::array<std::array<float, 3>, 6> kFaceColours = {{
-    {0, 1, 0}, {1, 0.5f, 0}, {1, 0, 0}, {1, 1, 0}, {0.5f, 0.5f, 0.5f}, {1, 0, 1},
+    {0, 1, 0},
+    {1, 0.5f, 0},
+    {1, 0, 0},
+    {1, 1, 0},
+    {0.5f, 0.5f, 0.5f},
+    {1, 0, 1},
 }};
 
 // Index of the face colour a lit pixel shows (lighting scales a colour, the

@@ -69,10 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 0}},
         // Models measured in tiny or huge units: the squared length of their
         // area-weighted sums leaves float's range, the direction must not.
-        NormalsCase{"TinyModelGetsUnitNormals", {0, 0, 0, 1e-12f, 0, 0, 0, 1e-12f, 0}, {0, 1, 2},
-                    {0, 0, 1, 0, 0, 1, 0, 0, 1}},
-        NormalsCase{"HugeModelGetsUnitNormals", {0, 0, 0, 1e15f, 0, 0, 0, 1e15f, 0}, {0, 1, 2},
-                    {0, 0, 1, 0, 0, 1, 0, 0, 1}}),
+        NormalsCase{
+            "TinyModelGetsUnitNormals", {0, 0, 0, 1e-12f, 0, 0, 0, 1e-12f, 0}, {0, 1, 2}, {0, 0, 1, 0, 0, 1, 0, 0, 1}},
+        NormalsCase{
+            "HugeModelGetsUnitNormals", {0, 0, 0, 1e15f, 0, 0, 0, 1e15f, 0}, {0, 1, 2}, {0, 0, 1, 0, 0, 1, 0, 0, 1}}),
     [](const ::testing::TestParamInfo<NormalsCase>& info) { return info.param.name; });
 
 }  // namespace

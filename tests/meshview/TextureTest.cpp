@@ -125,8 +125,8 @@ SDL_Surface* makeSurface(const SurfaceCase& c, Bytes& storage)
         for (int x = 0; x < kWidth; ++x) {
             const Rgba s = sourceColour(x, y);
             const Uint32 value = SDL_MapRGBA(surface->format, s.r, s.g, s.b, s.a);
-            std::uint8_t* p = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch
-                + x * surface->format->BytesPerPixel;
+            std::uint8_t* p =
+                static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
             for (int b = 0; b < surface->format->BytesPerPixel; ++b)
                 p[b] = std::uint8_t(value >> (8 * b));  // little-endian pixel storage
         }
@@ -153,9 +153,9 @@ TEST_F(TextureTest, SurfacesOfOtherLayoutsAreConvertedBeforeUpload)
             EXPECT_EQ(GlWindow::getInteger(GL_ACTIVE_TEXTURE), GL_TEXTURE2) << c.name;
             EXPECT_EQ(GLuint(GlWindow::getInteger(GL_TEXTURE_BINDING_2D)), texture.showID(0)) << c.name;
             EXPECT_EQ(GlWindow::boundTextureFormat(), c.amask ? GL_RGBA8 : GL_RGB8) << c.name;
-            expectPixels(boundPixels(kWidth, kHeight),
-                         [&c](int x, int y) { return c.amask ? sourceColour(x, y) : opaque(sourceColour(x, y)); },
-                         c.name);
+            expectPixels(
+                boundPixels(kWidth, kHeight),
+                [&c](int x, int y) { return c.amask ? sourceColour(x, y) : opaque(sourceColour(x, y)); }, c.name);
         }
         SDL_FreeSurface(surface);
     }

@@ -36,10 +36,10 @@ TEST(TrianglePreview, EveryKthTriangleComesFirstAndNoneIsLost)
         std::size_t preview;
         std::vector<std::uint32_t> order;
     } cases[] = {
-        {10, 4, 4, {0, 3, 6, 9, 1, 2, 4, 5, 7, 8}},   // step 3
-        {10, 5, 5, {0, 2, 4, 6, 8, 1, 3, 5, 7, 9}},   // step 2
-        {7, 1, 1, {0, 1, 2, 3, 4, 5, 6}},             // step 7: only the first
-        {6, 6, 6, {0, 1, 2, 3, 4, 5}},                // within budget: untouched
+        {10, 4, 4, {0, 3, 6, 9, 1, 2, 4, 5, 7, 8}},  // step 3
+        {10, 5, 5, {0, 2, 4, 6, 8, 1, 3, 5, 7, 9}},  // step 2
+        {7, 1, 1, {0, 1, 2, 3, 4, 5, 6}},            // step 7: only the first
+        {6, 6, 6, {0, 1, 2, 3, 4, 5}},               // within budget: untouched
         {6, 100, 6, {0, 1, 2, 3, 4, 5}},
         {0, 10, 0, {}},
     };

@@ -162,17 +162,16 @@ protected:
     void SetUp() override
     {
         GlFixture::SetUp();
-        std::vector<float> positions = {-1, -1, 0, 0, -1, 0, -1, 0, 0,
-                                        0.1f, 0.1f, 0, 1, 0.1f, 0, 0.1f, 1, 0};
+        std::vector<float> positions = {-1, -1, 0, 0, -1, 0, -1, 0, 0, 0.1f, 0.1f, 0, 1, 0.1f, 0, 0.1f, 1, 0};
         std::vector<float> normals = {1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0};
         std::vector<GLuint> indices = {3, 4, 5, 0, 1, 2};
         vbo.SetVertices(6, positions.data());
         vbo.SetNormals(6, normals.data());
         vbo.SetIndices(6, indices.data());
-        program = buildProgram(
-            "#version 110\nattribute vec3 Vertex;\nattribute vec3 Normal;\nvarying vec3 colour;\n"
-            "void main() { colour = Normal; gl_Position = vec4(Vertex, 1.0); }\n",
-            "#version 110\nvarying vec3 colour;\nvoid main() { gl_FragColor = vec4(colour, 1.0); }\n");
+        program =
+            buildProgram("#version 110\nattribute vec3 Vertex;\nattribute vec3 Normal;\nvarying vec3 colour;\n"
+                         "void main() { colour = Normal; gl_Position = vec4(Vertex, 1.0); }\n",
+                         "#version 110\nvarying vec3 colour;\nvoid main() { gl_FragColor = vec4(colour, 1.0); }\n");
         glUseProgram(program);
         // The location requests take effect at the next link.
         vbo.Bind();
@@ -269,10 +268,10 @@ TEST_F(VboDrawing, DrawPointsDrawsTheVerticesAlone)
 
 TEST_F(GlFixture, ColorsFeedLocationFour)
 {
-    const GLuint program = buildProgram(
-        "#version 110\nattribute vec3 Vertex;\nattribute vec4 Color;\nvarying vec4 colour;\n"
-        "void main() { colour = Color; gl_Position = vec4(Vertex, 1.0); }\n",
-        "#version 110\nvarying vec4 colour;\nvoid main() { gl_FragColor = colour; }\n");
+    const GLuint program =
+        buildProgram("#version 110\nattribute vec3 Vertex;\nattribute vec4 Color;\nvarying vec4 colour;\n"
+                     "void main() { colour = Color; gl_Position = vec4(Vertex, 1.0); }\n",
+                     "#version 110\nvarying vec4 colour;\nvoid main() { gl_FragColor = colour; }\n");
     std::vector<float> positions = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
     std::vector<float> colours = {0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1};
     VBO vbo;

@@ -12,8 +12,7 @@ void keepBackBuffer(const GlWindow& window)
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::filesystem::path dir = "gl-failures";
     std::filesystem::create_directories(dir);
-    const std::filesystem::path file =
-        dir / (std::string(info->test_suite_name()) + "." + info->name() + ".png");
+    const std::filesystem::path file = dir / (std::string(info->test_suite_name()) + "." + info->name() + ".png");
     try {
         window.savePng(file.string());
         std::cout << "Back buffer saved to " << std::filesystem::absolute(file).string() << std::endl;
@@ -22,7 +21,7 @@ void keepBackBuffer(const GlWindow& window)
     }
 }
 
-} // namespace
+}  // namespace
 
 void GlTest::SetUp()
 {

@@ -26,7 +26,7 @@ void requestBuffers()
     throw std::runtime_error("GlWindow: " + reason);
 }
 
-} // namespace
+}  // namespace
 
 GlWindow::GlWindow(int width, int height) : m_width(width), m_height(height)
 {

@@ -16,12 +16,11 @@ namespace {
     throw std::runtime_error("PngImage: cannot " + what + " " + path);
 }
 
-} // namespace
+}  // namespace
 
 PngImage::PngImage(int width, int height)
     : m_width(width), m_height(height), m_rgba(static_cast<std::size_t>(width) * height * 4, 0)
-{
-}
+{}
 
 PngImage::PngImage(int width, int height, std::vector<std::uint8_t> rgba)
     : m_width(width), m_height(height), m_rgba(std::move(rgba))
@@ -64,8 +63,8 @@ PngImage PngImage::decode(const std::string& path)
     }
     png_init_io(png, file.get());
     png_read_info(png, info);
-    const bool alpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0
-        || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool alpha =
+        (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
@@ -73,8 +72,8 @@ PngImage PngImage::decode(const std::string& path)
         png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    result = PngImage(static_cast<int>(png_get_image_width(png, info)),
-                      static_cast<int>(png_get_image_height(png, info)));
+    result =
+        PngImage(static_cast<int>(png_get_image_width(png, info)), static_cast<int>(png_get_image_height(png, info)));
     for (int y = 0; y < result.m_height; ++y)
         rows.push_back(result.m_rgba.data() + result.offset(0, y));
     png_read_image(png, rows.data());

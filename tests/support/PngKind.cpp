@@ -13,8 +13,9 @@ using Samples = std::vector<std::uint16_t>;
 // wrong byte is caught.
 std::uint16_t sampleAt(int x, int y, int channel, unsigned maxValue)
 {
-    const unsigned mixed = (static_cast<unsigned>(x) * 37u + static_cast<unsigned>(y) * 91u
-                            + static_cast<unsigned>(channel) * 53u + 11u) * 2654435761u;
+    const unsigned mixed =
+        (static_cast<unsigned>(x) * 37u + static_cast<unsigned>(y) * 91u + static_cast<unsigned>(channel) * 53u + 11u)
+        * 2654435761u;
     return static_cast<std::uint16_t>((mixed >> 8) % (maxValue + 1u));
 }
 
@@ -60,6 +61,8 @@ PngKind kind(const std::string& name, std::function<PngWriter()> writer) { retur
 
 std::vector<PngKind> makeKinds()
 {
+    // One kind a line reads as a table.
+    // clang-format off
     return {
         kind("Palette8", [] { return paletted({5, 3, PNG_COLOR_TYPE_PALETTE, 8}); }),
         kind("Palette4", [] { return paletted({7, 3, PNG_COLOR_TYPE_PALETTE, 4}); }),
@@ -93,6 +96,7 @@ std::vector<PngKind> makeKinds()
         kind("Palette8Interlaced", [] { return paletted({13, 9, PNG_COLOR_TYPE_PALETTE, 8}).interlaced(); }),
         kind("Grey1Interlaced", [] { return filled({11, 9, PNG_COLOR_TYPE_GRAY, 1}).interlaced(); }),
     };
+    // clang-format on
 }
 
 }  // namespace
@@ -114,20 +118,20 @@ std::string rgbaText(const PngImage::Rgba& p)
 
 }  // namespace
 
-::testing::AssertionResult TexelsMatch(const PngImage& texels, const PngImage& decoded,
-                                       const std::function<bool(const PngImage::Rgba& got,
-                                                                const PngImage::Rgba& want)>& matches)
+::testing::AssertionResult TexelsMatch(
+    const PngImage& texels, const PngImage& decoded,
+    const std::function<bool(const PngImage::Rgba& got, const PngImage::Rgba& want)>& matches)
 {
     if (texels.width() != decoded.width() || texels.height() != decoded.height())
-        return ::testing::AssertionFailure() << "texture is " << texels.width() << "x" << texels.height()
-                                             << ", image " << decoded.width() << "x" << decoded.height();
+        return ::testing::AssertionFailure() << "texture is " << texels.width() << "x" << texels.height() << ", image "
+                                             << decoded.width() << "x" << decoded.height();
     for (int y = 0; y < decoded.height(); ++y)
         for (int x = 0; x < decoded.width(); ++x) {
             const PngImage::Rgba got = texels.pixel(x, y);
             const PngImage::Rgba want = decoded.pixel(x, y);
             if (!matches(got, want))
-                return ::testing::AssertionFailure() << x << "," << y << ": got " << rgbaText(got) << ", want "
-                                                     << rgbaText(want);
+                return ::testing::AssertionFailure()
+                       << x << "," << y << ": got " << rgbaText(got) << ", want " << rgbaText(want);
         }
     return ::testing::AssertionSuccess();
 }

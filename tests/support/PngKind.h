@@ -26,8 +26,8 @@ std::ostream& operator<<(std::ostream& out, const PngKind& kind);
 
 // Texels read back from GL against the decoded file, pixel by pixel; the
 // first pixel where `matches(got, want)` is false is named in the failure.
-::testing::AssertionResult TexelsMatch(const PngImage& texels, const PngImage& decoded,
-                                       const std::function<bool(const PngImage::Rgba& got,
-                                                                const PngImage::Rgba& want)>& matches);
+::testing::AssertionResult TexelsMatch(
+    const PngImage& texels, const PngImage& decoded,
+    const std::function<bool(const PngImage::Rgba& got, const PngImage::Rgba& want)>& matches);
 
 #endif

@@ -8,8 +8,7 @@
 
 PngWriter::PngWriter(int width, int height, int colourType, int bitDepth)
     : m_width(width), m_height(height), m_colourType(colourType), m_bitDepth(bitDepth)
-{
-}
+{}
 
 PngWriter& PngWriter::samples(std::vector<std::uint16_t> values)
 {
@@ -118,13 +117,13 @@ void PngWriter::write(const std::string& path) const
     }
     png_init_io(png, file.get());
     png_set_IHDR(png, info, m_width, m_height, m_bitDepth, m_colourType,
-                 m_interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 m_interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty())
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     if (!m_paletteAlpha.empty())
-        png_set_tRNS(png, info, const_cast<png_bytep>(m_paletteAlpha.data()),
-                     static_cast<int>(m_paletteAlpha.size()), nullptr);
+        png_set_tRNS(png, info, const_cast<png_bytep>(m_paletteAlpha.data()), static_cast<int>(m_paletteAlpha.size()),
+                     nullptr);
     else if (m_hasTransparentColour)
         png_set_tRNS(png, info, nullptr, 0, &transparent);
     png_write_info(png, info);

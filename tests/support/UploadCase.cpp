@@ -27,8 +27,9 @@ PngImage UploadCase::image() const
     PngImage image(width, kHeight);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, {std::uint8_t(30 * x + 11), std::uint8_t(80 * y + 7), std::uint8_t(250 - 20 * x - 40 * y),
-                                  std::uint8_t(channels == 4 ? 255 - 25 * x - 10 * y : 255)});
+            image.setPixel(x, y,
+                           {std::uint8_t(30 * x + 11), std::uint8_t(80 * y + 7), std::uint8_t(250 - 20 * x - 40 * y),
+                            std::uint8_t(channels == 4 ? 255 - 25 * x - 10 * y : 255)});
     return image;
 }
 
@@ -48,6 +49,5 @@ void UploadCase::writePng(const std::string& path) const
 
 std::ostream& operator<<(std::ostream& out, const UploadCase& c)
 {
-    return out << (c.channels == 4 ? "RGBA" : "RGB") << ", width " << c.width << ", unpack alignment "
-               << c.alignment;
+    return out << (c.channels == 4 ? "RGBA" : "RGB") << ", width " << c.width << ", unpack alignment " << c.alignment;
 }

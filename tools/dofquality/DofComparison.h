@@ -38,8 +38,8 @@ private:
     int m_frame;
     LensAperture::Lens m_lens;
     float m_maxCoC;
-    double m_largestCoC = 0;     // px, uncapped, over the pinhole view
-    double m_cappedShare = 0;    // share of pixels whose blur the cap cuts
+    double m_largestCoC = 0;   // px, uncapped, over the pinhole view
+    double m_cappedShare = 0;  // share of pixels whose blur the cap cuts
     RgbImage m_reference, m_demoImage, m_pinholeImage;
     ImageMetrics::Mask m_band;
     Figures m_demo{}, m_pinhole{};

@@ -36,8 +36,8 @@ void DofRenderer::runTo(int frame)
         // The shell passes the time since start-up, in milliseconds / 100000.
         m_scene.prepare(float((m_frame + 1) * kFramePeriodMs / 100000.0));
         m_scene.advanceFrame();
-        m_viewpoint.capture({m_scene.perspective(), m_scene.windowWidth(), m_scene.windowHeight(),
-                             m_scene.focusDistance()});
+        m_viewpoint.capture(
+            {m_scene.perspective(), m_scene.windowWidth(), m_scene.windowHeight(), m_scene.focusDistance()});
     }
 }
 

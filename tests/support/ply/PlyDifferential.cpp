@@ -63,9 +63,8 @@ bool SameArray(const std::optional<std::vector<T>>& a, const std::optional<std::
 
 bool SameContent(const PlyContent& a, const PlyContent& b)
 {
-    return a.numVertices == b.numVertices && a.numTriangles == b.numTriangles &&
-           SameArray(a.vertices, b.vertices) && SameArray(a.normals, b.normals) &&
-           SameArray(a.texCoords, b.texCoords) && SameArray(a.indices, b.indices);
+    return a.numVertices == b.numVertices && a.numTriangles == b.numTriangles && SameArray(a.vertices, b.vertices)
+           && SameArray(a.normals, b.normals) && SameArray(a.texCoords, b.texCoords) && SameArray(a.indices, b.indices);
 }
 
 enum class Kind { Float, Int, Index, Count };
@@ -196,8 +195,8 @@ std::string PlyDifferential::CompareLine(std::string_view line)
         const auto fast = ReadValues<LineParser>(line, kReadOrders[i]);
         const auto reference = ReadValues<StreamLineParser>(line, kReadOrders[i]);
         if (fast != reference)
-            return "line \"" + Escaped(line) + "\", read order " + std::to_string(i) + ":" + Show(fast) +
-                   " vs" + Show(reference);
+            return "line \"" + Escaped(line) + "\", read order " + std::to_string(i) + ":" + Show(fast) + " vs"
+                   + Show(reference);
     }
     return "";
 }
@@ -212,8 +211,8 @@ std::string PlyDifferential::CompareLineSplitting(const std::string& text, std::
     const std::vector<std::string> referenceLines = SplitLines(reference);
     if (fastLines == referenceLines)
         return "";
-    return "text \"" + Escaped(text) + "\" in blocks of " + std::to_string(blockSize) + ": " +
-           std::to_string(fastLines.size()) + " vs " + std::to_string(referenceLines.size()) + " lines";
+    return "text \"" + Escaped(text) + "\" in blocks of " + std::to_string(blockSize) + ": "
+           + std::to_string(fastLines.size()) + " vs " + std::to_string(referenceLines.size()) + " lines";
 }
 
 std::string Escaped(std::string_view text)
