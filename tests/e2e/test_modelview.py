@@ -237,11 +237,13 @@ class ModelViewTest(e2e.ProgramTestCase):
     def test_unreadable_image_leaves_the_model_untextured(self):
         image = self.write("broken.png", b"not an image at all")
         program = self.show(CAT, image)
+        # Standard error is read apart from standard output: its line may
+        # come in after "Init OK!".
+        program.wait_for_line(lambda text: image in text, stream="err")
+        self.assertNotEqual(self.still(program).pixel(400, 300), BACKGROUND)
         err = program.texts("err")
         self.assertEqual(len(err), 1, err)
-        self.assertIn(image, err[0])
         self.assertIn("untextured", err[0])
-        self.assertNotEqual(self.still(program).pixel(400, 300), BACKGROUND)
         program.key("Escape")
         self.assertEqual(program.wait_exit(), 0)
 
