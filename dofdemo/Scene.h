@@ -48,10 +48,13 @@ public:
     // The frame's state without drawing: projection and view, the demo
     // timeline, the frame counter and the demo camera's step.
     void advanceFrame();
-    // Lit scene into the framebuffer, as seen by the matrices that the last
-    // advanceFrame() left in projm and viewm, or by those of the view hook.
+    // Lit scene into the framebuffer, as seen by projm and viewm as they
+    // stand (advanceFrame() sets them; drawDepthOfFieldPass() leaves both at
+    // the identity, so drawing the scene pass again after it needs a new
+    // advanceFrame()), or by the matrices of the view hook.
     void drawScenePass();
-    // Blurs the framebuffer's images onto the window.
+    // Blurs the framebuffer's images onto the window; loads the identity
+    // into projm and viewm.
     void drawDepthOfFieldPass();
     // A hook that chooses the scene pass's viewpoint and moves the light
     // into it, or nullptr (the default) for the frame's own view. The caller
