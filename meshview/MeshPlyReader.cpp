@@ -99,7 +99,7 @@ std::vector<T>& Create(std::optional<std::vector<T>>& array, std::size_t reserve
 {
     array.emplace();
     array->reserve(reserved);
-    HugePages::Advise(array->data(), array->capacity() * sizeof(T));
+    AdviseHugePages(array->data(), array->capacity() * sizeof(T));
     return *array;
 }
 

@@ -11,7 +11,7 @@ void PlyFaces::Reserve(std::uint64_t faces, std::int64_t bytesLeft, std::uint64_
     const std::uint64_t kUnknownSizeFaces = std::uint64_t(1) << 16;
     const std::uint64_t fit = bytesLeft < 0 ? kUnknownSizeFaces : std::uint64_t(bytesLeft) / smallestFace;
     m_triangles.reserve(3 * static_cast<std::size_t>(std::min(faces, fit)));
-    HugePages::Advise(m_triangles.data(), m_triangles.capacity() * sizeof(std::uint32_t));
+    AdviseHugePages(m_triangles.data(), m_triangles.capacity() * sizeof(std::uint32_t));
 }
 
 void PlyFaces::Begin(std::uint64_t face, std::uint64_t corners)

@@ -70,7 +70,7 @@ void PlyVertexLayout::Reserve(PlyModel& model, std::size_t vertices) const
     for (auto array : m_arrays) {
         std::vector<float>& values = model.*array;
         values.reserve(vertices * StrideOf(array));
-        HugePages::Advise(values.data(), values.capacity() * sizeof(float));
+        AdviseHugePages(values.data(), values.capacity() * sizeof(float));
     }
 }
 
@@ -84,7 +84,7 @@ void PlyVertexLayout::Resize(PlyModel& model, std::size_t vertices) const
         const std::size_t oldSize = values.size();
         values.resize(vertices * StrideOf(array));
         if (values.data() != before)
-            HugePages::Advise(values.data(), values.capacity() * sizeof(float));
+            AdviseHugePages(values.data(), values.capacity() * sizeof(float));
         if (array == &PlyModel::colors && !m_hasAlpha)
             for (std::size_t alpha = oldSize + 3; alpha < values.size(); alpha += 4)
                 values[alpha] = 1.0f;
