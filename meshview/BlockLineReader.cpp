@@ -27,7 +27,7 @@ bool BlockLineReader::Next(std::string_view& line)
         if (!m_blocks.Refill())
             return LastLine(line);
     }
-    throw LineTooLong("Line longer than " + std::to_string(m_maxLineBytes) + " bytes");
+    throw LineTooLong(TooLongText(m_maxLineBytes));
 }
 
 // What is left without a line feed at the end of the stream.
@@ -38,4 +38,9 @@ bool BlockLineReader::LastLine(std::string_view& line)
     line = std::string_view(m_blocks.Data(), m_blocks.Available());
     m_blocks.Consume(line.size());
     return true;
+}
+
+std::string BlockLineReader::TooLongText(std::size_t maxLineBytes)
+{
+    return "Line longer than " + std::to_string(maxLineBytes) + " bytes";
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <istream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 // Hands out the lines of what is left of a stream, read in large blocks.
@@ -24,6 +25,8 @@ public:
     // No line, and so no buffer, grows beyond this: a file without line
     // feeds (or an endless device) cannot fill the memory.
     static constexpr std::size_t kMaxLineBytes = std::size_t(16) << 20;
+    // What LineTooLong says, for a reader with a line loop of its own.
+    static std::string TooLongText(std::size_t maxLineBytes);
 
     // Blocks are at most blockSize bytes; a longer line grows the buffer up
     // to the line bound.

@@ -34,8 +34,7 @@ void GetLine(std::istream& file, std::string& line)
         if (c == '\n')
             return;
         if (line.size() == BlockLineReader::kMaxLineBytes)
-            throw std::domain_error("Mesh::LoadPly - Line longer than " + std::to_string(BlockLineReader::kMaxLineBytes)
-                                    + " bytes");
+            throw std::domain_error("Mesh::LoadPly - " + BlockLineReader::TooLongText(BlockLineReader::kMaxLineBytes));
         line.push_back(static_cast<char>(c));
     }
 }
