@@ -1,5 +1,5 @@
-#ifndef CORVALE_MESHVIEW_BLOCKREADER_H
-#define CORVALE_MESHVIEW_BLOCKREADER_H
+#ifndef CORVALE_MODEL_BLOCKREADER_H
+#define CORVALE_MODEL_BLOCKREADER_H
 
 #include <cstddef>
 #include <cstdint>

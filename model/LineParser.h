@@ -1,5 +1,5 @@
-#ifndef CORVALE_MESHVIEW_LINEPARSER_H
-#define CORVALE_MESHVIEW_LINEPARSER_H
+#ifndef CORVALE_MODEL_LINEPARSER_H
+#define CORVALE_MODEL_LINEPARSER_H
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
-#ifndef CORVALE_MESHVIEW_PLYFACES_H
-#define CORVALE_MESHVIEW_PLYFACES_H
+#ifndef CORVALE_MODEL_PLYFACES_H
+#define CORVALE_MODEL_PLYFACES_H
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
-#ifndef CORVALE_MESHVIEW_HUGEPAGES_H
-#define CORVALE_MESHVIEW_HUGEPAGES_H
+#ifndef CORVALE_MODEL_HUGEPAGES_H
+#define CORVALE_MODEL_HUGEPAGES_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#ifndef CORVALE_MESHVIEW_PLYASCIIBODY_H
-#define CORVALE_MESHVIEW_PLYASCIIBODY_H
+#ifndef CORVALE_MODEL_PLYASCIIBODY_H
+#define CORVALE_MODEL_PLYASCIIBODY_H
 
 #include "LineParser.h"
 #include "PlyDescription.h"

@@ -1,5 +1,5 @@
-#ifndef CORVALE_MESHVIEW_PLYMODEL_H
-#define CORVALE_MESHVIEW_PLYMODEL_H
+#ifndef CORVALE_MODEL_PLYMODEL_H
+#define CORVALE_MODEL_PLYMODEL_H
 
 #include <cstddef>
 #include <cstdint>
