@@ -9,7 +9,7 @@
 #include "FrameSamples.h"
 #include "ModelScene.h"
 #include "ModelViewer.h"
-#include "PlyModel.h"
+#include "Model.h"
 #include "Shell.h"
 
 #include <SDL.h>
@@ -64,7 +64,7 @@ void measure(ModelScene& scene, int frames, bool moving)
 
 int run(const char* path, int frames)
 {
-    const PlyModel model = ModelViewer::Load(path);
+    const Model model = ModelViewer::Load(path);
     if (!Shell::InitVideo() || !Shell::OpenWindow(WindowSpec{kWidth, kHeight, false, 0}))
         return 1;
     {

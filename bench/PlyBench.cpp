@@ -89,7 +89,7 @@ std::int64_t Bytes(const std::vector<T>& array)
     return static_cast<std::int64_t>(array.size() * sizeof(T));
 }
 
-std::int64_t ArrayBytes(const PlyModel& model)
+std::int64_t ArrayBytes(const Model& model)
 {
     return Bytes(model.positions) + Bytes(model.normals) + Bytes(model.texCoords) + Bytes(model.colors)
            + Bytes(model.triangles);
@@ -163,7 +163,7 @@ void BM_PlyLoader(benchmark::State& state)
     MeasurePeak(state, fileBytes, [&] { return ArrayBytes(PlyLoader::Load(path)); });
     std::size_t vertices = 0;
     for (auto _ : state) {
-        const PlyModel model = PlyLoader::Load(path);
+        const Model model = PlyLoader::Load(path);
         vertices = model.vertexCount;
         benchmark::DoNotOptimize(model.positions.data());
     }

@@ -17,7 +17,7 @@ bool Fits(const std::vector<float>& array, std::size_t perVertex, std::size_t ve
     return array.empty() || array.size() == perVertex * vertices;
 }
 
-bool Consistent(const PlyModel& model)
+bool Consistent(const Model& model)
 {
     const std::size_t n = model.vertexCount;
     if (model.positions.size() != 3 * n || !Fits(model.normals, 3, n) || !Fits(model.texCoords, 2, n)

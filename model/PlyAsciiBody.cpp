@@ -18,7 +18,7 @@ std::string LineNumber(std::uint64_t line) { return "Line " + std::to_string(lin
 
 }  // namespace
 
-void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model)
+void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, Model& model)
 {
     model.vertexCount = static_cast<std::size_t>(vertex.count);
     if (m_lines.Blocks().BytesLeft() >= 0)  // the count has been checked against the size
@@ -43,7 +43,7 @@ void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout&
 }
 
 void PlyAsciiBody::ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount,
-                             PlyModel& model)
+                             Model& model)
 {
     PlyFaces faces(vertexCount, model.triangles);
     faces.Reserve(face.count, m_lines.Blocks().BytesLeft(), 8);

@@ -3,7 +3,7 @@
 
 #include "LineParser.h"
 #include "PlyDescription.h"
-#include "PlyModel.h"
+#include "Model.h"
 #include "PlyVertexLayout.h"
 
 #include <cstddef>
@@ -22,8 +22,8 @@ public:
     // declared counts are trusted as PlyBinaryBody trusts them.
     PlyAsciiBody(BlockLineReader& lines, std::size_t headerLines) : m_lines(lines), m_line(headerLines) {}
 
-    void ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model);
-    void ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount, PlyModel& model);
+    void ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, Model& model);
+    void ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount, Model& model);
     void Skip(const PlyElement& element);
 
 private:

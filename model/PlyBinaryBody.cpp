@@ -143,7 +143,7 @@ struct PlyBinaryBody<Swap>::Slot {
 };
 
 template <bool Swap>
-void PlyBinaryBody<Swap>::ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model)
+void PlyBinaryBody<Swap>::ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, Model& model)
 {
     model.vertexCount = static_cast<std::size_t>(vertex.count);
     if (m_blocks.BytesLeft() >= 0)  // the count has been checked against the size
@@ -177,7 +177,7 @@ void PlyBinaryBody<Swap>::CopyFloats(const std::vector<Slot>& slots, const char*
 
 // Records of one size: as many at a time as the window holds.
 template <bool Swap>
-void PlyBinaryBody<Swap>::ReadFixedVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model)
+void PlyBinaryBody<Swap>::ReadFixedVertices(const PlyElement& vertex, const PlyVertexLayout& layout, Model& model)
 {
     const std::size_t recordBytes = vertex.FixedRecordBytes();
     std::vector<Slot> slots;
@@ -212,7 +212,7 @@ void PlyBinaryBody<Swap>::ReadFixedVertices(const PlyElement& vertex, const PlyV
 // Records with lists: property after property.
 template <bool Swap>
 void PlyBinaryBody<Swap>::ReadVerticesWithLists(const PlyElement& vertex, const PlyVertexLayout& layout,
-                                                PlyModel& model)
+                                                Model& model)
 {
     std::vector<PlyVertexLayout::Column> columns;
     for (std::uint64_t r = 0; r < vertex.count; ++r) {
@@ -236,7 +236,7 @@ void PlyBinaryBody<Swap>::ReadVerticesWithLists(const PlyElement& vertex, const 
 
 template <bool Swap>
 void PlyBinaryBody<Swap>::ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount,
-                                    PlyModel& model)
+                                    Model& model)
 {
     const PlyProperty& list = face.properties[indexProperty];
     PlyFaces faces(vertexCount, model.triangles);

@@ -2,7 +2,7 @@
 #define CORVALE_MODEL_PLYBINARYBODY_H
 
 #include "PlyDescription.h"
-#include "PlyModel.h"
+#include "Model.h"
 #include "PlyVertexLayout.h"
 
 #include <cstddef>
@@ -23,8 +23,8 @@ public:
     // been checked against it: the arrays are then sized for them at once.
     explicit PlyBinaryBody(BlockReader& blocks) : m_blocks(blocks) {}
 
-    void ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model);
-    void ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount, PlyModel& model);
+    void ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, Model& model);
+    void ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount, Model& model);
     void Skip(const PlyElement& element);
 
 private:
@@ -34,8 +34,8 @@ private:
                               std::size_t first, std::size_t n);
     static void CopyFloats(const std::vector<Slot>& slots, const char* data, std::size_t recordBytes, std::size_t first,
                            std::size_t n);
-    void ReadFixedVertices(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model);
-    void ReadVerticesWithLists(const PlyElement& vertex, const PlyVertexLayout& layout, PlyModel& model);
+    void ReadFixedVertices(const PlyElement& vertex, const PlyVertexLayout& layout, Model& model);
+    void ReadVerticesWithLists(const PlyElement& vertex, const PlyVertexLayout& layout, Model& model);
     std::uint64_t ReadTriangles(std::uint64_t faces, const PlyProperty& list, std::uint64_t vertexCount,
                                 std::vector<std::uint32_t>& triangles);
     void ReadFace(const PlyElement& face, std::size_t indexProperty, std::uint64_t f, PlyFaces& faces);

@@ -139,11 +139,11 @@ void PlyDescription::ReadFormat(const std::vector<std::string_view>& words)
     if (words.size() != 3 || words[2] != "1.0")
         Fail("Unknown PLY format (expected \"format <ascii|binary_little_endian|binary_big_endian> 1.0\")");
     if (words[1] == "ascii")
-        format = PlyModel::Format::Ascii;
+        format = Model::Format::Ascii;
     else if (words[1] == "binary_little_endian")
-        format = PlyModel::Format::BinaryLittleEndian;
+        format = Model::Format::BinaryLittleEndian;
     else if (words[1] == "binary_big_endian")
-        format = PlyModel::Format::BinaryBigEndian;
+        format = Model::Format::BinaryBigEndian;
     else
         Fail("Unknown PLY format " + Quoted(words[1]));
     m_hasFormat = true;

@@ -1,7 +1,7 @@
 #ifndef CORVALE_MODEL_PLYDESCRIPTION_H
 #define CORVALE_MODEL_PLYDESCRIPTION_H
 
-#include "PlyModel.h"
+#include "Model.h"
 #include "PlyScalarType.h"
 
 #include <cstddef>
@@ -50,7 +50,7 @@ public:
     // The element of that name, or null.
     const PlyElement* Find(std::string_view name) const;
 
-    PlyModel::Format format = PlyModel::Format::Ascii;
+    Model::Format format = Model::Format::Ascii;
     std::vector<PlyElement> elements;
     std::size_t lines = 0;  // lines of the header, end_header included
 

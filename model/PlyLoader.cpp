@@ -45,7 +45,7 @@ std::uint64_t SmallestRecord(const PlyElement& element, bool ascii)
 // anything is allocated for it. The last ASCII line may lack its line feed.
 void CheckCounts(const PlyDescription& header, std::int64_t bytesLeft)
 {
-    const bool ascii = header.format == PlyModel::Format::Ascii;
+    const bool ascii = header.format == Model::Format::Ascii;
     std::uint64_t left = static_cast<std::uint64_t>(bytesLeft) + (ascii ? 1 : 0);
     for (const PlyElement& element : header.elements) {
         const std::uint64_t smallest = SmallestRecord(element, ascii);
@@ -60,13 +60,13 @@ void CheckCounts(const PlyDescription& header, std::int64_t bytesLeft)
 }
 
 template <class Body>
-PlyModel ReadBody(Body body, const PlyDescription& header)
+Model ReadBody(Body body, const PlyDescription& header)
 {
     const PlyElement* vertex = header.Find("vertex");
     if (!vertex)
         throw std::runtime_error("The file has no vertex element");
     const PlyVertexLayout layout(*vertex);
-    PlyModel model;
+    Model model;
     model.format = header.format;
     model.hasAlpha = layout.HasAlpha();
     const PlyElement* face = header.Find("face");
@@ -81,17 +81,17 @@ PlyModel ReadBody(Body body, const PlyDescription& header)
     return model;
 }
 
-PlyModel ReadBody(BlockLineReader& lines, const PlyDescription& header)
+Model ReadBody(BlockLineReader& lines, const PlyDescription& header)
 {
     const std::int64_t bytesLeft = lines.Blocks().BytesLeft();
     if (bytesLeft >= 0)
         CheckCounts(header, bytesLeft);
     switch (header.format) {
-    case PlyModel::Format::Ascii:
+    case Model::Format::Ascii:
         return ReadBody(PlyAsciiBody(lines, header.lines), header);
-    case PlyModel::Format::BinaryLittleEndian:
+    case Model::Format::BinaryLittleEndian:
         return ReadBody(PlyBinaryBody<kBigEndianMachine>(lines.Blocks()), header);
-    case PlyModel::Format::BinaryBigEndian:
+    case Model::Format::BinaryBigEndian:
         break;
     }
     return ReadBody(PlyBinaryBody<!kBigEndianMachine>(lines.Blocks()), header);
@@ -99,7 +99,7 @@ PlyModel ReadBody(BlockLineReader& lines, const PlyDescription& header)
 
 }  // namespace
 
-PlyModel PlyLoader::Load(const std::string& path)
+Model PlyLoader::Load(const std::string& path)
 {
     struct stat status;
     if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
@@ -110,7 +110,7 @@ PlyModel PlyLoader::Load(const std::string& path)
     return Load(file);
 }
 
-PlyModel PlyLoader::Load(std::istream& file)
+Model PlyLoader::Load(std::istream& file)
 {
     try {
         BlockLineReader lines(file);

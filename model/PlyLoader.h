@@ -1,7 +1,7 @@
 #ifndef CORVALE_MODEL_PLYLOADER_H
 #define CORVALE_MODEL_PLYLOADER_H
 
-#include "PlyModel.h"
+#include "Model.h"
 
 #include <istream>
 #include <string>
@@ -15,10 +15,10 @@
 // counts the header declares; lines and the header have a length bound.
 class PlyLoader {
 public:
-    static PlyModel Load(const std::string& path);
+    static Model Load(const std::string& path);
     // The same from an open stream at the file's first byte, read to the end
     // of the last element; a stream that cannot seek (a pipe) works too.
-    static PlyModel Load(std::istream& file);
+    static Model Load(std::istream& file);
 };
 
 #endif

@@ -9,30 +9,30 @@ namespace {
 const char* const kTexCoordNames[][2] = {
     {"s", "t"}, {"u", "v"}, {"texture_u", "texture_v"}, {"texture_s", "texture_t"}};
 
-std::size_t StrideOf(std::vector<float> PlyModel::*array)
+std::size_t StrideOf(std::vector<float> Model::*array)
 {
-    if (array == &PlyModel::texCoords)
+    if (array == &Model::texCoords)
         return 2;
-    return array == &PlyModel::colors ? 4 : 3;
+    return array == &Model::colors ? 4 : 3;
 }
 
 }  // namespace
 
 PlyVertexLayout::PlyVertexLayout(const PlyElement& vertex) : m_targets(vertex.properties.size())
 {
-    if (!Assign(vertex, &PlyModel::positions, {"x", "y", "z"}))
+    if (!Assign(vertex, &Model::positions, {"x", "y", "z"}))
         throw std::runtime_error("The vertex element has no x, y and z properties");
-    Assign(vertex, &PlyModel::normals, {"nx", "ny", "nz"});
+    Assign(vertex, &Model::normals, {"nx", "ny", "nz"});
     for (const auto& names : kTexCoordNames)
-        if (Assign(vertex, &PlyModel::texCoords, {names[0], names[1]}))
+        if (Assign(vertex, &Model::texCoords, {names[0], names[1]}))
             break;
-    if (Assign(vertex, &PlyModel::colors, {"red", "green", "blue"}))
-        m_hasAlpha = Assign(vertex, &PlyModel::colors, {"alpha"});
+    if (Assign(vertex, &Model::colors, {"red", "green", "blue"}))
+        m_hasAlpha = Assign(vertex, &Model::colors, {"alpha"});
 }
 
 // Targets the named scalar properties at components 0, 1, ... (alpha at 3),
 // when all of them exist.
-bool PlyVertexLayout::Assign(const PlyElement& vertex, std::vector<float> PlyModel::*array,
+bool PlyVertexLayout::Assign(const PlyElement& vertex, std::vector<float> Model::*array,
                              std::initializer_list<const char*> names)
 {
     std::vector<int> found;
@@ -45,7 +45,7 @@ bool PlyVertexLayout::Assign(const PlyElement& vertex, std::vector<float> PlyMod
     const bool alpha = names.size() == 1;
     for (std::size_t i = 0; i < found.size(); ++i) {
         const PlyScalarType type = vertex.properties[std::size_t(found[i])].type;
-        const float scale = array == &PlyModel::colors ? PlyScalarColorScale(type) : 1.0f;
+        const float scale = array == &Model::colors ? PlyScalarColorScale(type) : 1.0f;
         m_targets[std::size_t(found[i])] = Target{array, alpha ? 3 : i, StrideOf(array), scale};
     }
     if (!alpha)
@@ -53,7 +53,7 @@ bool PlyVertexLayout::Assign(const PlyElement& vertex, std::vector<float> PlyMod
     return true;
 }
 
-std::vector<PlyVertexLayout::Column> PlyVertexLayout::Columns(PlyModel& model) const
+std::vector<PlyVertexLayout::Column> PlyVertexLayout::Columns(Model& model) const
 {
     std::vector<Column> columns;
     for (const auto& target : m_targets) {
@@ -65,7 +65,7 @@ std::vector<PlyVertexLayout::Column> PlyVertexLayout::Columns(PlyModel& model) c
     return columns;
 }
 
-void PlyVertexLayout::Reserve(PlyModel& model, std::size_t vertices) const
+void PlyVertexLayout::Reserve(Model& model, std::size_t vertices) const
 {
     for (auto array : m_arrays) {
         std::vector<float>& values = model.*array;
@@ -76,7 +76,7 @@ void PlyVertexLayout::Reserve(PlyModel& model, std::size_t vertices) const
 
 // New rows are zeroed (a plain memset) and then overwritten by the reader;
 // only an alpha that no property fills is set, to 1.
-void PlyVertexLayout::Resize(PlyModel& model, std::size_t vertices) const
+void PlyVertexLayout::Resize(Model& model, std::size_t vertices) const
 {
     for (auto array : m_arrays) {
         std::vector<float>& values = model.*array;
@@ -85,7 +85,7 @@ void PlyVertexLayout::Resize(PlyModel& model, std::size_t vertices) const
         values.resize(vertices * StrideOf(array));
         if (values.data() != before)
             AdviseHugePages(values.data(), values.capacity() * sizeof(float));
-        if (array == &PlyModel::colors && !m_hasAlpha)
+        if (array == &Model::colors && !m_hasAlpha)
             for (std::size_t alpha = oldSize + 3; alpha < values.size(); alpha += 4)
                 values[alpha] = 1.0f;
     }

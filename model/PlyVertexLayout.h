@@ -2,14 +2,14 @@
 #define CORVALE_MODEL_PLYVERTEXLAYOUT_H
 
 #include "PlyDescription.h"
-#include "PlyModel.h"
+#include "Model.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <vector>
 
-// Where each property of the vertex element goes in a PlyModel, found by
+// Where each property of the vertex element goes in a Model, found by
 // name: x y z; nx ny nz; s t, u v, texture_u texture_v or texture_s
 // texture_t; red green blue and alpha. An attribute is present only when
 // all its components are (alpha aside); list properties are never one.
@@ -34,27 +34,27 @@ public:
     explicit PlyVertexLayout(const PlyElement& vertex);
 
     // One column per property, valid until the arrays are resized.
-    std::vector<Column> Columns(PlyModel& model) const;
+    std::vector<Column> Columns(Model& model) const;
 
-    void Reserve(PlyModel& model, std::size_t vertices) const;
+    void Reserve(Model& model, std::size_t vertices) const;
     // Grows (or shrinks) the arrays of the present attributes to that many
     // vertices; new colours start with alpha 1.
-    void Resize(PlyModel& model, std::size_t vertices) const;
+    void Resize(Model& model, std::size_t vertices) const;
     bool HasAlpha() const { return m_hasAlpha; }
 
 private:
     struct Target {
-        std::vector<float> PlyModel::*array;
+        std::vector<float> Model::*array;
         std::size_t component;
         std::size_t stride;  // floats per vertex in that array
         float scale;
     };
 
-    bool Assign(const PlyElement& vertex, std::vector<float> PlyModel::*array,
+    bool Assign(const PlyElement& vertex, std::vector<float> Model::*array,
                 std::initializer_list<const char*> names);
 
     std::vector<std::optional<Target>> m_targets;
-    std::vector<std::vector<float> PlyModel::*> m_arrays;
+    std::vector<std::vector<float> Model::*> m_arrays;
     bool m_hasAlpha = false;
 };
 

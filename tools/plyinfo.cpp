@@ -18,7 +18,7 @@ namespace {
 
 // The smallest box around every position that is a number; all zeros for
 // a file without one.
-std::string BoundingBox(const PlyModel& model)
+std::string BoundingBox(const Model& model)
 {
     float low[3], high[3];
     std::fill(low, low + 3, std::numeric_limits<float>::infinity());
@@ -42,7 +42,7 @@ bool Report(const std::string& path)
 {
     try {
         const auto start = std::chrono::steady_clock::now();
-        const PlyModel model = PlyLoader::Load(path);
+        const Model model = PlyLoader::Load(path);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::error_code error;
         const auto bytes = std::filesystem::file_size(path, error);

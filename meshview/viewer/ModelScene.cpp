@@ -1,6 +1,6 @@
 #include "ModelScene.h"
 
-#include "PlyModel.h"
+#include "Model.h"
 #include "Shaderprogram.h"
 #include "SmoothNormals.h"
 #include "Texture.h"
@@ -68,7 +68,7 @@ ModelScene::ModelScene(const std::string& shaderFolder) : m_shaderFolder(shaderF
 
 ModelScene::~ModelScene() = default;
 
-bool ModelScene::init(const PlyModel& model, const std::string& image, int width, int height)
+bool ModelScene::init(const Model& model, const std::string& image, int width, int height)
 {
     if (!buildProgram())
         return false;
@@ -108,7 +108,7 @@ bool ModelScene::buildProgram()
     return true;
 }
 
-void ModelScene::upload(const PlyModel& model)
+void ModelScene::upload(const Model& model)
 {
     checkDrawable(model.vertexCount, "vertices");
     checkDrawable(model.triangles.size(), "triangle corners");

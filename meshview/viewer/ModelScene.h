@@ -16,7 +16,7 @@
 
 class Shaderprogram;
 class Texture;
-struct PlyModel;
+struct Model;
 
 // The model viewer's scene: one model in vertex buffers, lit per pixel by a
 // headlight and a soft fill light that both move with the view, seen through
@@ -35,7 +35,7 @@ public:
     // (empty: the bundled texture). An image that cannot be read is
     // reported and the model is shown untextured. False, after a log line,
     // when the program cannot be built.
-    bool init(const PlyModel& model, const std::string& image, int width, int height);
+    bool init(const Model& model, const std::string& image, int width, int height);
     // moving: the user is dragging the view; a large mesh is drawn as its
     // coarse preview so that the picture keeps up with the pointer.
     void render(bool moving = false);
@@ -52,7 +52,7 @@ public:
 
 private:
     bool buildProgram();
-    void upload(const PlyModel& model);
+    void upload(const Model& model);
     void uploadTriangles(const std::vector<std::uint32_t>& triangles);
     void loadTexture(const std::string& file);
     void sendUniforms();

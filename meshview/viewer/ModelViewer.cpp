@@ -37,7 +37,7 @@ void runLoop(ModelScene& scene, SDL_Joystick* joy)
 }
 
 // The scene's GL objects must go before SDL takes the context down.
-int showModel(PlyModel model, const std::string& image, SDL_Joystick*& joy)
+int showModel(Model model, const std::string& image, SDL_Joystick*& joy)
 {
     ModelScene scene(MESHVIEW_RESOURCE_ROOT "/shader");
     if (!scene.init(model, image, kWidth, kHeight)) {
@@ -45,7 +45,7 @@ int showModel(PlyModel model, const std::string& image, SDL_Joystick*& joy)
         return 1;
     }
     // The buffers hold the model now; the arrays would only double the memory.
-    model = PlyModel();
+    model = Model();
     std::cout << "____ Main: Init OK!" << std::endl;
     // The event drain updates the joystick subsystem, so it must be up.
     initJoystick(joy);
@@ -63,7 +63,7 @@ int ModelViewer::Run(int argc, char* argv[])
     }
     const std::string path = argv[1];
     const std::string image = argc > 2 ? argv[2] : "";
-    PlyModel model;
+    Model model;
     try {
         model = Load(path);
     } catch (const std::exception& e) {
@@ -91,11 +91,11 @@ int ModelViewer::Run(int argc, char* argv[])
     return status;
 }
 
-PlyModel ModelViewer::Load(const std::string& path)
+Model ModelViewer::Load(const std::string& path)
 {
     std::cout << "ModelViewer: Loading " << path << std::endl;
     const auto start = std::chrono::steady_clock::now();
-    PlyModel model = PlyLoader::Load(path);
+    Model model = PlyLoader::Load(path);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     std::cout << "ModelViewer: " << model.FormatName() << ", " << model.vertexCount << " vertices, "

@@ -3,7 +3,7 @@
 
 #include <string>
 
-struct PlyModel;
+struct Model;
 
 // meshview MODEL.ply [IMAGE]: reads the model before any window opens, so a
 // file that cannot be read ends the program with its message and status 1
@@ -16,7 +16,7 @@ public:
 
     // Reads the model and logs the file, its format, counts, attributes and
     // the loading time. Throws std::runtime_error when it cannot be read.
-    static PlyModel Load(const std::string& path);
+    static Model Load(const std::string& path);
 };
 
 #endif

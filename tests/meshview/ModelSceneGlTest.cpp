@@ -1,6 +1,6 @@
 #include "GlFixture.h"
 #include "ModelScene.h"
-#include "PlyModel.h"
+#include "Model.h"
 #include "StdCapture.h"
 
 #include <array>
@@ -16,9 +16,9 @@ const Rgb kBackground = {41, 46, 56};
 const char* const kShaders = MESHVIEW_RESOURCE_ROOT "/shader";
 
 // A square of side 2 in the xy plane, facing +z when counter-clockwise.
-PlyModel square(bool counterClockwise)
+Model square(bool counterClockwise)
 {
-    PlyModel model;
+    Model model;
     model.vertexCount = 4;
     model.positions = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
     model.triangles =
@@ -36,7 +36,7 @@ protected:
     }
 
     // Draws the model as the viewer's first frame shows it.
-    ModelScene& show(const PlyModel& model, const std::string& image = "")
+    ModelScene& show(const Model& model, const std::string& image = "")
     {
         m_scene = std::make_unique<ModelScene>(kShaders);
         StdCapture capture;
@@ -71,7 +71,7 @@ TEST_F(ModelSceneTest, FacesWithoutNormalsAreLitFromBothSides)
 
 TEST_F(ModelSceneTest, VertexColoursColourTheSurface)
 {
-    PlyModel model = square(true);
+    Model model = square(true);
     for (int v = 0; v < 4; ++v)
         model.colors.insert(model.colors.end(), {0.9f, 0.1f, 0.1f, 1.0f});
     show(model);
@@ -84,7 +84,7 @@ TEST_F(ModelSceneTest, VertexColoursColourTheSurface)
 
 TEST_F(ModelSceneTest, PointCloudIsDrawnAsPoints)
 {
-    PlyModel model;
+    Model model;
     model.vertexCount = 5;
     model.positions = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0, 0.5f, 0.5f, 0};
     show(model);
@@ -112,9 +112,9 @@ TEST_F(ModelSceneTest, WireframeLeavesTheInsideOfFacesEmpty)
 }
 
 // A square of side 2 cut into a fine grid of triangles.
-PlyModel grid(std::uint32_t side)
+Model grid(std::uint32_t side)
 {
-    PlyModel model;
+    Model model;
     model.vertexCount = side * side;
     for (std::uint32_t y = 0; y < side; ++y)
         for (std::uint32_t x = 0; x < side; ++x)
@@ -148,7 +148,7 @@ TEST_F(ModelSceneTest, LargeMeshesMoveAsAPreviewOfPointsSmallOnesAsThemselves)
 
 TEST_F(ModelSceneTest, TextureCoordinatesBringTheImageOrAClearMessage)
 {
-    PlyModel model = square(true);
+    Model model = square(true);
     model.texCoords = {0, 0, 1, 0, 1, 1, 0, 1};
 
     EXPECT_TRUE(show(model).textured());

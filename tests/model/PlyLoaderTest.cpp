@@ -25,7 +25,7 @@ using Records = std::vector<std::vector<double>>;
 
 const char* const kFormats[] = {"ascii", "binary_little_endian", "binary_big_endian"};
 
-PlyModel LoadText(const std::string& text)
+Model LoadText(const std::string& text)
 {
     std::istringstream file(text);
     return PlyLoader::Load(file);
@@ -74,7 +74,7 @@ PlySample TriangleWith(const Records& faces, const PlySampleProperty& list = kIn
 }
 
 // Same bits, so that 0 and -0 or two NaNs are told apart.
-void ExpectSameModel(const PlyModel& actual, const PlyModel& expected, const std::string& what)
+void ExpectSameModel(const Model& actual, const Model& expected, const std::string& what)
 {
     SCOPED_TRACE(what);
     EXPECT_EQ(actual.vertexCount, expected.vertexCount);
@@ -105,7 +105,7 @@ TEST(PlyLoader, EveryFormatGivesTheSameArraysBitForBit)
           {0.5, 1.5, 0.25, -0.0, 1, 0, 0.5, 0.75, 1, 2, 3, 4}}},
         {"face", {kIndices}, {{3, 0, 1, 2}, {4, 0, 1, 2, 3}, {5, 0, 1, 2, 3, 4}}},
     });
-    PlyModel expected;
+    Model expected;
     expected.vertexCount = 5;
     expected.positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, -0.5f, 0.5f, 1.5f, 0.25f};
     expected.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, -1, -0.0f, 1, 0};
@@ -135,12 +135,12 @@ TEST(PlyLoader, EveryFormatGivesTheSameArraysBitForBit)
     expected.triangles = {0, 1, 2, 0, 1, 2, 0, 2, 3, 0, 1, 2, 0, 2, 3, 0, 3, 4};
     for (const char* format : kFormats) {
         for (const char* lineEnd : {"\n", "\r\n"}) {
-            const PlyModel model = LoadText(sample.Text(format, lineEnd));
+            const Model model = LoadText(sample.Text(format, lineEnd));
             ExpectSameModel(model, expected, std::string(format) + (lineEnd[1] ? " CRLF" : " LF"));
-            EXPECT_EQ(model.format, format == std::string("ascii") ? PlyModel::Format::Ascii
+            EXPECT_EQ(model.format, format == std::string("ascii") ? Model::Format::Ascii
                                     : format == std::string("binary_big_endian")
-                                        ? PlyModel::Format::BinaryBigEndian
-                                        : PlyModel::Format::BinaryLittleEndian);
+                                        ? Model::Format::BinaryBigEndian
+                                        : Model::Format::BinaryLittleEndian);
         }
     }
 }
@@ -181,7 +181,7 @@ TEST(PlyLoader, EveryScalarTypeInEveryFormat)
                                  {{c.value, 2, 3, c.value, 0, c.value}}}});
         for (const char* format : kFormats) {
             SCOPED_TRACE(std::string(c.type) + " " + format);
-            const PlyModel model = LoadText(sample.Text(format));
+            const Model model = LoadText(sample.Text(format));
             EXPECT_EQ(model.positions, (Floats{c.position, 2, 3}));
             EXPECT_EQ(model.colors, (Floats{c.color, 0, c.color, 1}));
             EXPECT_FALSE(model.hasAlpha);
@@ -209,7 +209,7 @@ TEST(PlyLoader, FindsPropertiesByNameAndSkipsTheRest)
     });
     for (const char* format : kFormats) {
         SCOPED_TRACE(format);
-        const PlyModel model = LoadText(sample.Text(format));
+        const Model model = LoadText(sample.Text(format));
         EXPECT_EQ(model.positions, (Floats{1, 2, 3, 4, 5, 6, 7, 8, 9}));
         EXPECT_EQ(model.normals, (Floats{0, 0, 1, 1, 1, 0, 0, 0, 0}));
         EXPECT_EQ(model.texCoords, (Floats{0.25f, 0.75f, 0.5f, 0.5f, 1, 1}));
@@ -245,7 +245,7 @@ TEST(PlyLoader, AttributesArePresentOnlyWhenComplete)
             properties.push_back(Scalar("float", name));
             record.push_back(0.5);
         }
-        const PlyModel model = LoadText(PlySample({{"vertex", properties, {record}}}).Text("ascii"));
+        const Model model = LoadText(PlySample({{"vertex", properties, {record}}}).Text("ascii"));
         SCOPED_TRACE(c.names.front() + " " + c.names.back());
         EXPECT_EQ(model.HasNormals(), c.normals);
         EXPECT_EQ(model.HasTexCoords(), c.texCoords);
@@ -272,7 +272,7 @@ TEST(PlyLoader, AlphaInEveryBatch)
     for (const char* format : kFormats) {
         SCOPED_TRACE(format);
         for (const bool withAlpha : {false, true}) {
-            const PlyModel model = LoadText(
+            const Model model = LoadText(
                 PlySample({{"vertex", withAlpha ? rgba : rgb, withAlpha ? translucent : opaque}}).Text(format));
             ASSERT_EQ(model.colors.size(), 4 * kVertices);
             Floats expected;
@@ -287,7 +287,7 @@ TEST(PlyLoader, AFileWithoutFacesIsAPointCloud)
 {
     const PlySample sample({{"vertex", kXyz, kTriangle}});
     for (const char* format : kFormats) {
-        const PlyModel model = LoadText(sample.Text(format));
+        const Model model = LoadText(sample.Text(format));
         EXPECT_EQ(model.vertexCount, 3u);
         EXPECT_TRUE(model.IsPointCloud());
     }
@@ -480,7 +480,7 @@ TEST(PlyLoader, ReadsFromAPipe)
         EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
         close(fd);
     });
-    PlyModel model;
+    Model model;
     EXPECT_NO_THROW(model = PlyLoader::Load(path));
     writer.join();
     EXPECT_EQ(model.triangles, (Indices{0, 1, 2, 0, 2, 0}));

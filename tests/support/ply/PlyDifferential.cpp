@@ -157,7 +157,7 @@ std::string PlyDifferential::CompareWithGeneralReader(const std::string& text)
     const PlyOutcome mesh = Fast(text);
     const PlyOutcome general = Outcome([&] {
         std::istringstream file(text);
-        const PlyModel model = PlyLoader::Load(file);
+        const Model model = PlyLoader::Load(file);
         PlyContent content;
         content.numVertices = model.vertexCount;
         content.numTriangles = model.TriangleCount();

@@ -1,16 +1,16 @@
-#ifndef CORVALE_MODEL_PLYMODEL_H
-#define CORVALE_MODEL_PLYMODEL_H
+#ifndef CORVALE_MODEL_MODEL_H
+#define CORVALE_MODEL_MODEL_H
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// What PlyLoader reads out of a PLY file of any of the three formats: the
-// vertex attributes it knows by name and the faces as triangles. Arrays are
+// What a reader makes of a model file: the vertex attributes it knows and
+// the faces as triangles. Arrays are
 // tightly packed per vertex; an attribute the file does not carry is an
 // empty array, never zeros.
-struct PlyModel {
+struct Model {
     enum class Format { Ascii, BinaryLittleEndian, BinaryBigEndian };
 
     Format format = Format::Ascii;
@@ -21,6 +21,9 @@ struct PlyModel {
     std::vector<float> colors;             // r g b a; integer types scaled to [0, 1]
     bool hasAlpha = false;                 // false: every a is 1
     std::vector<std::uint32_t> triangles;  // 3 indices each; polygons as fans; empty: points
+    // What the reader passed over and the user should hear of, one line each
+    // (the caller prints them; the readers write nothing themselves).
+    std::vector<std::string> warnings;
 
     std::size_t TriangleCount() const { return triangles.size() / 3; }
     bool HasNormals() const { return !normals.empty(); }
