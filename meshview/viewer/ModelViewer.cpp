@@ -4,6 +4,7 @@
 #include "ModelScene.h"
 #include "PlyLoader.h"
 #include "Shell.h"
+#include "UnitFrame.h"
 
 #include <chrono>
 #include <exception>
@@ -102,5 +103,8 @@ Model ModelViewer::Load(const std::string& path)
               << model.TriangleCount() << " triangles" << (model.IsPointCloud() ? " (point cloud)" : "")
               << ", attributes: " << model.AttributeList() << std::endl;
     std::cout << "ModelViewer: PLY loading: " << ms << "ms" << std::endl;
+    // The view then works in ordinary numbers, whatever the model's scale
+    // or its distance from the origin.
+    UnitFrame::Fit(model.positions);
     return model;
 }
