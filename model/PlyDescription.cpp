@@ -3,6 +3,8 @@
 #include "BlockLineReader.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -29,7 +31,7 @@ std::string Quoted(std::string_view text)
 // The elements the mesh is read from. A second one of these, or a second
 // property of one name in one, would be dropped without a word, so the
 // header refuses them.
-bool IsReadElement(std::string_view name) { return name == "vertex" || name == "face"; }
+bool IsReadElement(std::string_view name) { return name == "vertex" || name == "face" || name == "tristrips"; }
 
 std::string_view WithoutCarriageReturn(std::string_view line)
 {
@@ -56,6 +58,14 @@ std::string PlyPrintable(std::string_view text)
         }
     }
     return printable;
+}
+
+std::string PlyNumberText(double value)
+{
+    char text[32];
+    const bool whole = std::fabs(value) < 1e15 && value == std::floor(value);
+    std::snprintf(text, sizeof text, whole ? "%.0f" : "%.9g", value);
+    return text;
 }
 
 int PlyElement::Find(std::string_view propertyName) const
@@ -161,6 +171,7 @@ void PlyDescription::ReadElement(const std::vector<std::string_view>& words)
     if (IsReadElement(words[1]) && Find(words[1]))
         Fail("A second element " + Quoted(words[1]) + " (a file has only one)");
     elements.push_back(PlyElement{std::string(words[1]), count, {}});
+    m_propertyNames.clear();
 }
 
 void PlyDescription::ReadProperty(const std::vector<std::string_view>& words)
@@ -181,7 +192,7 @@ void PlyDescription::ReadProperty(const std::vector<std::string_view>& words)
     }
     property.name = std::string(words.back());
     PlyElement& element = elements.back();
-    if (IsReadElement(element.name) && element.Find(property.name) >= 0)
+    if (IsReadElement(element.name) && !m_propertyNames.insert(property.name).second)
         Fail("Element " + Quoted(element.name) + " has a second property " + Quoted(property.name));
     element.properties.push_back(property);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class BlockLineReader;
@@ -16,6 +17,10 @@ class BlockLineReader;
 // ASCII, and the backslash, as \xNN, so that the message stays one line
 // and sends nothing but plain characters to a terminal.
 std::string PlyPrintable(std::string_view text);
+
+// A value from a file for a message: whole numbers in full, others with
+// the nine digits that tell any two floats apart.
+std::string PlyNumberText(double value);
 
 struct PlyProperty {
     std::string name;
@@ -62,6 +67,7 @@ private:
     PlyScalarType TypeNamed(std::string_view name) const;
     [[noreturn]] void Fail(const std::string& problem) const;
 
+    std::unordered_set<std::string> m_propertyNames;  // of the last element
     bool m_hasFormat = false;
     bool m_ended = false;
 };

@@ -23,6 +23,15 @@ inline bool PlyScalarIsInteger(PlyScalarType type)
     return type != PlyScalarType::Float32 && type != PlyScalarType::Float64;
 }
 
+// The name the header gives the type ("uchar", ... "double").
+const char* PlyScalarTypeName(PlyScalarType type);
+
+// The lowest and highest value a type holds, as floats (for Float64, the
+// float range, which is all that the model can keep of it). An ASCII value
+// is read as a float and must lie between the two.
+float PlyScalarLowest(PlyScalarType type);
+float PlyScalarHighest(PlyScalarType type);
+
 // The largest value of an integer type, which a colour component of that
 // type is divided by; 1 for the float types, whose values are kept.
 float PlyScalarColorScale(PlyScalarType type);

@@ -97,6 +97,8 @@ Model ModelViewer::Load(const std::string& path)
     std::cout << "ModelViewer: Loading " << path << std::endl;
     const auto start = std::chrono::steady_clock::now();
     Model model = PlyLoader::Load(path);
+    for (const std::string& warning : model.warnings)
+        std::cerr << "ModelViewer: " << path << ": warning: " << warning << std::endl;
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     std::cout << "ModelViewer: " << model.FormatName() << ", " << model.vertexCount << " vertices, "
