@@ -1,14 +1,15 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang-14 (ASan+UBSan) into build-fuzz and
-# runs each for a third of the given seconds (default 60 in all):
+# runs each for its share of the given seconds (default 60 in all):
 #   tools/fuzz.sh [seconds]
 # The corpora grow in build-fuzz/corpus/<target>, seeded from the test PLY
 # files; crashes land in build-fuzz/artifacts. Fails when a target fails.
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets="ply_load_fuzzer ply_differential_fuzzer ply_loader_fuzzer"
-per_target=$(( (seconds + 2) / 3 ))
+targets="ply_load_fuzzer ply_differential_fuzzer ply_loader_fuzzer ply_pipe_file_fuzzer"
+count=$(echo $targets | wc -w)
+per_target=$(( (seconds + count - 1) / count ))
 build=build-fuzz
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

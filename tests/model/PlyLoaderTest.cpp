@@ -1,3 +1,4 @@
+#include "PipeBuffer.h"
 #include "PlyLoader.h"
 #include "PlySample.h"
 #include "TempDir.h"
@@ -30,17 +31,6 @@ Model LoadText(const std::string& text)
     std::istringstream file(text);
     return PlyLoader::Load(file);
 }
-
-// Hands out a text as a pipe would: it cannot seek, so its size is not
-// known beforehand.
-class PipeBuffer : public std::stringbuf {
-public:
-    explicit PipeBuffer(const std::string& text) : std::stringbuf(text, std::ios::in) {}
-
-protected:
-    pos_type seekoff(off_type, std::ios::seekdir, std::ios::openmode) override { return pos_type(-1); }
-    pos_type seekpos(pos_type, std::ios::openmode) override { return pos_type(-1); }
-};
 
 // The message of the runtime_error that loading text throws; empty without one.
 std::string LoadError(const std::string& text, bool asPipe)
