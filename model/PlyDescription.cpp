@@ -33,6 +33,11 @@ std::string Quoted(std::string_view text)
 // header refuses them.
 bool IsReadElement(std::string_view name) { return name == "vertex" || name == "face" || name == "tristrips"; }
 
+bool IsKeyword(std::string_view word)
+{
+    return word == "format" || word == "element" || word == "property" || word == "end_header";
+}
+
 std::string_view WithoutCarriageReturn(std::string_view line)
 {
     if (!line.empty() && line.back() == '\r')
@@ -128,6 +133,12 @@ void PlyDescription::ReadLine(std::string_view line)
     const std::string_view keyword = words.empty() ? std::string_view() : words[0];
     if (keyword == "comment" || keyword == "obj_info")
         return;
+    if (!IsKeyword(keyword)) {
+        // Some exporters write a banner as a bare line; readers take it as a comment.
+        warnings.push_back("Header line " + std::to_string(lines) + ": " + Quoted(line)
+                           + " starts with no keyword; it is read as a comment");
+        return;
+    }
     if (keyword == "format")
         ReadFormat(words);
     else if (!m_hasFormat)
@@ -136,10 +147,10 @@ void PlyDescription::ReadLine(std::string_view line)
         ReadElement(words);
     else if (keyword == "property")
         ReadProperty(words);
-    else if (keyword == "end_header" && words.size() == 1)
+    else if (words.size() == 1)
         m_ended = true;
     else
-        Fail("Unknown header line " + Quoted(line));
+        Fail("Expected \"end_header\" alone on its line, found " + Quoted(line));
 }
 
 void PlyDescription::ReadFormat(const std::vector<std::string_view>& words)

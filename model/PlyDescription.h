@@ -45,7 +45,8 @@ struct PlyElement {
 // their properties, in file order. Reading it leaves the line reader at the
 // first byte of the body. Throws std::runtime_error naming the problem (and
 // the line) for anything it cannot take: not a PLY file, an unknown format
-// or type, a malformed line, a header longer than kMaxHeaderBytes.
+// or type, a malformed line, a header longer than kMaxHeaderBytes. A line
+// that starts with no keyword at all is taken as a comment, with a warning.
 class PlyDescription {
 public:
     static constexpr std::size_t kMaxHeaderBytes = std::size_t(1) << 20;
@@ -58,6 +59,7 @@ public:
     Model::Format format = Model::Format::Ascii;
     std::vector<PlyElement> elements;
     std::size_t lines = 0;  // lines of the header, end_header included
+    std::vector<std::string> warnings;  // lines taken as comments, one each
 
 private:
     void ReadLine(std::string_view line);

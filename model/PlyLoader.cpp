@@ -82,6 +82,7 @@ Model ReadBody(Body body, const PlyDescription& header)
     const PlyVertexLayout layout(*vertex);
     Model model;
     model.format = header.format;
+    model.warnings = header.warnings;
     model.hasAlpha = layout.HasAlpha();
     const PlyElement* face = header.Find("face");
     const PlyElement* strips = header.Find("tristrips");

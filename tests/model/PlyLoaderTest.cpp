@@ -382,8 +382,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "Header line 6: Element \"vertex\" has a second property \"x\""},
         FailureCase{"RepeatedFaceProperty", WithHeaderLine(kAsciiTriangle, "property list uchar int vertex_indices"),
                     "Header line 9: Element \"face\" has a second property \"vertex_indices\""},
-        FailureCase{"UnknownHeaderLine", WithHeaderLine(kAsciiTriangle, "elements face 1"),
-                    "Header line 9: Unknown header line \"elements face 1\""},
+        FailureCase{"EndHeaderWithMore", Replaced(kAsciiTriangle, "end_header", "end_header now"),
+                    "Header line 9: Expected \"end_header\" alone on its line, found \"end_header now\""},
+        FailureCase{"MalformedElementLine", WithHeaderLine(kAsciiTriangle, "element face"),
+                    "Header line 9: Expected \"element <name> <count>\""},
+        FailureCase{"MalformedPropertyLine", WithHeaderLine(kAsciiTriangle, "property float"),
+                    "Header line 9: Expected \"property <type> <name>\""},
         FailureCase{"NoEndHeader", "ply\nformat ascii 1.0\nelement vertex 0\n", "The header has no end_header"},
         FailureCase{"HeaderTooLong", WithHeaderLine(kAsciiTriangle, std::string(1 << 20, 'c').insert(0, "comment ")),
                     "The header is longer than 1048576 bytes"},
@@ -441,8 +445,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SkippedElementLargerThanTheFile",
                     WithHeaderLine(kBinaryVertices, "element edge 18446744073709551615\nproperty int a"),
                     "Element 'edge' declares 18446744073709551615 records"},
-        FailureCase{"ControlCharactersInALine", WithHeaderLine(kAsciiTriangle, std::string("\x1b[2J\a\0\x9b\\", 8)),
-                    "Header line 9: Unknown header line \"\\x1B[2J\\x07\\x00\\x9B\\x5C\""},
+        FailureCase{"ControlCharactersInALine",
+                    WithHeaderLine(kAsciiTriangle, std::string("element e\x1b[2J\a\0\x9b\\ 1x", 20)),
+                    "Header line 9: Element \"e\\x1B[2J\\x07\\x00\\x9B\\x5C\" has a count that is no number"},
         FailureCase{"ControlCharactersInAType", Replaced(kAsciiTriangle, "float y", "fl\roat y"),
                     "Header line 5: Unknown property type \"fl\\x0Doat\""},
         FailureCase{"ControlCharactersInAnElementName",
@@ -674,6 +679,30 @@ TEST(PlyLoader, AFileAndAPipeOfTheSameBytesAgree)
     };
     for (const auto& [name, text] : cases)
         ExpectFileAndPipeAgree(text, name);
+}
+
+}  // namespace
+
+namespace {
+
+// A banner written as a bare header line, as an old exporter did, is a
+// comment with one warning that names its line; the model is unchanged.
+TEST(PlyLoader, HeaderLinesWithoutAKeywordAreComments)
+{
+    const std::string plain = kAsciiTriangle;
+    const std::string banner = "Created by Exporter 1.2 source file: C:\\scenes\\triangle.max";
+    std::string withBanner = plain;
+    withBanner.insert(withBanner.find("element vertex"), banner + "\n");
+    for (const std::string& text : {withBanner, Replaced(withBanner, "\n", "\r\n")}) {
+        const Model model = LoadText(text);
+        ExpectSameModel(model, LoadText(plain), "banner");
+        ASSERT_EQ(model.warnings.size(), 1u);
+        EXPECT_EQ(model.warnings[0], "Header line 3: \"Created by Exporter 1.2 source file: C:\\x5Cscenes\\x5Ctriangle.max\" "
+                                     "starts with no keyword; it is read as a comment");
+    }
+    const Model twoLines = LoadText(WithHeaderLine(WithHeaderLine(plain, "elements face 1"), ""));
+    ASSERT_EQ(twoLines.warnings.size(), 2u);
+    EXPECT_EQ(twoLines.warnings[1], "Header line 10: \"\" starts with no keyword; it is read as a comment");
 }
 
 }  // namespace
