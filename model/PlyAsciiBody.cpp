@@ -105,20 +105,13 @@ void PlyAsciiBody::NextRecord(const PlyElement& element, std::uint64_t record)
     m_parser.Begin(line);
 }
 
-// A value that failed to parse is 0 here; the record's end reports it. A
-// double that is kept must fit the float it is kept in.
-float PlyAsciiBody::ReadValue(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept)
+// A double that is kept must fit the float it is kept in.
+float PlyAsciiBody::ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept)
 {
-    if (property.type == PlyScalarType::Float64) {
-        const double value = m_parser.Double();
-        if (kept && std::fabs(value) > FLT_MAX)
-            DoesNotFit(element, record, property, value, "is beyond the range of a float");
-        return static_cast<float>(kept ? value : 0.0);
-    }
-    const float value = m_parser.Float();
-    if (value < PlyScalarLowest(property.type) || value > PlyScalarHighest(property.type))
-        DoesNotFit(element, record, property, value, property.type);
-    return value;
+    const double value = m_parser.Double();
+    if (kept && std::fabs(value) > FLT_MAX)
+        DoesNotFit(element, record, property, value, "is beyond the range of a float");
+    return static_cast<float>(kept ? value : 0.0);
 }
 
 std::uint64_t PlyAsciiBody::ReadListCount(const PlyElement& element, std::uint64_t record, const PlyProperty& list)

@@ -34,7 +34,17 @@ public:
 
 private:
     void NextRecord(const PlyElement& element, std::uint64_t record);
-    float ReadValue(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept);
+    // A value that failed to parse is 0 here; the record's end reports it.
+    float ReadValue(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept)
+    {
+        if (property.type == PlyScalarType::Float64)
+            return ReadDouble(element, record, property, kept);
+        const float value = m_parser.Float();
+        if (value < PlyScalarLowest(property.type) || value > PlyScalarHighest(property.type))
+            DoesNotFit(element, record, property, value, property.type);
+        return value;
+    }
+    float ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept);
     std::uint64_t ReadListCount(const PlyElement& element, std::uint64_t record, const PlyProperty& list);
     long ReadIndex(const PlyElement& element, std::uint64_t record, const PlyProperty& list);
     void SkipProperty(const PlyElement& element, std::uint64_t record, const PlyProperty& property);

@@ -1,7 +1,5 @@
 #include "PlyScalarType.h"
 
-#include <cfloat>
-
 std::optional<PlyScalarType> PlyScalarTypeNamed(std::string_view name)
 {
     static const struct {
@@ -25,19 +23,6 @@ const char* PlyScalarTypeName(PlyScalarType type)
 {
     static const char* const kNames[] = {"char", "uchar", "short", "ushort", "int", "uint", "float", "double"};
     return kNames[static_cast<int>(type)];
-}
-
-float PlyScalarLowest(PlyScalarType type)
-{
-    static const float kLowest[] = {-128.0f, 0.0f, -32768.0f, 0.0f, -2147483648.0f, 0.0f, -FLT_MAX, -FLT_MAX};
-    return kLowest[static_cast<int>(type)];
-}
-
-float PlyScalarHighest(PlyScalarType type)
-{
-    // The two 32-bit limits are not floats; these are the floats they round to.
-    static const float kHighest[] = {127.0f, 255.0f, 32767.0f, 65535.0f, 2147483648.0f, 4294967296.0f, FLT_MAX, FLT_MAX};
-    return kHighest[static_cast<int>(type)];
 }
 
 float PlyScalarColorScale(PlyScalarType type)
