@@ -2,6 +2,7 @@
 
 #include "ModelInput.h"
 #include "ModelScene.h"
+#include "ObjReader.h"
 #include "PlyLoader.h"
 #include "Shell.h"
 
@@ -95,12 +96,15 @@ Model ModelViewer::Load(const std::string& path)
 {
     std::cout << "ModelViewer: Loading " << path << std::endl;
     const auto start = std::chrono::steady_clock::now();
-    Model model = PlyLoader::Load(path);
+    const bool obj = path.size() > 4 && path.compare(path.size() - 4, 4, ".obj") == 0;
+    Model model = obj ? ObjReader::Read(path) : PlyLoader::Load(path);
+    for (const std::string& warning : model.warnings)
+        std::cerr << "ModelViewer: " << path << ": " << warning << std::endl;
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     std::cout << "ModelViewer: " << model.FormatName() << ", " << model.vertexCount << " vertices, "
               << model.TriangleCount() << " triangles" << (model.IsPointCloud() ? " (point cloud)" : "")
               << ", attributes: " << model.AttributeList() << std::endl;
-    std::cout << "ModelViewer: PLY loading: " << ms << "ms" << std::endl;
+    std::cout << "ModelViewer: " << (obj ? "OBJ" : "PLY") << " loading: " << ms << "ms" << std::endl;
     return model;
 }
