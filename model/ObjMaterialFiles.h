@@ -14,9 +14,9 @@
 // that cannot be used is a warning, and its materials are missing.
 class ObjMaterialFiles : public tinyobj::MaterialReader {
 public:
-    static const std::size_t kMaxFileBytes = std::size_t(1) << 20;
-    static const std::size_t kMaxTotalBytes = std::size_t(4) << 20;
-    static const std::size_t kMaxMaterials = 10000;
+    static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
+    static constexpr std::size_t kMaxTotalBytes = std::size_t(4) << 20;
+    static constexpr std::size_t kMaxMaterials = 10000;
 
     explicit ObjMaterialFiles(const std::string& objFolder) : m_objFolder(objFolder) {}
 

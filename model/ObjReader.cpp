@@ -43,21 +43,25 @@ bool isRegularFile(const std::string& path)
 
 std::string readText(const std::string& path)
 {
+    const std::string tooLarge = "the file is larger than " + std::to_string(ObjReader::kMaxFileBytes) + " bytes";
     struct stat status;
-    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+    const bool known = ::stat(path.c_str(), &status) == 0;
+    if (known && S_ISDIR(status.st_mode))
         throw std::runtime_error("is a folder, not a file");
+    const bool sized = known && S_ISREG(status.st_mode);
+    if (sized && std::size_t(status.st_size) > ObjReader::kMaxFileBytes)
+        throw std::runtime_error(tooLarge);
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw std::runtime_error(std::string("cannot open the file (") + std::strerror(errno) + ")");
+    // A regular file is read in one block (one byte more shows that it did
+    // not grow); a device or pipe has no size to check beforehand.
+    const std::size_t block = sized ? std::size_t(status.st_size) + 1 : std::size_t(1) << 20;
     std::string text;
-    if (S_ISREG(status.st_mode) && std::size_t(status.st_size) <= ObjReader::kMaxFileBytes)
-        text.reserve(std::size_t(status.st_size));
-    // A device or pipe has no size to check beforehand: read in blocks.
-    const std::size_t block = std::size_t(1) << 20;
     while (file) {
         const std::size_t used = text.size();
         if (used > ObjReader::kMaxFileBytes)
-            throw std::runtime_error("the file is larger than " + std::to_string(ObjReader::kMaxFileBytes) + " bytes");
+            throw std::runtime_error(tooLarge);
         text.resize(used + block);
         file.read(&text[used], std::streamsize(block));
         text.resize(used + std::size_t(file.gcount()));

@@ -19,10 +19,10 @@
 // by a scan of the text (ObjTextScan) to a multiple of the file's size.
 class ObjReader {
 public:
-    static const std::size_t kMaxFileBytes = std::size_t(1) << 30;
+    static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 30;
     // The library may use this multiple of the file's size, plus the floor.
-    static const std::size_t kParserBytesPerFileByte = 16;
-    static const std::size_t kParserBytesFloor = std::size_t(256) << 20;
+    static constexpr std::size_t kParserBytesPerFileByte = 16;
+    static constexpr std::size_t kParserBytesFloor = std::size_t(256) << 20;
 
     static Model Read(const std::string& path);
 };

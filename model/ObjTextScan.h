@@ -14,10 +14,10 @@
 class ObjTextScan {
 public:
     // Lines are at most this long, as in the PLY readers.
-    static const std::size_t kMaxLineBytes = std::size_t(1) << 24;
+    static constexpr std::size_t kMaxLineBytes = std::size_t(1) << 24;
     // Corners of one face: the parser clips ears in a time that grows with
     // the cube of the corners in the worst case.
-    static const std::size_t kMaxFaceCorners = 1024;
+    static constexpr std::size_t kMaxFaceCorners = 1024;
 
     // Throws std::runtime_error naming the line for an overlong line or face.
     explicit ObjTextScan(std::string& text);
