@@ -9,7 +9,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 targets="ply_load_fuzzer ply_differential_fuzzer ply_loader_fuzzer obj_reader_fuzzer"
-count=$(echo $targets | wc -w)
+count=$(echo "$targets" | wc -w)
 per_target=$(( (seconds + count - 1) / count ))
 build=build-fuzz
 
