@@ -1,8 +1,10 @@
 // PLY loading throughput (MB/s, vertices/s) and peak memory, of the mesh
-// reader and of the general reader in each format, and tangent throughput
-// (triangles/s), on grid meshes written by gen_ply. The files are generated
-// on first use into the build tree, next to this executable.
+// reader and of the general reader in each format, the same of the OBJ
+// reader on the same grids written as OBJ text, and tangent throughput
+// (triangles/s), on grid meshes written by gen_ply (and make_obj). The files
+// are generated on first use into the build tree, next to this executable.
 #include "Mesh.h"
+#include "ObjReader.h"
 #include "PlyLoader.h"
 
 #include <benchmark/benchmark.h>
@@ -55,6 +57,21 @@ std::string GridFile(std::int64_t vertices, std::int64_t properties, const std::
         fs::rename(file.string() + ".tmp", file);
     }
     return file.string();
+}
+
+// The grid of GridFile(vertices, 8) as OBJ text: v, vt, vn and triangles
+// whose corners name all three by the same index.
+std::string ObjGridFile(std::int64_t vertices)
+{
+    const std::string ply = GridFile(vertices, 8);
+    const std::string obj = ply.substr(0, ply.size() - 4) + ".obj";
+    if (!fs::exists(obj)) {
+        const std::string command = std::string(CORVALE_MAKE_OBJ) + " from_ply " + ply + " " + obj + ".tmp";
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("make_obj failed: " + command);
+        fs::rename(obj + ".tmp", obj);
+    }
+    return obj;
 }
 
 // A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
@@ -192,6 +209,35 @@ void BM_PlyLoaderWideHeader(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * std::int64_t(text.size()));
 }
 BENCHMARK(BM_PlyLoaderWideHeader)->Arg(1000)->Arg(45000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The ASCII and binary little-endian grid of about 1M triangles, for the
+// OBJ reader's figures below.
+BENCHMARK(BM_PlyLoader)
+    ->ArgNames({"vertices", "P", "format"})
+    ->Args({500000, 8, 0})
+    ->Args({500000, 8, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The OBJ reader (tinyobjloader, then welding the corners) on the same
+// grid as OBJ text: positions, texture coordinates and normals.
+void BM_ObjReader(benchmark::State& state)
+{
+    const std::string path = ObjGridFile(state.range(0));
+    const auto fileBytes = static_cast<std::int64_t>(fs::file_size(path));
+    MeasurePeak(state, fileBytes, [&] { return ArrayBytes(ObjReader::Read(path)); });
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        const Model model = ObjReader::Read(path);
+        triangles = model.TriangleCount();
+        benchmark::DoNotOptimize(model.positions.data());
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes);
+    state.counters["triangles"] = double(triangles);
+    state.counters["triangles/s"] =
+        benchmark::Counter(double(triangles) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ObjReader)->ArgNames({"vertices"})->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A binary file of quads (2M triangles), whose faces each leave the
 // triangle fast path: the reader must stay as fast as on triangles.

@@ -3,6 +3,7 @@
 #include <GL/glext.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -84,6 +85,16 @@ void VBO::DrawElements(int count)
         throw std::out_of_range("VertexBuffer::DrawElements - number of indices exceded");
     Bind();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_INT, nullptr);
+}
+
+void VBO::DrawElementRange(std::uint64_t first, std::uint64_t count)
+{
+    if (first > m_indexCount || count > m_indexCount - first
+        || count > std::uint64_t(std::numeric_limits<GLsizei>::max()))
+        throw std::out_of_range("VertexBuffer::DrawElementRange - range beyond the indices");
+    Bind();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first * kIndexBytes)));
 }
 
 void VBO::DrawArray(int count)

@@ -26,6 +26,9 @@ public:
 
     void Bind();
     void DrawElements(int count);
+    // count indices from index first on, as triangles; the range must lie
+    // within the index buffer.
+    void DrawElementRange(std::uint64_t first, std::uint64_t count);
     void DrawArray(int count);
     // Non-indexed draw of the positions as points; 0 means all vertices.
     void DrawPoints(int count);

@@ -6,12 +6,23 @@
 #include <string>
 #include <vector>
 
+// One material's share of the triangles: a run of consecutive triangles
+// drawn in the material's diffuse colour, textured with its diffuse image
+// when it has one.
+struct MaterialGroup {
+    std::size_t firstTriangle = 0;
+    std::size_t triangleCount = 0;
+    bool hasMaterial = false;  // false: faces without a material, in the viewer's own surface colour
+    float diffuse[3] = {1.0f, 1.0f, 1.0f};
+    std::string texture;  // the image's path; empty: untextured
+};
+
 // What a reader makes of a model file: the vertex attributes it knows and
 // the faces as triangles. Arrays are
 // tightly packed per vertex; an attribute the file does not carry is an
 // empty array, never zeros.
 struct Model {
-    enum class Format { Ascii, BinaryLittleEndian, BinaryBigEndian };
+    enum class Format { Ascii, BinaryLittleEndian, BinaryBigEndian, Obj };
 
     Format format = Format::Ascii;
     std::size_t vertexCount = 0;
@@ -21,6 +32,9 @@ struct Model {
     std::vector<float> colors;             // r g b a; integer types scaled to [0, 1]
     bool hasAlpha = false;                 // false: every a is 1
     std::vector<std::uint32_t> triangles;  // 3 indices each; polygons as fans; empty: points
+    // Consecutive runs covering every triangle in order; empty: one group,
+    // the viewer's own surface.
+    std::vector<MaterialGroup> groups;
     // What the reader passed over and the user should hear of, one line each
     // (the caller prints them; the readers write nothing themselves).
     std::vector<std::string> warnings;
@@ -31,10 +45,12 @@ struct Model {
     bool HasColors() const { return !colors.empty(); }
     bool IsPointCloud() const { return triangles.empty(); }
 
-    // The format's name as a PLY header writes it.
+    // The format's name as a PLY header writes it; "obj" for OBJ files.
     const char* FormatName() const
     {
         switch (format) {
+        case Format::Obj:
+            return "obj";
         case Format::BinaryLittleEndian:
             return "binary_little_endian";
         case Format::BinaryBigEndian:

@@ -114,6 +114,7 @@ Model ReadBody(BlockLineReader& lines, const PlyDescription& header)
     case Model::Format::BinaryLittleEndian:
         return ReadBody(PlyBinaryBody<kBigEndianMachine>(lines.Blocks()), header);
     case Model::Format::BinaryBigEndian:
+    case Model::Format::Obj:  // never a PLY header's format
         break;
     }
     return ReadBody(PlyBinaryBody<!kBigEndianMachine>(lines.Blocks()), header);

@@ -1,21 +1,22 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang-14 (ASan+UBSan) into build-fuzz and
-# runs each for its share of the given seconds (default 60 in all):
+# runs each for an equal share of the given seconds (default 60 in all):
 #   tools/fuzz.sh [seconds]
 # The corpora grow in build-fuzz/corpus/<target>, seeded from the test PLY
-# files; crashes land in build-fuzz/artifacts. Fails when a target fails.
+# files (and OBJ samples from make_obj for the OBJ reader); crashes land in
+# build-fuzz/artifacts. Fails when a target fails.
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets="ply_load_fuzzer ply_differential_fuzzer ply_loader_fuzzer ply_pipe_file_fuzzer"
-count=$(echo $targets | wc -w)
+targets="ply_load_fuzzer ply_differential_fuzzer ply_loader_fuzzer ply_pipe_file_fuzzer obj_reader_fuzzer"
+count=$(echo "$targets" | wc -w)
 per_target=$(( (seconds + count - 1) / count ))
 build=build-fuzz
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCORVALE_FUZZ=ON -DCORVALE_BUILD_TESTS=OFF -DCORVALE_BUILD_BENCH=OFF >/dev/null
 # shellcheck disable=SC2086
-cmake --build "$build" -j 2 --target $targets gen_ply
+cmake --build "$build" -j 2 --target $targets gen_ply make_obj
 
 seeds="$build/seeds"
 mkdir -p "$seeds" "$build/artifacts"
@@ -26,14 +27,29 @@ cp tests/data/ply_regressions/* "$seeds/"
 "$build/tools/gen_ply" 9 8 "$seeds/grid8_le.ply" binary_little_endian
 "$build/tools/gen_ply" 9 3 "$seeds/grid3_be.ply" binary_big_endian
 cp fuzz/seeds/* "$seeds/"
+obj_seeds="$build/obj_seeds"
+mkdir -p "$obj_seeds"
+"$build/tools/make_obj" samples "$build/obj_samples"
+cp "$build"/obj_samples/*.obj "$obj_seeds/"
+# The OBJ fuzzer writes what follows a line "#mtl" as m.mtl beside its input.
+{ sed 's/^mtllib cube.mtl/mtllib m.mtl/' "$build/obj_samples/cube.obj"; echo "#mtl"
+  cat "$build/obj_samples/cube.mtl"; } >"$obj_seeds/cube_with_mtl.obj"
+"$build/tools/gen_ply" 16 8 "$build/obj_samples/grid8.ply"
+"$build/tools/make_obj" from_ply "$build/obj_samples/grid8.ply" "$obj_seeds/grid8.obj"
 
 status=0
 for target in $targets; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   log="$build/$target.log"
+  target_seeds=$seeds
+  dict=fuzz/ply.dict
+  if [ "$target" = obj_reader_fuzzer ]; then
+    target_seeds=$obj_seeds
+    dict=fuzz/obj.dict
+  fi
   echo "== $target: $per_target s (log: $log)"
-  if ! "$build/fuzz/$target" "$corpus" "$seeds" -dict=fuzz/ply.dict -max_len=8192 \
+  if ! "$build/fuzz/$target" "$corpus" "$target_seeds" -dict="$dict" -max_len=8192 \
       -max_total_time="$per_target" -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$target-" >"$log" 2>&1; then
     status=1

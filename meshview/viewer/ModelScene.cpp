@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <iostream>
@@ -79,7 +80,9 @@ bool ModelScene::init(const Model& model, const std::string& image, int width, i
     onResize(width, height);
     m_camera.Frame(BoundingSphere::Of(model.positions), aspect());
 
-    if (model.HasTexCoords())
+    if (!m_groups.empty())
+        loadGroupTextures(model, image);
+    else if (model.HasTexCoords())
         loadTexture(image.empty() ? kBundledTexture : image);
     else if (!image.empty())
         std::cout << "ModelScene: the model has no texture coordinates; " << image << " is not used" << std::endl;
@@ -129,6 +132,7 @@ void ModelScene::upload(const Model& model)
         m_buffers.SetTexCoords(vertices, data(model.texCoords));
     if (model.HasColors())
         m_buffers.SetColors(vertices, data(model.colors));
+    makeGroups(model);
     if (!model.IsPointCloud())
         uploadTriangles(model.triangles);
     glFinish();
@@ -139,6 +143,23 @@ void ModelScene::upload(const Model& model)
     m_colours = model.HasColors();
 }
 
+void ModelScene::makeGroups(const Model& model)
+{
+    m_groups.clear();
+    for (const MaterialGroup& source : model.groups) {
+        if (source.firstTriangle > model.TriangleCount()
+            || source.triangleCount > model.TriangleCount() - source.firstTriangle)
+            throw std::length_error("ModelScene::init - a material group beyond the triangles");
+        Group group;
+        group.firstTriangle = source.firstTriangle;
+        group.triangleCount = source.triangleCount;
+        group.previewTriangles = source.triangleCount;
+        const float* colour = source.hasMaterial ? source.diffuse : kSurface;
+        std::copy(colour, colour + 3, group.colour);
+        m_groups.push_back(std::move(group));
+    }
+}
+
 void ModelScene::uploadTriangles(const std::vector<std::uint32_t>& triangles)
 {
     if (triangles.size() / 3 <= kPreviewFrom) {
@@ -147,29 +168,70 @@ void ModelScene::uploadTriangles(const std::vector<std::uint32_t>& triangles)
         return;
     }
     std::vector<std::uint32_t> ordered = triangles;
-    m_previewTriangles = TrianglePreview::Reorder(ordered, kPreviewBudget);
+    if (m_groups.empty()) {
+        m_previewTriangles = TrianglePreview::Reorder(ordered, kPreviewBudget);
+    } else {
+        // Each group keeps its own run, with its share of the preview in front.
+        m_previewTriangles = 0;
+        for (Group& group : m_groups) {
+            const auto first = ordered.begin() + std::ptrdiff_t(3 * group.firstTriangle);
+            std::vector<std::uint32_t> run(first, first + std::ptrdiff_t(3 * group.triangleCount));
+            const std::size_t share = std::max<std::size_t>(1, kPreviewBudget * group.triangleCount / (triangles.size() / 3));
+            group.previewTriangles = TrianglePreview::Reorder(run, share);
+            std::copy(run.begin(), run.end(), first);
+            m_previewTriangles += group.previewTriangles;
+        }
+    }
     m_buffers.SetIndices(long(ordered.size()), ordered.data());
 }
 
-void ModelScene::loadTexture(const std::string& file)
+void ModelScene::loadTexture(const std::string& file) { m_texture = readTexture(file, "the model"); }
+
+void ModelScene::loadGroupTextures(const Model& model, const std::string& image)
 {
+    if (!image.empty())
+        std::cout << "ModelScene: the model's materials choose its images; " << image << " is not used" << std::endl;
+    bool untextured = false;
+    for (std::size_t i = 0; i < m_groups.size(); ++i) {
+        const std::string& file = model.groups[i].texture;
+        if (file.empty())
+            continue;
+        if (!model.HasTexCoords())
+            untextured = true;
+        else
+            m_groups[i].texture = readTexture(file, "its material group");
+    }
+    if (untextured)
+        std::cout << "ModelScene: the model has no texture coordinates; its materials are shown untextured"
+                  << std::endl;
+}
+
+std::unique_ptr<Texture> ModelScene::readTexture(const std::string& file, const std::string& shownUntextured)
+{
+    std::unique_ptr<Texture> texture;
     try {
-        m_texture = std::make_unique<Texture>(file, 0);
+        texture = std::make_unique<Texture>(file, 0);
     } catch (const std::invalid_argument& e) {
-        std::cerr << "ModelScene: cannot read the image " << file << " (" << e.what()
-                  << "); the model is shown untextured" << std::endl;
-        return;
+        std::cerr << "ModelScene: cannot read the image " << file << " (" << e.what() << "); " << shownUntextured
+                  << " is shown untextured" << std::endl;
+        return nullptr;
     }
     GLint width = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     if (width == 0) {
         // Larger than the driver takes: GL keeps no image at all.
-        std::cerr << "ModelScene: the image " << file << " is too large for this driver; the model is shown untextured"
-                  << std::endl;
-        m_texture.reset();
+        std::cerr << "ModelScene: the image " << file << " is too large for this driver; " << shownUntextured
+                  << " is shown untextured" << std::endl;
         while (glGetError() != GL_NO_ERROR) {
         }
+        return nullptr;
     }
+    return texture;
+}
+
+std::size_t ModelScene::texturedGroups() const
+{
+    return std::size_t(std::count_if(m_groups.begin(), m_groups.end(), [](const Group& g) { return g.texture != nullptr; }));
 }
 
 void ModelScene::render(bool moving)
@@ -184,8 +246,22 @@ void ModelScene::render(bool moving)
         m_texture->Bind(0);
     if (m_points)
         m_buffers.DrawPoints(0);
+    else if (!m_groups.empty())
+        renderGroups(preview);
     else
         m_buffers.DrawElements(preview ? int(3 * m_previewTriangles) : 0);
+}
+
+void ModelScene::renderGroups(bool preview)
+{
+    for (const Group& group : m_groups) {
+        const float* c = group.colour;
+        m_program->sendUniform("base_colour", c[0], c[1], c[2], c[3]);
+        m_program->sendUniform("use_texture", group.texture ? 1.0f : 0.0f);
+        if (group.texture)
+            group.texture->Bind(0);
+        m_buffers.DrawElementRange(3 * group.firstTriangle, 3 * (preview ? group.previewTriangles : group.triangleCount));
+    }
 }
 
 void ModelScene::sendUniforms()

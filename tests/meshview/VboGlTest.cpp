@@ -254,6 +254,29 @@ TEST_F(VboDrawing, RefusesMoreThanItHoldsBeforeAnyGlCall)
     }
 }
 
+TEST_F(VboDrawing, DrawElementRangeDrawsARunOfIndicesAndRefusesOneBeyondThem)
+{
+    const struct {
+        std::uint64_t first, count;
+        bool red, green;
+    } drawn[] = {{0, 6, true, true}, {0, 3, false, true}, {3, 3, true, false}, {6, 0, false, false}};
+    for (const auto& c : drawn) {
+        SCOPED_TRACE(c.first);
+        glClear(GL_COLOR_BUFFER_BIT);
+        vbo.DrawElementRange(c.first, c.count);
+        EXPECT_EQ(redDrawn(), c.red);
+        EXPECT_EQ(greenDrawn(), c.green);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    const std::uint64_t refused[][2] = {{4, 3}, {7, 0}, {~std::uint64_t(0), 2}, {3, ~std::uint64_t(0) - 1}};
+    for (const auto& range : refused) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        EXPECT_THROW(vbo.DrawElementRange(range[0], range[1]), std::out_of_range) << range[0] << " " << range[1];
+        EXPECT_EQ(litPixels(), 0);
+    }
+}
+
 TEST_F(VboDrawing, DrawPointsDrawsTheVerticesAlone)
 {
     glClear(GL_COLOR_BUFFER_BIT);
