@@ -11,7 +11,8 @@
 // tightly packed per vertex; an attribute the file does not carry is an
 // empty array, never zeros.
 struct Model {
-    enum class Format { Ascii, BinaryLittleEndian, BinaryBigEndian };
+    // The PLY formats, then STL's.
+    enum class Format { Ascii, BinaryLittleEndian, BinaryBigEndian, StlBinary, StlAscii };
 
     Format format = Format::Ascii;
     std::size_t vertexCount = 0;
@@ -31,10 +32,14 @@ struct Model {
     bool HasColors() const { return !colors.empty(); }
     bool IsPointCloud() const { return triangles.empty(); }
 
-    // The format's name as a PLY header writes it.
+    // The format's name: as a PLY header writes it, or stl_binary, stl_ascii.
     const char* FormatName() const
     {
         switch (format) {
+        case Format::StlBinary:
+            return "stl_binary";
+        case Format::StlAscii:
+            return "stl_ascii";
         case Format::BinaryLittleEndian:
             return "binary_little_endian";
         case Format::BinaryBigEndian:

@@ -91,7 +91,7 @@ Model ReadBody(BlockLineReader& lines, const PlyDescription& header)
         return ReadBody(PlyAsciiBody(lines, header.lines), header);
     case Model::Format::BinaryLittleEndian:
         return ReadBody(PlyBinaryBody<kBigEndianMachine>(lines.Blocks()), header);
-    case Model::Format::BinaryBigEndian:
+    default:  // big-endian, the only other format a PLY header names
         break;
     }
     return ReadBody(PlyBinaryBody<!kBigEndianMachine>(lines.Blocks()), header);

@@ -1,8 +1,8 @@
 #include "ModelViewer.h"
 
+#include "ModelFile.h"
 #include "ModelInput.h"
 #include "ModelScene.h"
-#include "PlyLoader.h"
 #include "Shell.h"
 
 #include <chrono>
@@ -95,7 +95,7 @@ Model ModelViewer::Load(const std::string& path)
 {
     std::cout << "ModelViewer: Loading " << path << std::endl;
     const auto start = std::chrono::steady_clock::now();
-    Model model = PlyLoader::Load(path);
+    Model model = ModelFile::Read(path);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     std::cout << "ModelViewer: " << model.FormatName() << ", " << model.vertexCount << " vertices, "
