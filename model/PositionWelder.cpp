@@ -1,11 +1,14 @@
 #include "PositionWelder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
 namespace {
 
 const std::size_t kSmallestTable = 64;
+// Corners whose slots are fetched ahead of the one being welded.
+const std::size_t kPrefetchDistance = 8;
 // One index is kept free for the empty slot's 0.
 const std::size_t kMostVertices = 0xFFFFFFFEu;
 
@@ -30,7 +33,33 @@ std::uint32_t Bits(float value)
 
 PositionWelder::PositionWelder(std::vector<float>& positions, std::size_t expectedVertices)
     : m_positions(positions), m_slots(PowerOfTwoAtLeast(2 * expectedVertices)), m_mask(m_slots.size() - 1)
-{}
+{
+    m_positions.reserve(m_positions.size() + 3 * expectedVertices);
+}
+
+void PositionWelder::Append(const float* xyz, std::size_t corners, std::vector<std::uint32_t>& indices)
+{
+    for (std::size_t i = 0; i < std::min(corners, kPrefetchDistance); ++i)
+        Prefetch(xyz + 3 * i);
+    for (std::size_t i = 0; i < corners; ++i) {
+        if (i + kPrefetchDistance < corners)
+            Prefetch(xyz + 3 * (i + kPrefetchDistance));
+        indices.push_back(Index(xyz + 3 * i));
+    }
+}
+
+void PositionWelder::ToBits(const float* xyz, std::uint32_t* bits)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        bits[axis] = Bits(xyz[axis]);
+}
+
+void PositionWelder::Prefetch(const float* xyz) const
+{
+    std::uint32_t bits[3];
+    ToBits(xyz, bits);
+    __builtin_prefetch(&m_slots[Hash(bits) & m_mask]);
+}
 
 std::size_t PositionWelder::Hash(const std::uint32_t* bits)
 {
@@ -42,7 +71,8 @@ std::size_t PositionWelder::Hash(const std::uint32_t* bits)
 
 std::uint32_t PositionWelder::Index(const float* xyz)
 {
-    const std::uint32_t bits[3] = {Bits(xyz[0]), Bits(xyz[1]), Bits(xyz[2])};
+    std::uint32_t bits[3];
+    ToBits(xyz, bits);
     for (std::size_t i = Hash(bits) & m_mask;; i = (i + 1) & m_mask) {
         Slot& slot = m_slots[i];
         if (slot.indexPlusOne == 0)

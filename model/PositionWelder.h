@@ -12,15 +12,18 @@
 // it cannot be welded): callers refuse other values first.
 //
 // An open-addressing hash table of the positions' bits, at most half full,
-// so its memory is about 32 bytes per distinct vertex.
+// so its memory is about 32 bytes per distinct vertex. Corners are taken in
+// runs so that the table's slots can be fetched from memory ahead of use:
+// most of the time goes to waiting for them.
 class PositionWelder {
 public:
     // expectedVertices only sizes the first table; it grows as needed.
     PositionWelder(std::vector<float>& positions, std::size_t expectedVertices);
 
-    // The index of the position xyz[0..2], appended when it is new. Throws
-    // std::runtime_error when 32-bit indices cannot name one more vertex.
-    std::uint32_t Index(const float* xyz);
+    // Appends to indices the index of each of the corners positions in xyz
+    // (x y z each), appending the new positions. Throws std::runtime_error
+    // when 32-bit indices cannot name one more vertex.
+    void Append(const float* xyz, std::size_t corners, std::vector<std::uint32_t>& indices);
 
 private:
     struct Slot {
@@ -28,7 +31,10 @@ private:
         std::uint32_t indexPlusOne;  // 0: empty
     };
 
+    static void ToBits(const float* xyz, std::uint32_t* bits);
     static std::size_t Hash(const std::uint32_t* bits);
+    void Prefetch(const float* xyz) const;
+    std::uint32_t Index(const float* xyz);
     std::uint32_t Insert(Slot& slot, const std::uint32_t* bits, const float* xyz);
     void Grow();
 

@@ -17,6 +17,8 @@ using StlText::NextWord;
 // Bytes of a typical ASCII facet, to size the first weld table.
 const std::int64_t kTypicalFacetBytes = 250;
 const std::size_t kDefaultExpectedVertices = 4096;
+// Facets whose corners are welded together.
+const std::size_t kWeldRun = 64;
 
 // Enough of a word to recognise it in a message.
 std::string Quoted(std::string_view text)
@@ -75,6 +77,7 @@ void StlAsciiBody::Read()
         ReadLine(line);
     }
     Finish();
+    WeldPending();
     m_model.vertexCount = m_model.positions.size() / 3;
 }
 
@@ -160,7 +163,8 @@ void StlAsciiBody::Vertex(std::string_view rest)
                  + Quoted(word) + " is not a finite number");
     }
     NothingMore(rest, "a vertex's three coordinates");
-    m_corners[m_vertices++] = m_welder.Index(xyz);
+    m_pending.insert(m_pending.end(), xyz, xyz + 3);
+    ++m_vertices;
 }
 
 void StlAsciiBody::EndFacet(std::string_view keyword, std::string_view rest)
@@ -168,8 +172,15 @@ void StlAsciiBody::EndFacet(std::string_view keyword, std::string_view rest)
     if (!IsKeyword(keyword, "endfacet"))
         Unexpected("'endfacet'", keyword);
     NothingMore(rest, "'endfacet'");
-    m_model.triangles.insert(m_model.triangles.end(), m_corners, m_corners + 3);
+    if (m_pending.size() == 9 * kWeldRun)
+        WeldPending();
     m_expect = Expect::FacetOrEndSolid;
+}
+
+void StlAsciiBody::WeldPending()
+{
+    m_welder.Append(m_pending.data(), m_pending.size() / 3, m_model.triangles);
+    m_pending.clear();
 }
 
 // The end is due outside a solid; after a whole facet, only the solid's

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class BlockLineReader;
 
@@ -38,6 +39,7 @@ private:
     void VertexOrEndLoop(std::string_view keyword, std::string_view rest);
     void EndFacet(std::string_view keyword, std::string_view rest);
     void Vertex(std::string_view rest);
+    void WeldPending();
     void Finish();
     void NothingMore(std::string_view rest, const char* after) const;
     [[noreturn]] void Fail(const std::string& what) const;
@@ -50,7 +52,8 @@ private:
     std::uint64_t m_line = 0;
     std::uint64_t m_facets = 0;
     int m_vertices = 0;  // of the facet being read
-    std::uint32_t m_corners[3] = {};
+    // Corners of whole facets not yet welded: welding in runs is faster.
+    std::vector<float> m_pending;
 };
 
 #endif

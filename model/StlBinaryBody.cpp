@@ -15,6 +15,8 @@ namespace {
 constexpr bool kBigEndianMachine = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
 // Facets whose room is made at a time when the file's size is unknown.
 const std::uint64_t kBatchFacets = std::uint64_t(1) << 16;
+// Facets whose corners are welded together.
+const std::size_t kWeldRun = 64;
 
 std::uint32_t LittleEndian32(const char* bytes)
 {
@@ -79,26 +81,26 @@ std::uint32_t StlBinaryBody::ReadCount(Model& model)
 // Takes the facets in runs of what the read window holds.
 void StlBinaryBody::ReadFacets(std::uint32_t count, PositionWelder& welder, Model& model)
 {
+    float corners[kWeldRun * 9];
     for (std::uint64_t facet = 0; facet < count;) {
         if (!m_blocks.Fill(StlReader::kFacetBytes))
             throw std::runtime_error("The file ends in facet " + std::to_string(facet + 1) + " of "
                                      + std::to_string(count));
-        const std::uint64_t run =
-            std::min<std::uint64_t>(m_blocks.Available() / StlReader::kFacetBytes, count - facet);
+        const std::uint64_t run = std::min<std::uint64_t>(
+            {m_blocks.Available() / StlReader::kFacetBytes, count - facet, std::uint64_t(kWeldRun)});
         const char* data = m_blocks.Data();
         for (std::uint64_t i = 0; i < run; ++i)
-            ReadFacet(data + i * StlReader::kFacetBytes, facet + i + 1, welder, model.triangles);
+            ReadCorners(data + i * StlReader::kFacetBytes, facet + i + 1, corners + 9 * i);
+        welder.Append(corners, static_cast<std::size_t>(3 * run), model.triangles);
         m_blocks.Consume(static_cast<std::size_t>(run) * StlReader::kFacetBytes);
         facet += run;
     }
 }
 
-// number counts from 1, for messages.
-void StlBinaryBody::ReadFacet(const char* facet, std::uint64_t number, PositionWelder& welder,
-                              std::vector<std::uint32_t>& triangles)
+// The nine coordinates after the normal; number counts from 1, for messages.
+void StlBinaryBody::ReadCorners(const char* facet, std::uint64_t number, float* xyz)
 {
-    const char* corners = facet + 12;  // after the normal
-    float xyz[9];
+    const char* corners = facet + 12;
     for (int i = 0; i < 9; ++i) {
         const std::uint32_t bits = LittleEndian32(corners + 4 * i);
         std::memcpy(&xyz[i], &bits, sizeof bits);
@@ -106,6 +108,4 @@ void StlBinaryBody::ReadFacet(const char* facet, std::uint64_t number, PositionW
             throw std::runtime_error("Facet " + std::to_string(number) + ", vertex " + std::to_string(i / 3 + 1)
                                      + ": a coordinate is not a finite number (" + FloatText(xyz[i]) + ")");
     }
-    for (int corner = 0; corner < 3; ++corner)
-        triangles.push_back(welder.Index(xyz + 3 * corner));
 }

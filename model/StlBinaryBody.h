@@ -21,8 +21,7 @@ public:
 private:
     std::uint32_t ReadCount(Model& model);
     void ReadFacets(std::uint32_t count, PositionWelder& welder, Model& model);
-    static void ReadFacet(const char* facet, std::uint64_t number, PositionWelder& welder,
-                          std::vector<std::uint32_t>& triangles);
+    static void ReadCorners(const char* facet, std::uint64_t number, float* xyz);
 
     BlockReader& m_blocks;
 };
