@@ -188,8 +188,7 @@ void StlAsciiBody::WeldPending()
 void StlAsciiBody::Finish()
 {
     if (m_expect == Expect::FacetOrEndSolid)
-        m_model.warnings.push_back("The file ends without 'endsolid' after facet " + std::to_string(m_facets)
-                                   + " (line " + std::to_string(m_line - 1) + ")");
+        m_model.warnings.push_back("The file ends without 'endsolid' (line " + std::to_string(m_line - 1) + ")");
     else if (m_expect != Expect::Solid)
         throw std::runtime_error("The file ends inside facet " + std::to_string(m_facets) + " (line "
                                  + std::to_string(m_line - 1) + ")");
