@@ -1,14 +1,17 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang-14 (ASan+UBSan) into build-fuzz and
-# runs each for a third of the given seconds (default 60 in all):
+# runs each for an equal share of the given seconds (default 60 in all):
 #   tools/fuzz.sh [seconds]
 # The corpora grow in build-fuzz/corpus/<target>, seeded from the test PLY
-# files; crashes land in build-fuzz/artifacts. Fails when a target fails.
+# files and generated PLY and STL grids; crashes land in build-fuzz/artifacts.
+# Fails when a target fails.
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets="ply_load_fuzzer ply_differential_fuzzer ply_loader_fuzzer"
-per_target=$(( (seconds + 2) / 3 ))
+targets="ply_load_fuzzer ply_differential_fuzzer ply_loader_fuzzer stl_reader_fuzzer"
+# shellcheck disable=SC2086
+count=$(echo $targets | wc -w)
+per_target=$(( (seconds + count - 1) / count ))
 build=build-fuzz
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -24,6 +27,8 @@ cp tests/data/ply_regressions/* "$seeds/"
 "$build/tools/gen_ply" 9 3 "$seeds/grid3.ply"
 "$build/tools/gen_ply" 9 8 "$seeds/grid8_le.ply" binary_little_endian
 "$build/tools/gen_ply" 9 3 "$seeds/grid3_be.ply" binary_big_endian
+"$build/tools/gen_ply" 9 3 "$seeds/grid.stl" stl_binary
+"$build/tools/gen_ply" 4 3 "$seeds/grid_ascii.stl" stl_ascii
 cp fuzz/seeds/* "$seeds/"
 
 status=0
@@ -31,8 +36,10 @@ for target in $targets; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   log="$build/$target.log"
+  dict=fuzz/ply.dict
+  case $target in stl_*) dict=fuzz/stl.dict ;; esac
   echo "== $target: $per_target s (log: $log)"
-  if ! "$build/fuzz/$target" "$corpus" "$seeds" -dict=fuzz/ply.dict -max_len=8192 \
+  if ! "$build/fuzz/$target" "$corpus" "$seeds" -dict="$dict" -max_len=8192 \
       -max_total_time="$per_target" -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$target-" >"$log" 2>&1; then
     status=1
