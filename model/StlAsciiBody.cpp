@@ -16,7 +16,7 @@ using StlText::NextWord;
 
 // Bytes of a typical ASCII facet, to size the first weld table.
 const std::int64_t kTypicalFacetBytes = 250;
-const std::size_t kDefaultExpectedVertices = 4096;
+const std::size_t kDefaultExpectedVertices = 1024;
 // Facets whose corners are welded together.
 const std::size_t kWeldRun = 64;
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr bool kBigEndianMachine = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
 // Facets whose room is made at a time when the file's size is unknown.
-const std::uint64_t kBatchFacets = std::uint64_t(1) << 16;
+const std::uint64_t kBatchFacets = std::uint64_t(1) << 12;
 // Facets whose corners are welded together.
 const std::size_t kWeldRun = 64;
 
