@@ -32,6 +32,7 @@ bool IsSolidText(std::string_view head) { return StartsWithKeyword(head, "solid"
 // The line after "solid NAME" opens a facet or ends an empty solid.
 bool SecondLineOpensFacet(std::string_view head)
 {
+    StlText::NextWord(head);  // "solid", after any blank lines
     const std::size_t feed = head.find('\n');
     if (feed == std::string_view::npos)
         return false;

@@ -316,6 +316,7 @@ TEST(StlReader, RecogniseDecidesByContentAlone)
         {"ascii", ascii, size(ascii), StlReader::Kind::Ascii},
         {"ascii, size unknown", ascii, -1, StlReader::Kind::Ascii},
         {"empty ascii solid", "SOLID\r\nENDSOLID\r\n", -1, StlReader::Kind::Ascii},
+        {"ascii after blank lines", "\n\r\n  solid x\n  facet normal 0 0 1\n", -1, StlReader::Kind::Ascii},
         {"solid and then other text", "solid x\nhello\n", -1, StlReader::Kind::NotStl},
         {"solid without a second line", "solid x", -1, StlReader::Kind::NotStl},
         {"a word beginning with solid", "solidity\nfacet\n", -1, StlReader::Kind::NotStl},
