@@ -1,5 +1,7 @@
 #include "PositionWelder.h"
 
+#include "HugePages.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -29,12 +31,25 @@ std::uint32_t Bits(float value)
     return bits;
 }
 
+// Room for n elements, backed by huge pages where the system gives them:
+// the table is read at random, and with small pages nearly every look-up
+// would also miss the address translation cache.
+template <typename T>
+void ReserveAdvised(std::vector<T>& array, std::size_t n)
+{
+    array.reserve(n);
+    AdviseHugePages(array.data(), array.capacity() * sizeof(T));
+}
+
 }  // namespace
 
 PositionWelder::PositionWelder(std::vector<float>& positions, std::size_t expectedVertices)
-    : m_positions(positions), m_slots(PowerOfTwoAtLeast(2 * expectedVertices)), m_mask(m_slots.size() - 1)
+    : m_positions(positions)
 {
-    m_positions.reserve(m_positions.size() + 3 * expectedVertices);
+    ReserveAdvised(m_slots, PowerOfTwoAtLeast(2 * expectedVertices));
+    m_slots.resize(m_slots.capacity());
+    m_mask = m_slots.size() - 1;
+    ReserveAdvised(m_positions, m_positions.size() + 3 * expectedVertices);
 }
 
 void PositionWelder::Append(const float* xyz, std::size_t corners, std::vector<std::uint32_t>& indices)
@@ -98,7 +113,9 @@ std::uint32_t PositionWelder::Insert(Slot& slot, const std::uint32_t* bits, cons
 
 void PositionWelder::Grow()
 {
-    std::vector<Slot> old(2 * m_slots.size());
+    std::vector<Slot> old;
+    ReserveAdvised(old, 2 * m_slots.size());
+    old.resize(old.capacity());
     old.swap(m_slots);
     m_mask = m_slots.size() - 1;
     for (const Slot& slot : old) {

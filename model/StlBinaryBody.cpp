@@ -1,6 +1,7 @@
 #include "StlBinaryBody.h"
 
 #include "BlockReader.h"
+#include "HugePages.h"
 #include "PositionWelder.h"
 #include "StlReader.h"
 
@@ -43,6 +44,7 @@ void StlBinaryBody::Read(Model& model)
     const bool sizeKnown = m_blocks.BytesLeft() >= 0;  // and the count checked against it
     const std::uint64_t expected = sizeKnown ? count : std::min<std::uint64_t>(count, kBatchFacets);
     model.triangles.reserve(3 * expected);
+    AdviseHugePages(model.triangles.data(), model.triangles.capacity() * sizeof(std::uint32_t));
     // A closed surface has about half as many vertices as facets.
     PositionWelder welder(model.positions, static_cast<std::size_t>(expected / 2));
     ReadFacets(count, welder, model);
