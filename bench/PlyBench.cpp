@@ -177,6 +177,22 @@ BENCHMARK(BM_PlyLoader)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A header of one vertex element with many properties: the check for a
+// repeated name must stay linear in their number.
+void BM_PlyLoaderWideHeader(benchmark::State& state)
+{
+    std::string text = "ply\nformat binary_little_endian 1.0\nelement vertex 0\n";
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        text += "property float p" + std::to_string(i) + "\n";
+    text += "property float x\nproperty float y\nproperty float z\nend_header\n";
+    for (auto _ : state) {
+        std::istringstream file(text);
+        benchmark::DoNotOptimize(PlyLoader::Load(file).vertexCount);
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(text.size()));
+}
+BENCHMARK(BM_PlyLoaderWideHeader)->Arg(1000)->Arg(45000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A binary file of quads (2M triangles), whose faces each leave the
 // triangle fast path: the reader must stay as fast as on triangles.
 void BM_PlyLoaderQuads(benchmark::State& state)

@@ -179,7 +179,9 @@ void Shell::JoystickButton(Uint8 button, InputHandler& handler)
 
 void Shell::Shutdown(SDL_Joystick* joy)
 {
-    if (SDL_JoystickOpened(0))
+    // Asking about joystick 0 before the joystick subsystem is up crashes
+    // SDL 1.2, and a start-up that failed may never have brought it up.
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_JoystickOpened(0))
         SDL_JoystickClose(joy);
     SDL_Quit();
 }

@@ -41,7 +41,8 @@ public:
     static void DrainEvents(InputHandler& handler, SDL_Joystick* joy, bool& done);
     // Sleeps until an event arrives, then handles it and every other queued one.
     static void WaitEvents(InputHandler& handler, SDL_Joystick* joy, bool& done);
-    // Closes the joystick if it is open and shuts SDL down.
+    // Closes the joystick if it is open and shuts SDL down; safe whether or
+    // not the joystick subsystem was started.
     static void Shutdown(SDL_Joystick* joy);
 
     static void HandleEvent(const SDL_Event& event, InputHandler& handler, SDL_Joystick* joy, bool& done);

@@ -61,10 +61,10 @@ int SDL_main(int, char**)
 {
     SDL_Joystick* joy0 = nullptr;
     if (!Shell::InitVideo())
-        return 0;
+        return 1;
     SDL_Surface* screen = Shell::OpenWindow(kWindow);
     if (!screen)
-        return 0;
+        return 1;
     std::cout << "Main: Video created: " << int(screen->format->BitsPerPixel) << " bits" << std::endl;
 
     Corvale myApp;

@@ -18,9 +18,9 @@ int SDL_main(int argc, char* argv[])
     if (argc > 1)
         return ModelViewer::Run(argc, argv);
     if (!Shell::InitVideo())
-        return 0;
+        return 1;
     if (!Shell::OpenWindow(WindowSpec{800, 600, false, 0}))
-        return 0;
+        return 1;
 
     Corvale myApp;
     if (!myApp.initialize()) {

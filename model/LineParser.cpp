@@ -21,47 +21,73 @@ locale_t CLocale()
     return c;
 }
 
+float ToFloating(const char* text, char** end, float) { return strtof_l(text, end, CLocale()); }
+double ToFloating(const char* text, char** end, double) { return strtod_l(text, end, CLocale()); }
+
 // What the stream's number facet does with the characters it accepted: all
-// of them must convert, and an infinite result becomes the largest float.
-// Either way out is a failure. Underflow is not one.
-float ConvertToken(const std::string& token, bool& failed)
+// of them must convert, and an infinite result becomes the largest value of
+// the type. Either way out is a failure. Underflow is not one.
+template <typename Floating>
+Floating ConvertToken(const std::string& token, bool& failed)
 {
     char* end = nullptr;
-    const float value = strtof_l(token.c_str(), &end, CLocale());
+    const Floating value = ToFloating(token.c_str(), &end, Floating());
     if (end == token.c_str() || *end != '\0') {
         failed = true;
-        return 0.0f;
+        return 0;
     }
     if (std::isinf(value)) {
         failed = true;
-        return value > 0.0f ? FLT_MAX : -FLT_MAX;
+        const Floating largest = std::numeric_limits<Floating>::max();
+        return value > 0 ? largest : -largest;
     }
     return value;
 }
 
+// A number from_chars reads to the same end as the stream; false when it
+// is one for the scanner.
+template <typename Floating>
+bool FromChars(const char*& next, const char* end, Floating& value)
+{
+    const bool signed_ = *next == '+' || *next == '-';
+    const char* digits = next + signed_;
+    if (digits == end || *digits < '0' || *digits > '9')
+        return false;
+    const char* first = *next == '-' ? next : digits;  // from_chars takes no '+'
+    const auto [stop, error] = std::from_chars(first, end, value);
+    if (error != std::errc() || !std::isfinite(value) || (stop != end && MayContinueFloat(*stop)))
+        return false;
+    next = stop;
+    return true;
+}
+
 }  // namespace
 
-// A number from_chars reads to the same end as the stream, else the scanner.
 float LineParser::LongFloat()
 {
-    const bool signed_ = *m_next == '+' || *m_next == '-';
-    const char* digits = m_next + signed_;
-    if (digits != m_end && IsDigit(*digits)) {
-        float value;
-        const char* first = *m_next == '-' ? m_next : digits;  // from_chars takes no '+'
-        const auto [end, error] = std::from_chars(first, m_end, value);
-        if (error == std::errc() && std::isfinite(value) && (end == m_end || !MayContinueFloat(*end))) {
-            m_next = end;
-            return value;
-        }
-    }
-    return ScanFloat();
+    float value;
+    return FromChars(m_next, m_end, value) ? value : ScanFloat();
+}
+
+float LineParser::ScanFloat()
+{
+    ScanToken();
+    return ConvertToken<float>(m_token, m_failed);
+}
+
+double LineParser::LongDouble()
+{
+    double value;
+    if (FromChars(m_next, m_end, value))
+        return value;
+    ScanToken();
+    return ConvertToken<double>(m_token, m_failed);
 }
 
 // The number facet's float grammar: one sign, digits with at most one
 // decimal point, then 'e' or 'E' (only after a digit) with one sign and
 // digits. Extra leading zeros are dropped, as the facet does.
-float LineParser::ScanFloat()
+void LineParser::ScanToken()
 {
     m_token.clear();
     const char* p = m_next;
@@ -97,7 +123,6 @@ float LineParser::ScanFloat()
         ++p;
     }
     m_next = p;
-    return ConvertToken(m_token, m_failed);
 }
 
 // The facet's integer grammar: one sign, then the longest run of digits.

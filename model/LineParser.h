@@ -42,6 +42,13 @@ public:
         return value;
     }
 
+    // A value of a double property: the same grammar as Float, converted
+    // to double; overflow fails with +/-DBL_MAX.
+    double Double()
+    {
+        return StartValue() ? LongDouble() : 0.0;
+    }
+
     int Int()
     {
         std::uint32_t value = 0;
@@ -106,6 +113,8 @@ private:
 
     float LongFloat();
     float ScanFloat();
+    double LongDouble();
+    void ScanToken();
     template <typename Magnitude>
     bool Digits(bool& negative, Magnitude& magnitude, bool& tooLarge);
     template <typename Unsigned>

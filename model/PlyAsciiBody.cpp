@@ -1,9 +1,10 @@
 #include "PlyAsciiBody.h"
 
 #include "BlockLineReader.h"
-#include "PlyFaces.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,40 +34,41 @@ void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout&
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const PlyVertexLayout::Column& column = columns[i];
             if (!column.out) {
-                SkipProperty(vertex.properties[i]);
+                SkipProperty(vertex, r, vertex.properties[i]);
                 continue;
             }
-            column.Put(r, m_parser.Float());
+            column.Put(r, ReadValue(vertex, r, vertex.properties[i], true));
         }
         EndRecord(vertex, r);
     }
 }
 
 void PlyAsciiBody::ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount,
-                             Model& model)
+                             Model& model, PlyFaces::Kind kind)
 {
-    PlyFaces faces(vertexCount, model.triangles);
+    const PlyProperty& list = face.properties[indexProperty];
+    const bool polygons = kind == PlyFaces::Kind::Polygons;
+    PlyFaces faces(vertexCount, model.triangles, kind);
     faces.Reserve(face.count, m_lines.Blocks().BytesLeft(), 8);
     for (std::uint64_t f = 0; f < face.count; ++f) {
         NextRecord(face, f);
         for (std::size_t i = 0; i < face.properties.size(); ++i) {
             if (i != indexProperty) {
-                SkipProperty(face.properties[i]);
+                SkipProperty(face, f, face.properties[i]);
                 continue;
             }
-            const std::uint64_t corners = m_parser.Index();
-            EndRecord(face, f);
-            if (corners == 3) {
-                const long a = m_parser.SignedIndex();
-                const long b = m_parser.SignedIndex();
-                const long c = m_parser.SignedIndex();
+            const std::uint64_t corners = ReadListCount(face, f, list);
+            if (corners == 3 && polygons) {
+                const long a = ReadIndex(face, f, list);
+                const long b = ReadIndex(face, f, list);
+                const long c = ReadIndex(face, f, list);
                 EndRecord(face, f);
                 faces.Triangle(f, a, b, c);
                 continue;
             }
             faces.Begin(f, corners);
             for (std::uint64_t c = 0; c < corners; ++c) {
-                const long index = m_parser.SignedIndex();
+                const long index = ReadIndex(face, f, list);
                 EndRecord(face, f);
                 faces.Corner(index);
             }
@@ -75,10 +77,16 @@ void PlyAsciiBody::ReadFaces(const PlyElement& face, std::size_t indexProperty, 
     }
 }
 
+// Parses every value, so that a skipped element is held to the same rules
+// as the others, and a file and a pipe of the same bytes agree.
 void PlyAsciiBody::Skip(const PlyElement& element)
 {
-    for (std::uint64_t r = 0; r < element.count; ++r)
+    for (std::uint64_t r = 0; r < element.count; ++r) {
         NextRecord(element, r);
+        for (const PlyProperty& property : element.properties)
+            SkipProperty(element, r, property);
+        EndRecord(element, r);
+    }
 }
 
 void PlyAsciiBody::NextRecord(const PlyElement& element, std::uint64_t record)
@@ -97,14 +105,58 @@ void PlyAsciiBody::NextRecord(const PlyElement& element, std::uint64_t record)
     m_parser.Begin(line);
 }
 
-// Reads past a value or a list; stops at the first failure, which the
-// record's end then reports. List counts, like indices, are read as 32-bit
-// unsigned numbers: no count type of the format holds more.
-void PlyAsciiBody::SkipProperty(const PlyProperty& property)
+// A double that is kept must fit the float it is kept in.
+float PlyAsciiBody::ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept)
 {
-    const std::uint64_t items = property.isList ? m_parser.Index() : 1;
+    const double value = m_parser.Double();
+    if (kept && std::fabs(value) > FLT_MAX)
+        DoesNotFit(element, record, property, value, "is beyond the range of a float");
+    return static_cast<float>(kept ? value : 0.0);
+}
+
+std::uint64_t PlyAsciiBody::ReadListCount(const PlyElement& element, std::uint64_t record, const PlyProperty& list)
+{
+    const long count = m_parser.SignedIndex();
+    EndRecord(element, record);
+    if (count < 0 || float(count) > PlyScalarHighest(list.countType))
+        DoesNotFit(element, record, list, double(count), list.countType);
+    return static_cast<std::uint64_t>(count);
+}
+
+long PlyAsciiBody::ReadIndex(const PlyElement& element, std::uint64_t record, const PlyProperty& list)
+{
+    static const long kLowest[] = {-128L, 0L, -32768L, 0L, -2147483648L, 0L};
+    static const long kHighest[] = {127L, 255L, 32767L, 65535L, 2147483647L, 4294967295L};
+    const long index = m_parser.SignedIndex();
+    const int type = static_cast<int>(list.type);  // an integer type: the header refuses others
+    if (!m_parser.Failed() && (index < kLowest[type] || index > kHighest[type]))
+        DoesNotFit(element, record, list, double(index), list.type);
+    return index;
+}
+
+// Reads past a value or a list by its types; stops at the first failure,
+// which the record's end then reports.
+void PlyAsciiBody::SkipProperty(const PlyElement& element, std::uint64_t record, const PlyProperty& property)
+{
+    const std::uint64_t items = property.isList ? ReadListCount(element, record, property) : 1;
     for (std::uint64_t i = 0; i < items && !m_parser.Failed(); ++i)
-        m_parser.Float();
+        ReadValue(element, record, property, false);
+}
+
+void PlyAsciiBody::DoesNotFit(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
+                              double value, PlyScalarType type) const
+{
+    const bool count = property.isList && type == property.countType;
+    DoesNotFit(element, record, property, value,
+               std::string(count ? "(a list count) " : "") + "does not fit its type " + PlyScalarTypeName(type));
+}
+
+void PlyAsciiBody::DoesNotFit(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
+                              double value, const std::string& problem) const
+{
+    throw std::runtime_error(LineNumber(m_line) + "element '" + PlyPrintable(element.name) + "', record "
+                             + std::to_string(record) + ", property '" + PlyPrintable(property.name) + "': the value "
+                             + PlyNumberText(value) + " " + problem);
 }
 
 void PlyAsciiBody::BadValue(const PlyElement& element, std::uint64_t record) const

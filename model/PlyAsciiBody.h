@@ -2,20 +2,25 @@
 #define CORVALE_MODEL_PLYASCIIBODY_H
 
 #include "LineParser.h"
-#include "PlyDescription.h"
 #include "Model.h"
+#include "PlyDescription.h"
+#include "PlyFaces.h"
 #include "PlyVertexLayout.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class BlockLineReader;
 
 // Reads the elements of an ASCII PLY body, one record per line, the values
 // separated by white space (a carriage return before the line feed is one).
-// Values after a record's last property are ignored. Throws
-// std::runtime_error naming the line for a missing value, text that is no
-// number, or a body that ends inside an element.
+// Every value is read by its declared type, in the elements that are read
+// and in those that are skipped alike. Values after a record's last property
+// are ignored. Throws std::runtime_error naming the line for a missing
+// value, text that is no number, a value outside its type's range (a
+// double outside the float range, which is all the model keeps) or a body
+// that ends inside an element.
 class PlyAsciiBody {
 public:
     // headerLines: the body's first line is the one after these. The
@@ -23,12 +28,26 @@ public:
     PlyAsciiBody(BlockLineReader& lines, std::size_t headerLines) : m_lines(lines), m_line(headerLines) {}
 
     void ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, Model& model);
-    void ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount, Model& model);
+    void ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount, Model& model,
+                   PlyFaces::Kind kind = PlyFaces::Kind::Polygons);
     void Skip(const PlyElement& element);
 
 private:
     void NextRecord(const PlyElement& element, std::uint64_t record);
-    void SkipProperty(const PlyProperty& property);
+    // A value that failed to parse is 0 here; the record's end reports it.
+    float ReadValue(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept)
+    {
+        if (property.type == PlyScalarType::Float64)
+            return ReadDouble(element, record, property, kept);
+        const float value = m_parser.Float();
+        if (value < PlyScalarLowest(property.type) || value > PlyScalarHighest(property.type))
+            DoesNotFit(element, record, property, value, property.type);
+        return value;
+    }
+    float ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept);
+    std::uint64_t ReadListCount(const PlyElement& element, std::uint64_t record, const PlyProperty& list);
+    long ReadIndex(const PlyElement& element, std::uint64_t record, const PlyProperty& list);
+    void SkipProperty(const PlyElement& element, std::uint64_t record, const PlyProperty& property);
     // Throws when a value of the record so far has failed.
     void EndRecord(const PlyElement& element, std::uint64_t record)
     {
@@ -36,6 +55,10 @@ private:
             BadValue(element, record);
     }
     [[noreturn]] void BadValue(const PlyElement& element, std::uint64_t record) const;
+    [[noreturn]] void DoesNotFit(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
+                                 double value, PlyScalarType type) const;
+    [[noreturn]] void DoesNotFit(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
+                                 double value, const std::string& problem) const;
 
     BlockLineReader& m_lines;
     std::uint64_t m_line;

@@ -4,6 +4,8 @@
 #include "PlyFaces.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -79,6 +81,28 @@ float LoadFloat(PlyScalarType type, const char* p)
     return 0.0f;
 }
 
+// The model keeps floats: a finite double beyond their range has no value
+// there (it would become infinite).
+[[noreturn]] void BeyondFloat(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
+                              double value)
+{
+    throw std::runtime_error("Element '" + PlyPrintable(element.name) + "', record " + std::to_string(record)
+                             + ", property '" + PlyPrintable(property.name) + "': the value " + PlyNumberText(value)
+                             + " is beyond the range of a float");
+}
+
+template <bool Swap>
+float LoadKept(PlyScalarType type, const char* p, const PlyElement& element, std::uint64_t record,
+               const PlyProperty& property)
+{
+    if (type != PlyScalarType::Float64)
+        return LoadFloat<Swap>(type, p);
+    const double value = Load<double, Swap>(p);
+    if (std::fabs(value) > FLT_MAX && std::isfinite(value))
+        BeyondFloat(element, record, property, value);
+    return static_cast<float>(value);
+}
+
 inline bool InRange(std::int64_t index, std::uint64_t vertexCount)
 {
     return index >= 0 && static_cast<std::uint64_t>(index) < vertexCount;
@@ -138,7 +162,7 @@ std::size_t CopyTriangles(const char* record, std::size_t n, std::uint64_t verte
 template <bool Swap>
 struct PlyBinaryBody<Swap>::Slot {
     std::size_t offset;
-    PlyScalarType type;
+    const PlyProperty* property;
     PlyVertexLayout::Column column;
 };
 
@@ -156,12 +180,12 @@ void PlyBinaryBody<Swap>::ReadVertices(const PlyElement& vertex, const PlyVertex
 
 // Fills rows first to first + n - 1 from the records that start at data.
 template <bool Swap>
-void PlyBinaryBody<Swap>::ConvertValues(const std::vector<Slot>& slots, const char* data, std::size_t recordBytes,
-                                        std::size_t first, std::size_t n)
+void PlyBinaryBody<Swap>::ConvertValues(const PlyElement& vertex, const std::vector<Slot>& slots, const char* data,
+                                        std::size_t recordBytes, std::size_t first, std::size_t n)
 {
     for (std::size_t r = first; r < first + n; ++r, data += recordBytes)
         for (const Slot& slot : slots)
-            slot.column.Put(r, LoadFloat<Swap>(slot.type, data + slot.offset));
+            slot.column.Put(r, LoadKept<Swap>(slot.property->type, data + slot.offset, vertex, r, *slot.property));
 }
 
 // The same when every value is a float that is kept as it is (the usual
@@ -190,11 +214,11 @@ void PlyBinaryBody<Swap>::ReadFixedVertices(const PlyElement& vertex, const PlyV
         std::size_t offset = 0;
         for (std::size_t i = 0; i < vertex.properties.size(); ++i) {
             if (columns[i].out)
-                slots.push_back(Slot{offset, vertex.properties[i].type, columns[i]});
+                slots.push_back(Slot{offset, &vertex.properties[i], columns[i]});
             offset += PlyScalarSize(vertex.properties[i].type);
         }
         const bool allFloats = std::all_of(slots.begin(), slots.end(), [](const Slot& slot) {
-            return slot.type == PlyScalarType::Float32 && slot.column.scale == 1.0f;
+            return slot.property->type == PlyScalarType::Float32 && slot.column.scale == 1.0f;
         });
         while (done < rows) {
             Need(vertex, recordBytes, done);
@@ -202,7 +226,7 @@ void PlyBinaryBody<Swap>::ReadFixedVertices(const PlyElement& vertex, const PlyV
             if (allFloats)
                 CopyFloats(slots, m_blocks.Data(), recordBytes, done, n);
             else
-                ConvertValues(slots, m_blocks.Data(), recordBytes, done, n);
+                ConvertValues(vertex, slots, m_blocks.Data(), recordBytes, done, n);
             m_blocks.Consume(n * recordBytes);
             done += n;
         }
@@ -228,7 +252,7 @@ void PlyBinaryBody<Swap>::ReadVerticesWithLists(const PlyElement& vertex, const 
                 continue;
             }
             Need(vertex, PlyScalarSize(property.type), r);
-            column.Put(r, LoadFloat<Swap>(property.type, m_blocks.Data()));
+            column.Put(r, LoadKept<Swap>(property.type, m_blocks.Data(), vertex, r, property));
             m_blocks.Consume(PlyScalarSize(property.type));
         }
     }
@@ -236,12 +260,12 @@ void PlyBinaryBody<Swap>::ReadVerticesWithLists(const PlyElement& vertex, const 
 
 template <bool Swap>
 void PlyBinaryBody<Swap>::ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount,
-                                    Model& model)
+                                    Model& model, PlyFaces::Kind kind)
 {
     const PlyProperty& list = face.properties[indexProperty];
-    PlyFaces faces(vertexCount, model.triangles);
+    PlyFaces faces(vertexCount, model.triangles, kind);
     faces.Reserve(face.count, m_blocks.BytesLeft(), PlyScalarSize(list.countType) + 3 * PlyScalarSize(list.type));
-    const bool onlyList = face.properties.size() == 1;
+    const bool onlyList = face.properties.size() == 1 && kind == PlyFaces::Kind::Polygons;
     for (std::uint64_t f = 0; f < face.count;) {
         if (onlyList)
             f += ReadTriangles(face.count - f, list, vertexCount, model.triangles);

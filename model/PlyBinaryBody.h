@@ -2,6 +2,7 @@
 #define CORVALE_MODEL_PLYBINARYBODY_H
 
 #include "PlyDescription.h"
+#include "PlyFaces.h"
 #include "Model.h"
 #include "PlyVertexLayout.h"
 
@@ -10,7 +11,6 @@
 #include <vector>
 
 class BlockReader;
-class PlyFaces;
 
 // Reads the elements of a binary PLY body, one after the other, straight
 // from the block reader's window. Swap: the file's byte order is not the
@@ -24,14 +24,15 @@ public:
     explicit PlyBinaryBody(BlockReader& blocks) : m_blocks(blocks) {}
 
     void ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, Model& model);
-    void ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount, Model& model);
+    void ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount, Model& model,
+                   PlyFaces::Kind kind = PlyFaces::Kind::Polygons);
     void Skip(const PlyElement& element);
 
 private:
     struct Slot;
 
-    static void ConvertValues(const std::vector<Slot>& slots, const char* data, std::size_t recordBytes,
-                              std::size_t first, std::size_t n);
+    static void ConvertValues(const PlyElement& vertex, const std::vector<Slot>& slots, const char* data,
+                              std::size_t recordBytes, std::size_t first, std::size_t n);
     static void CopyFloats(const std::vector<Slot>& slots, const char* data, std::size_t recordBytes, std::size_t first,
                            std::size_t n);
     void ReadFixedVertices(const PlyElement& vertex, const PlyVertexLayout& layout, Model& model);

@@ -3,6 +3,8 @@
 #include "BlockLineReader.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -29,7 +31,12 @@ std::string Quoted(std::string_view text)
 // The elements the mesh is read from. A second one of these, or a second
 // property of one name in one, would be dropped without a word, so the
 // header refuses them.
-bool IsReadElement(std::string_view name) { return name == "vertex" || name == "face"; }
+bool IsReadElement(std::string_view name) { return name == "vertex" || name == "face" || name == "tristrips"; }
+
+bool IsKeyword(std::string_view word)
+{
+    return word == "format" || word == "element" || word == "property" || word == "end_header";
+}
 
 std::string_view WithoutCarriageReturn(std::string_view line)
 {
@@ -56,6 +63,14 @@ std::string PlyPrintable(std::string_view text)
         }
     }
     return printable;
+}
+
+std::string PlyNumberText(double value)
+{
+    char text[32];
+    const bool whole = std::fabs(value) < 1e15 && value == std::floor(value);
+    std::snprintf(text, sizeof text, whole ? "%.0f" : "%.9g", value);
+    return text;
 }
 
 int PlyElement::Find(std::string_view propertyName) const
@@ -118,6 +133,12 @@ void PlyDescription::ReadLine(std::string_view line)
     const std::string_view keyword = words.empty() ? std::string_view() : words[0];
     if (keyword == "comment" || keyword == "obj_info")
         return;
+    if (!IsKeyword(keyword)) {
+        // Some exporters write a banner as a bare line; readers take it as a comment.
+        warnings.push_back("Header line " + std::to_string(lines) + ": " + Quoted(line)
+                           + " starts with no keyword; it is read as a comment");
+        return;
+    }
     if (keyword == "format")
         ReadFormat(words);
     else if (!m_hasFormat)
@@ -126,10 +147,10 @@ void PlyDescription::ReadLine(std::string_view line)
         ReadElement(words);
     else if (keyword == "property")
         ReadProperty(words);
-    else if (keyword == "end_header" && words.size() == 1)
+    else if (words.size() == 1)
         m_ended = true;
     else
-        Fail("Unknown header line " + Quoted(line));
+        Fail("Expected \"end_header\" alone on its line, found " + Quoted(line));
 }
 
 void PlyDescription::ReadFormat(const std::vector<std::string_view>& words)
@@ -161,6 +182,7 @@ void PlyDescription::ReadElement(const std::vector<std::string_view>& words)
     if (IsReadElement(words[1]) && Find(words[1]))
         Fail("A second element " + Quoted(words[1]) + " (a file has only one)");
     elements.push_back(PlyElement{std::string(words[1]), count, {}});
+    m_propertyNames.clear();
 }
 
 void PlyDescription::ReadProperty(const std::vector<std::string_view>& words)
@@ -181,7 +203,7 @@ void PlyDescription::ReadProperty(const std::vector<std::string_view>& words)
     }
     property.name = std::string(words.back());
     PlyElement& element = elements.back();
-    if (IsReadElement(element.name) && element.Find(property.name) >= 0)
+    if (IsReadElement(element.name) && !m_propertyNames.insert(property.name).second)
         Fail("Element " + Quoted(element.name) + " has a second property " + Quoted(property.name));
     element.properties.push_back(property);
 }

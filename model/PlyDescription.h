@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class BlockLineReader;
@@ -16,6 +17,10 @@ class BlockLineReader;
 // ASCII, and the backslash, as \xNN, so that the message stays one line
 // and sends nothing but plain characters to a terminal.
 std::string PlyPrintable(std::string_view text);
+
+// A value from a file for a message: whole numbers in full, others with
+// the nine digits that tell any two floats apart.
+std::string PlyNumberText(double value);
 
 struct PlyProperty {
     std::string name;
@@ -40,7 +45,8 @@ struct PlyElement {
 // their properties, in file order. Reading it leaves the line reader at the
 // first byte of the body. Throws std::runtime_error naming the problem (and
 // the line) for anything it cannot take: not a PLY file, an unknown format
-// or type, a malformed line, a header longer than kMaxHeaderBytes.
+// or type, a malformed line, a header longer than kMaxHeaderBytes. A line
+// that starts with no keyword at all is taken as a comment, with a warning.
 class PlyDescription {
 public:
     static constexpr std::size_t kMaxHeaderBytes = std::size_t(1) << 20;
@@ -53,6 +59,7 @@ public:
     Model::Format format = Model::Format::Ascii;
     std::vector<PlyElement> elements;
     std::size_t lines = 0;  // lines of the header, end_header included
+    std::vector<std::string> warnings;  // lines taken as comments, one each
 
 private:
     void ReadLine(std::string_view line);
@@ -62,6 +69,7 @@ private:
     PlyScalarType TypeNamed(std::string_view name) const;
     [[noreturn]] void Fail(const std::string& problem) const;
 
+    std::unordered_set<std::string> m_propertyNames;  // of the last element
     bool m_hasFormat = false;
     bool m_ended = false;
 };

@@ -5,12 +5,19 @@
 #include <vector>
 
 // Turns the faces of a PLY file, corner after corner, into triangles: a
-// polygon becomes the fan around its first corner. Throws std::runtime_error
-// for a face of fewer than 3 corners and for an index that names no vertex.
+// polygon becomes the fan around its first corner. A triangle strip (the
+// tristrips element) gives a triangle for every corner after its second,
+// every other one turned round so that all keep the strip's winding; an
+// index of -1 (or 2^32 - 1, the same bits unsigned) starts a new strip, and
+// triangles with a repeated corner, which strips use to join, are left out.
+// Throws std::runtime_error for a polygon of fewer than 3 corners and for an
+// index that names no vertex.
 class PlyFaces {
 public:
-    PlyFaces(std::uint64_t vertexCount, std::vector<std::uint32_t>& triangles)
-        : m_vertexCount(vertexCount), m_triangles(triangles)
+    enum class Kind { Polygons, Strips };
+
+    PlyFaces(std::uint64_t vertexCount, std::vector<std::uint32_t>& triangles, Kind kind = Kind::Polygons)
+        : m_vertexCount(vertexCount), m_triangles(triangles), m_strips(kind == Kind::Strips)
     {}
 
     // Makes room for the triangles of faces faces, trusting the count only
@@ -31,6 +38,10 @@ public:
     }
     void Corner(std::int64_t index)
     {
+        if (m_strips) {
+            StripCorner(index);
+            return;
+        }
         if (!InRange(index))
             OutOfRange(index);
         const auto vertex = static_cast<std::uint32_t>(index);
@@ -49,6 +60,7 @@ private:
     // A negative index turns into one far beyond any count.
     bool InRange(std::int64_t index) const { return static_cast<std::uint64_t>(index) < m_vertexCount; }
     [[noreturn]] void OutOfRange(std::int64_t index) const;
+    void StripCorner(std::int64_t index);
 
     std::uint64_t m_vertexCount;
     std::vector<std::uint32_t>& m_triangles;
@@ -56,6 +68,7 @@ private:
     std::uint64_t m_corner = 0;
     std::uint32_t m_first = 0;
     std::uint32_t m_previous = 0;
+    bool m_strips;
 };
 
 #endif

@@ -16,18 +16,32 @@ namespace {
 
 constexpr bool kBigEndianMachine = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
 
-// The face list: vertex_indices, or vertex_index as some writers call it.
+// The face list: vertex_indices, or vertex_index as some writers call it;
+// -1 without one.
+int FindIndexProperty(const PlyElement& element)
+{
+    const int index = element.Find("vertex_indices");
+    return index >= 0 ? index : element.Find("vertex_index");
+}
+
 std::size_t IndexProperty(const PlyElement& face)
 {
-    int index = face.Find("vertex_indices");
+    const int index = FindIndexProperty(face);
     if (index < 0)
-        index = face.Find("vertex_index");
-    if (index < 0)
-        throw std::runtime_error("The face element has no vertex_indices list");
+        throw std::runtime_error("The " + PlyPrintable(face.name) + " element has no vertex_indices list");
     const PlyProperty& property = face.properties[std::size_t(index)];
     if (!property.isList || !PlyScalarIsInteger(property.type))
-        throw std::runtime_error("The face element's " + PlyPrintable(property.name) + " is not a list of integers");
+        throw std::runtime_error("The " + PlyPrintable(face.name) + " element's " + PlyPrintable(property.name)
+                                 + " is not a list of integers");
     return std::size_t(index);
+}
+
+// An element that is not read but holds faces all the same: its records
+// are left out of the model, which the user should be told.
+bool LooksLikeFaces(const PlyElement& element)
+{
+    const int index = FindIndexProperty(element);
+    return element.count > 0 && index >= 0 && element.properties[std::size_t(index)].isList;
 }
 
 // The fewest bytes one record can take: a digit and a separator per value
@@ -68,15 +82,23 @@ Model ReadBody(Body body, const PlyDescription& header)
     const PlyVertexLayout layout(*vertex);
     Model model;
     model.format = header.format;
+    model.warnings = header.warnings;
     model.hasAlpha = layout.HasAlpha();
     const PlyElement* face = header.Find("face");
+    const PlyElement* strips = header.Find("tristrips");
     for (const PlyElement& element : header.elements) {
-        if (&element == vertex)
+        if (&element == vertex) {
             body.ReadVertices(element, layout, model);
-        else if (&element == face)
+        } else if (&element == face) {
             body.ReadFaces(element, IndexProperty(element), vertex->count, model);
-        else
+        } else if (&element == strips) {
+            body.ReadFaces(element, IndexProperty(element), vertex->count, model, PlyFaces::Kind::Strips);
+        } else {
+            if (LooksLikeFaces(element))
+                model.warnings.push_back("Element '" + PlyPrintable(element.name) + "' (" + std::to_string(element.count)
+                                         + " records) looks like faces but is not read: only face and tristrips are");
             body.Skip(element);
+        }
     }
     return model;
 }

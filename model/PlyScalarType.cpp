@@ -19,6 +19,12 @@ std::optional<PlyScalarType> PlyScalarTypeNamed(std::string_view name)
     return std::nullopt;
 }
 
+const char* PlyScalarTypeName(PlyScalarType type)
+{
+    static const char* const kNames[] = {"char", "uchar", "short", "ushort", "int", "uint", "float", "double"};
+    return kNames[static_cast<int>(type)];
+}
+
 float PlyScalarColorScale(PlyScalarType type)
 {
     static const float kScales[] = {127.0f, 255.0f, 32767.0f, 65535.0f, 2147483647.0f, 4294967295.0f, 1.0f, 1.0f};

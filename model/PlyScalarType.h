@@ -1,6 +1,7 @@
 #ifndef CORVALE_MODEL_PLYSCALARTYPE_H
 #define CORVALE_MODEL_PLYSCALARTYPE_H
 
+#include <cfloat>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -21,6 +22,25 @@ inline std::size_t PlyScalarSize(PlyScalarType type)
 inline bool PlyScalarIsInteger(PlyScalarType type)
 {
     return type != PlyScalarType::Float32 && type != PlyScalarType::Float64;
+}
+
+// The name the header gives the type ("uchar", ... "double").
+const char* PlyScalarTypeName(PlyScalarType type);
+
+// The lowest and highest value a type holds, as floats (for Float64, the
+// float range, which is all that the model can keep of it). An ASCII value
+// is read as a float and must lie between the two.
+inline float PlyScalarLowest(PlyScalarType type)
+{
+    static const float kLowest[] = {-128.0f, 0.0f, -32768.0f, 0.0f, -2147483648.0f, 0.0f, -FLT_MAX, -FLT_MAX};
+    return kLowest[static_cast<int>(type)];
+}
+
+// The two 32-bit limits are not floats; these are the floats they round to.
+inline float PlyScalarHighest(PlyScalarType type)
+{
+    static const float kHighest[] = {127.0f, 255.0f, 32767.0f, 65535.0f, 2147483648.0f, 4294967296.0f, FLT_MAX, FLT_MAX};
+    return kHighest[static_cast<int>(type)];
 }
 
 // The largest value of an integer type, which a colour component of that

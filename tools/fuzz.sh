@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang-14 (ASan+UBSan) into build-fuzz and
-# runs each for an equal share of the given seconds (default 60 in all):
+# runs each for its share of the given seconds (default 60 in all):
 #   tools/fuzz.sh [seconds]
 # The corpora grow in build-fuzz/corpus/<target>, seeded from the test PLY
 # files and generated PLY and STL grids; crashes land in build-fuzz/artifacts.
@@ -8,8 +8,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets="ply_load_fuzzer ply_differential_fuzzer ply_loader_fuzzer stl_reader_fuzzer"
-# shellcheck disable=SC2086
+targets="ply_load_fuzzer ply_differential_fuzzer ply_loader_fuzzer ply_pipe_file_fuzzer stl_reader_fuzzer"
 count=$(echo $targets | wc -w)
 per_target=$(( (seconds + count - 1) / count ))
 build=build-fuzz

@@ -43,6 +43,8 @@ bool Report(const std::string& path)
     try {
         const auto start = std::chrono::steady_clock::now();
         const Model model = ModelFile::Read(path);
+        for (const std::string& warning : model.warnings)
+            std::fprintf(stderr, "%s: warning: %s\n", path.c_str(), warning.c_str());
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::error_code error;
         const auto bytes = std::filesystem::file_size(path, error);

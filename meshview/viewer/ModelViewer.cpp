@@ -4,6 +4,7 @@
 #include "ModelInput.h"
 #include "ModelScene.h"
 #include "Shell.h"
+#include "UnitFrame.h"
 
 #include <chrono>
 #include <exception>
@@ -96,11 +97,16 @@ Model ModelViewer::Load(const std::string& path)
     std::cout << "ModelViewer: Loading " << path << std::endl;
     const auto start = std::chrono::steady_clock::now();
     Model model = ModelFile::Read(path);
+    for (const std::string& warning : model.warnings)
+        std::cerr << "ModelViewer: " << path << ": warning: " << warning << std::endl;
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     std::cout << "ModelViewer: " << model.FormatName() << ", " << model.vertexCount << " vertices, "
               << model.TriangleCount() << " triangles" << (model.IsPointCloud() ? " (point cloud)" : "")
               << ", attributes: " << model.AttributeList() << std::endl;
     std::cout << "ModelViewer: PLY loading: " << ms << "ms" << std::endl;
+    // The view then works in ordinary numbers, whatever the model's scale
+    // or its distance from the origin.
+    UnitFrame::Fit(model.positions);
     return model;
 }

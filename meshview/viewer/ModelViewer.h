@@ -14,8 +14,10 @@ public:
     // status: 0 after a normal quit, 1 on any failure.
     static int Run(int argc, char* argv[]);
 
-    // Reads the model and logs the file, its format, counts, attributes and
-    // the loading time. Throws std::runtime_error when it cannot be read.
+    // Reads the model, logs the file, its format, counts, attributes and the
+    // loading time, and moves it into a unit-sized frame around its centre.
+    // Throws std::runtime_error when it cannot be read or has no finite
+    // extent.
     static Model Load(const std::string& path);
 };
 

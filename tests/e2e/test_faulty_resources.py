@@ -17,6 +17,7 @@ DOF_SHADERS = ["shader/firstshader.vert", "shader/firstshader.frag",
                "shader/secondshader.vert", "shader/secondshader.frag",
                "shader/dofgather.vert", "shader/dofgather.frag"]
 MESH_SHADERS = ["shader/basic.vert", "shader/basic.frag"]
+MODEL_SHADERS = ["shader/model.vert", "shader/model.frag"]
 DOF_IMAGES = ["data/backtex.png", "data/ground.png", "data/sphere2.png", "data/texturebox.png",
               "data/sphere3.png"]
 # Time for a start-up that fails, with room for a sanitizer build.
@@ -139,6 +140,21 @@ def mesh_shader_cases():
         yield ("meshview_relocatable", path, unresolved_call, program_does_not_link(path, "./") + MESH_PROGRAM_FAILS)
 
 
+MODEL_PROGRAM_FAILS = [("err", "ModelScene: Could not initialize the shaders"), ("err", "Main: Error: Init failed!")]
+
+
+def model_view_shader_cases():
+    """meshview MODEL: its own program, which the cube's table does not reach."""
+    for path in MODEL_SHADERS:
+        shown = "./" + path
+        yield ("meshview_relocatable", path, remove, shader_not_found(shown) + MODEL_PROGRAM_FAILS, [MODEL])
+        yield ("meshview_relocatable", path, empty, MODEL_PROGRAM_FAILS, [MODEL])
+        yield ("meshview_relocatable", path, glsl_error, shader_does_not_compile() + MODEL_PROGRAM_FAILS, [MODEL])
+        yield ("meshview_relocatable", path, directory, shader_not_found(shown) + MODEL_PROGRAM_FAILS, [MODEL])
+        yield ("meshview_relocatable", path, unresolved_call,
+               program_does_not_link(path, "./") + MODEL_PROGRAM_FAILS, [MODEL])
+
+
 IMAGE_FAULTS = [remove, empty, cut_in_half, text, directory]
 
 
@@ -175,15 +191,16 @@ def executable(name):
 
 class FaultyResourceTest(e2e.ProgramTestCase):
     def run_cases(self, cases):
-        for program_name, path, fault, expected in cases:
+        for program_name, path, fault, expected, *args in cases:
             with self.subTest(program=program_name, file=path, fault=fault.__name__):
-                self.run_case(program_name, path, fault, expected)
+                self.run_case(program_name, path, fault, expected, args[0] if args else ())
 
-    def run_case(self, program_name, path, fault, expected):
+    def run_case(self, program_name, path, fault, expected, args=()):
         folder = e2e.copy_run_dir(e2e.run_dir())
         try:
             fault(os.path.join(folder, path))
-            with e2e.Program(executable(program_name), folder, self.display, timeout=EXIT_TIMEOUT) as program:
+            with e2e.Program(executable(program_name), folder, self.display, timeout=EXIT_TIMEOUT,
+                             args=args) as program:
                 status = program.wait_exit()
         finally:
             shutil.rmtree(folder, True)
@@ -213,6 +230,9 @@ class FaultyResourceTest(e2e.ProgramTestCase):
 
     def test_meshview_shader_sources(self):
         self.run_cases(mesh_shader_cases())
+
+    def test_meshview_model_view_shader_sources(self):
+        self.run_cases(model_view_shader_cases())
 
     def test_meshview_texture(self):
         self.run_cases(mesh_texture_cases())

@@ -47,6 +47,15 @@ def big_endian_point_cloud():
     return header + b"".join(struct.pack(">3d", *p) for p in points)
 
 
+def binary_triangle(leg, corner=(0.0, 0.0, 0.0)):
+    """One triangle with legs of that length along x and y, as floats."""
+    x, y, z = corner
+    header = ("ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+              "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n").encode()
+    corners = [(x, y, z), (x + leg, y, z), (x, y + leg, z)]
+    return header + b"".join(struct.pack("<3f", *c) for c in corners) + struct.pack("<B3i", 3, 0, 1, 2)
+
+
 def model_pixels(image):
     return sum(1 for rgb in image.pixels(step=2) if rgb != BACKGROUND)
 
@@ -196,6 +205,28 @@ class ModelViewTest(e2e.ProgramTestCase):
                 else:
                     self.assertNotEqual(image.pixel(400, 300), BACKGROUND)
                 self.quit(program)
+
+    def test_models_of_any_scale_are_framed(self):
+        """From the float limits down to the smallest normal floats, and far
+        from the origin: the triangle fills the view as a unit one does."""
+        cases = [("unit", 1.0, (0.0, 0.0, 0.0)), ("1e19", 1e19, (0.0, 0.0, 0.0)),
+                 ("float limits", 3.0e38, (-1.5e38, -1.5e38, 0.0)), ("1e-23", 1e-23, (0.0, 0.0, 0.0)),
+                 ("smallest normal", 1.1754944e-38, (0.0, 0.0, 0.0)), ("far away", 1.0, (4e6, -4e6, 4e6))]
+        areas = {}
+        for name, leg, corner in cases:
+            with self.subTest(name):
+                program = self.show(self.write("triangle.ply", binary_triangle(leg, corner)))
+                areas[name] = model_pixels(self.still(program))
+                self.quit(program)
+        for name, area in areas.items():
+            self.assertAlmostEqual(area / areas["unit"], 1.0, delta=0.05, msg=(name, areas))
+
+    def test_a_model_without_finite_extent_is_refused_naming_the_vertex(self):
+        program = self.start(args=[self.write("inf.ply", binary_triangle(float("inf")))])
+        self.assertEqual(program.wait_exit(), 1)
+        err = program.texts("err")
+        self.assertEqual(len(err), 1, err)
+        self.assertIn("Vertex 1 has an infinite x coordinate", err[0])
 
     def test_window_keeps_the_aspect_when_resized(self):
         # Narrower, wider and taller than the first window, and less tall:

@@ -40,6 +40,19 @@ class PlyinfoTest(unittest.TestCase):
         self.assertEqual(result.stderr, broken + ": The vertex element has no x, y and z properties\n")
         self.assertEqual(len(result.stdout.splitlines()), 1)
 
+    def test_warnings_go_to_standard_error_and_the_file_is_read(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "banner.ply")
+            with open(path, "w") as file:
+                file.write("ply\nformat ascii 1.0\nCreated by Exporter source file: \nelement vertex 3\n"
+                           "property float x\nproperty float y\nproperty float z\nelement tristrips 1\n"
+                           "property list int int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n")
+            result = plyinfo(path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr, path + ": warning: Header line 3: \"Created by Exporter source file: \" "
+                         "starts with no keyword; it is read as a comment\n")
+        self.assertIn(": ascii, 3 vertices, 1 triangles, ", result.stdout)
+
 
 if __name__ == "__main__":
     unittest.main()

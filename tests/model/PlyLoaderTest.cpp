@@ -1,3 +1,4 @@
+#include "PipeBuffer.h"
 #include "PlyLoader.h"
 #include "PlySample.h"
 #include "TempDir.h"
@@ -30,17 +31,6 @@ Model LoadText(const std::string& text)
     std::istringstream file(text);
     return PlyLoader::Load(file);
 }
-
-// Hands out a text as a pipe would: it cannot seek, so its size is not
-// known beforehand.
-class PipeBuffer : public std::stringbuf {
-public:
-    explicit PipeBuffer(const std::string& text) : std::stringbuf(text, std::ios::in) {}
-
-protected:
-    pos_type seekoff(off_type, std::ios::seekdir, std::ios::openmode) override { return pos_type(-1); }
-    pos_type seekpos(pos_type, std::ios::openmode) override { return pos_type(-1); }
-};
 
 // The message of the runtime_error that loading text throws; empty without one.
 std::string LoadError(const std::string& text, bool asPipe)
@@ -392,8 +382,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "Header line 6: Element \"vertex\" has a second property \"x\""},
         FailureCase{"RepeatedFaceProperty", WithHeaderLine(kAsciiTriangle, "property list uchar int vertex_indices"),
                     "Header line 9: Element \"face\" has a second property \"vertex_indices\""},
-        FailureCase{"UnknownHeaderLine", WithHeaderLine(kAsciiTriangle, "elements face 1"),
-                    "Header line 9: Unknown header line \"elements face 1\""},
+        FailureCase{"EndHeaderWithMore", Replaced(kAsciiTriangle, "end_header", "end_header now"),
+                    "Header line 9: Expected \"end_header\" alone on its line, found \"end_header now\""},
+        FailureCase{"MalformedElementLine", WithHeaderLine(kAsciiTriangle, "element face"),
+                    "Header line 9: Expected \"element <name> <count>\""},
+        FailureCase{"MalformedPropertyLine", WithHeaderLine(kAsciiTriangle, "property float"),
+                    "Header line 9: Expected \"property <type> <name>\""},
         FailureCase{"NoEndHeader", "ply\nformat ascii 1.0\nelement vertex 0\n", "The header has no end_header"},
         FailureCase{"HeaderTooLong", WithHeaderLine(kAsciiTriangle, std::string(1 << 20, 'c').insert(0, "comment ")),
                     "The header is longer than 1048576 bytes"},
@@ -418,7 +412,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"AsciiNegativeIndexInAPolygon", TriangleWith({{4, 0, 1, 2, -2}}).Text("ascii"),
                     "Face 0: vertex index -2 is out of range"},
         FailureCase{"AsciiIndexBeyond32Bits", TriangleWith({{3, 0, 1, 2}, {3, 0, 4294967296, 2}}).Text("ascii"),
-                    "Face 1: vertex index 4294967296 is out of range"},
+                    "Line 14: element 'face', record 1, property 'vertex_indices': the value 4294967296 does not fit "
+                    "its type int"},
         FailureCase{"TwoCorners", TriangleWith({{2, 0, 1}}).Text("binary_little_endian"),
                     "Face 0 has 2 corners (a face needs at least 3)"},
         FailureCase{"AsciiNoCorners", TriangleWith({{0}}).Text("ascii"), "Face 0 has 0 corners"},
@@ -450,8 +445,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SkippedElementLargerThanTheFile",
                     WithHeaderLine(kBinaryVertices, "element edge 18446744073709551615\nproperty int a"),
                     "Element 'edge' declares 18446744073709551615 records"},
-        FailureCase{"ControlCharactersInALine", WithHeaderLine(kAsciiTriangle, std::string("\x1b[2J\a\0\x9b\\", 8)),
-                    "Header line 9: Unknown header line \"\\x1B[2J\\x07\\x00\\x9B\\x5C\""},
+        FailureCase{"ControlCharactersInALine",
+                    WithHeaderLine(kAsciiTriangle, std::string("element e\x1b[2J\a\0\x9b\\ 1x", 20)),
+                    "Header line 9: Element \"e\\x1B[2J\\x07\\x00\\x9B\\x5C\" has a count that is no number"},
         FailureCase{"ControlCharactersInAType", Replaced(kAsciiTriangle, "float y", "fl\roat y"),
                     "Header line 5: Unknown property type \"fl\\x0Doat\""},
         FailureCase{"ControlCharactersInAnElementName",
@@ -461,6 +457,76 @@ INSTANTIATE_TEST_SUITE_P(
                     PlySample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], List("char", "int", "l\x1b")}, {{0, 0, 0, -1}}}})
                         .Text("binary_little_endian"),
                     "list 'l\\x1B' has a negative count"},
+        // Values outside their declared type, read or skipped, in both formats where a
+        // format can hold them.
+        FailureCase{"AsciiListCountBeyondItsType", Replaced(kAsciiTriangle, "3 0 1 2", "300 0 1 2"),
+                    "Line 13: element 'face', record 0, property 'vertex_indices': the value 300 (a list count) "
+                    "does not fit its type uchar"},
+        FailureCase{"AsciiCharListCount",
+                    Replaced(TriangleWith({{3, 0, 1, 2}}, List("char", "int", "vertex_indices")).Text("ascii"),
+                             "3 0 1 2", "1000 0 1 2"),
+                    "the value 1000 (a list count) does not fit its type char"},
+        FailureCase{"AsciiNegativeListCount",
+                    Replaced(TriangleWith({{3, 0, 1, 2}}, List("char", "int", "vertex_indices")).Text("ascii"),
+                             "3 0 1 2", "-3 0 1 2"),
+                    "the value -3 (a list count) does not fit its type char"},
+        FailureCase{"AsciiIndexBeyondItsType",
+                    Replaced(TriangleWith({{3, 0, 1, 2}}, List("uchar", "ushort", "vertex_indices")).Text("ascii"),
+                             "3 0 1 2", "3 0 1 65538"),
+                    "property 'vertex_indices': the value 65538 does not fit its type ushort"},
+        FailureCase{"AsciiMinusOneAsAnUnsignedIndex",
+                    Replaced(TriangleWith({{3, 0, 1, 2}}, List("uchar", "uint", "vertex_indices")).Text("ascii"),
+                             "3 0 1 2", "3 0 1 -1"),
+                    "the value -1 does not fit its type uint"},
+        FailureCase{"AsciiColourBeyondItsType",
+                    Replaced(PlySample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], Scalar("uchar", "red"),
+                                                    Scalar("uchar", "green"), Scalar("uchar", "blue")},
+                                         {{0, 0, 0, 1, 2, 3}}}})
+                                 .Text("ascii"),
+                             "0 0 0 1 2 3", "0 0 0 300 2 3"),
+                    "Line 11: element 'vertex', record 0, property 'red': the value 300 does not fit its type uchar"},
+        FailureCase{"AsciiSkippedValueBeyondItsType",
+                    WithHeaderLine(kAsciiTriangle, "element material 1\nproperty uchar shininess") + "256\n",
+                    "element 'material', record 0, property 'shininess': the value 256 does not fit its type uchar"},
+        FailureCase{"AsciiSkippedRecordThatIsNoNumber",
+                    WithHeaderLine(kAsciiTriangle, "element material 1\nproperty float shininess")
+                        + "this is not a number at all\n",
+                    "element 'material', record 0: a value is missing or is no number"},
+        FailureCase{"AsciiSkippedRecordThatIsNoNumberInAPipe",
+                    WithHeaderLine(kAsciiTriangle, "element material 1\nproperty float shininess")
+                        + "this is not a number at all\n",
+                    "element 'material', record 0: a value is missing or is no number", true},
+        FailureCase{"AsciiSkippedRecordMissingAValueInAPipe",
+                    WithHeaderLine(kAsciiTriangle, "element material 1\nproperty float a\nproperty float b") + "1\n",
+                    "element 'material', record 0: a value is missing or is no number", true},
+        FailureCase{"AsciiSkippedVertexPropertyBeyondItsType",
+                    Replaced(PlySample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], Scalar("char", "flags")},
+                                         {{0, 0, 0, 1}}}})
+                                 .Text("ascii"),
+                             "0 0 0 1", "0 0 0 128"),
+                    "property 'flags': the value 128 does not fit its type char"},
+        FailureCase{"AsciiDoublePositionBeyondFloat",
+                    Replaced(PlySample({{"vertex", {Scalar("double", "x"), kXyz[1], kXyz[2]}, {{1, 0, 0}}}})
+                                 .Text("ascii"),
+                             "1 0 0", "1e300 0 0"),
+                    "element 'vertex', record 0, property 'x': the value 1e+300 is beyond the range of a float"},
+        FailureCase{"BinaryDoublePositionBeyondFloat",
+                    PlySample({{"vertex", {Scalar("double", "x"), kXyz[1], kXyz[2]}, {{0, 0, 0}, {1e300, 0, 0}}}})
+                        .Text("binary_little_endian"),
+                    "Element 'vertex', record 1, property 'x': the value 1e+300 is beyond the range of a float"},
+        FailureCase{"BinaryBigEndianDoubleNormalBeyondFloat",
+                    PlySample({{"vertex",
+                                {kXyz[0], kXyz[1], kXyz[2], Scalar("double", "nx"), Scalar("double", "ny"),
+                                 Scalar("double", "nz"), List("uchar", "int", "extra")},
+                                {{0, 0, 0, 0, -1e39, 0, 0}}}})
+                        .Text("binary_big_endian"),
+                    "Element 'vertex', record 0, property 'ny': the value -1e+39 is beyond the range of a float"},
+        FailureCase{"StripsWithoutIndices", WithHeaderLine(kAsciiTriangle, "element tristrips 0\nproperty int n"),
+                    "The tristrips element has no vertex_indices list"},
+        FailureCase{"StripIndexOutOfRange",
+                    PlySample({{"vertex", kXyz, kTriangle}, {"tristrips", {kIndices}, {{4, 0, 1, 2, 3}}}})
+                        .Text("binary_little_endian"),
+                    "Face 0: vertex index 3 is out of range"},
         FailureCase{"LongFirstLine", std::string((16 << 20) + 1, 'p'),
                     "Header line 1: Not a PLY file: Line longer than 16777216 bytes"},
         FailureCase{"LongBodyLine", Replaced(kAsciiTriangle, "1 0 0\n", "1 0 0" + std::string(16 << 20, ' ') + "\n"),
@@ -514,6 +580,129 @@ TEST(PlyLoader, PathsThatAreNoFiles)
             EXPECT_EQ(e.what(), message);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Strips of the tristrips element, alone or with faces: every other
+// triangle turned round, -1 starting a new strip, joins left out.
+TEST(PlyLoader, TriangleStripsBecomeTriangles)
+{
+    const Records square = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}};
+    const struct {
+        const char* name;
+        Records strips;
+        Indices expected;
+    } cases[] = {
+        {"OneStrip", {{6, 0, 1, 2, 3, 4, 5}}, {0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5}},
+        {"RestartInsideARecord", {{7, 0, 1, 2, -1, 3, 4, 5}}, {0, 1, 2, 3, 4, 5}},
+        {"TwoRecords", {{4, 0, 1, 2, 3}, {3, 4, 5, 3}}, {0, 1, 2, 2, 1, 3, 4, 5, 3}},
+        // The join's corners count for the turning, as they do in GL's strips.
+        {"JoinedByRepeatedCorners", {{8, 0, 1, 2, 2, 3, 3, 4, 5}}, {0, 1, 2, 4, 3, 5}},
+        {"TooShort", {{2, 0, 1}, {0}}, {}},
+    };
+    for (const auto& c : cases)
+        for (const char* format : kFormats) {
+            SCOPED_TRACE(std::string(c.name) + " " + format);
+            const PlySample sample({{"vertex", kXyz, square}, {"tristrips", {kIndices}, c.strips}});
+            const Model model = LoadText(sample.Text(format));
+            EXPECT_EQ(model.triangles, c.expected);
+            EXPECT_TRUE(model.warnings.empty());
+        }
+    const PlySample both({{"vertex", kXyz, square}, {"face", {kIndices}, {{3, 5, 4, 3}}},
+                          {"tristrips", {kIndices}, {{3, 0, 1, 2}}}});
+    EXPECT_EQ(LoadText(both.Text("ascii")).triangles, (Indices{5, 4, 3, 0, 1, 2}));
+}
+
+// Faces in an element the reader does not read are not dropped silently.
+TEST(PlyLoader, OtherElementsOfFacesAreReportedOnce)
+{
+    const PlySample sample({{"vertex", kXyz, kTriangle},
+                            {"polygon", {kIndices}, {{3, 0, 1, 2}, {3, 2, 1, 0}}},
+                            {"edge", {Scalar("int", "vertex1"), Scalar("int", "vertex2")}, {{0, 1}}}});
+    for (const char* format : kFormats) {
+        const Model model = LoadText(sample.Text(format));
+        EXPECT_TRUE(model.IsPointCloud());
+        ASSERT_EQ(model.warnings.size(), 1u) << format;
+        EXPECT_EQ(model.warnings[0], "Element 'polygon' (2 records) looks like faces but is not read: only face and "
+                                     "tristrips are");
+    }
+}
+
+// Skipped values are read by their types: a double beyond the float range
+// is fine where nothing keeps it, and a skipped element changes nothing.
+TEST(PlyLoader, SkippedValuesAreCheckedByTheirOwnTypes)
+{
+    const PlySample sample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], Scalar("double", "quality")},
+                             {{0, 0, 0, 1e300}, {1, 0, 0, -1e-300}, {0, 1, 0, 5}}},
+                            {"material", {Scalar("double", "d"), Scalar("uchar", "u"), List("uchar", "char", "l")},
+                             {{1e300, 255, 2, -128, 127}}},
+                            {"face", {kIndices}, {{3, 0, 1, 2}}}});
+    for (const char* format : kFormats) {
+        SCOPED_TRACE(format);
+        const Model model = LoadText(sample.Text(format));
+        EXPECT_EQ(model.positions, (Floats{0, 0, 0, 1, 0, 0, 0, 1, 0}));
+        EXPECT_EQ(model.triangles, (Indices{0, 1, 2}));
+    }
+}
+
+// What a file and a pipe of the same bytes give: the same model, or an
+// error from both.
+void ExpectFileAndPipeAgree(const std::string& text, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    const std::string fileError = LoadError(text, false);
+    const std::string pipeError = LoadError(text, true);
+    EXPECT_EQ(fileError.empty(), pipeError.empty()) << "file: " << fileError << "\npipe: " << pipeError;
+    if (!fileError.empty() || !pipeError.empty())
+        return;
+    PipeBuffer pipe(text);
+    std::istream pipeStream(&pipe);
+    ExpectSameModel(PlyLoader::Load(pipeStream), LoadText(text), what);
+}
+
+TEST(PlyLoader, AFileAndAPipeOfTheSameBytesAgree)
+{
+    const std::string material = "element material 1\nproperty float a\nproperty float b";
+    const std::pair<const char*, std::string> cases[] = {
+        {"RecordShortOfAValue", WithHeaderLine(kAsciiTriangle, material) + "1\n"},
+        {"RecordOfText", WithHeaderLine(kAsciiTriangle, material) + "this is not a number at all\n"},
+        {"RecordWithoutLineEnd", WithHeaderLine(kAsciiTriangle, material) + "1 2"},
+        {"EmptyRecord", WithHeaderLine(kAsciiTriangle, material) + "\n"},
+        {"ExtraValues", WithHeaderLine(kAsciiTriangle, material) + "1 2 3 4\n"},
+        {"ListOfNothing", WithHeaderLine(kAsciiTriangle, "element e 2\nproperty list uchar int l") + "0\n0"},
+        {"BinaryShortByOneByte", kBinaryTriangle.substr(0, kBinaryTriangle.size() - 1)},
+        {"BinaryWhole", kBinaryTriangle},
+        {"AsciiWhole", kAsciiTriangle},
+    };
+    for (const auto& [name, text] : cases)
+        ExpectFileAndPipeAgree(text, name);
+}
+
+}  // namespace
+
+namespace {
+
+// A banner written as a bare header line, as an old exporter did, is a
+// comment with one warning that names its line; the model is unchanged.
+TEST(PlyLoader, HeaderLinesWithoutAKeywordAreComments)
+{
+    const std::string plain = kAsciiTriangle;
+    const std::string banner = "Created by Exporter 1.2 source file: C:\\scenes\\triangle.max";
+    std::string withBanner = plain;
+    withBanner.insert(withBanner.find("element vertex"), banner + "\n");
+    for (const std::string& text : {withBanner, Replaced(withBanner, "\n", "\r\n")}) {
+        const Model model = LoadText(text);
+        ExpectSameModel(model, LoadText(plain), "banner");
+        ASSERT_EQ(model.warnings.size(), 1u);
+        EXPECT_EQ(model.warnings[0], "Header line 3: \"Created by Exporter 1.2 source file: C:\\x5Cscenes\\x5Ctriangle.max\" "
+                                     "starts with no keyword; it is read as a comment");
+    }
+    const Model twoLines = LoadText(WithHeaderLine(WithHeaderLine(plain, "elements face 1"), ""));
+    ASSERT_EQ(twoLines.warnings.size(), 2u);
+    EXPECT_EQ(twoLines.warnings[1], "Header line 10: \"\" starts with no keyword; it is read as a comment");
 }
 
 }  // namespace

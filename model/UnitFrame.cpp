@@ -1,0 +1,62 @@
+#include "UnitFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+bool IsNumberPoint(const float* p) { return !std::isnan(p[0]) && !std::isnan(p[1]) && !std::isnan(p[2]); }
+
+void CheckFinite(const std::vector<float>& positions)
+{
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        if (std::isinf(positions[i]))
+            throw std::runtime_error("Vertex " + std::to_string(i / 3) + " has an infinite "
+                                     + "xyz"[i % 3] + " coordinate; the model has no finite extent");
+}
+
+}  // namespace
+
+UnitFrame UnitFrame::Fit(std::vector<float>& positions)
+{
+    CheckFinite(positions);
+    UnitFrame frame;
+    double low[3], high[3];
+    std::fill_n(low, 3, std::numeric_limits<double>::infinity());
+    std::fill_n(high, 3, -std::numeric_limits<double>::infinity());
+    for (std::size_t i = 0; i + 3 <= positions.size(); i += 3) {
+        const float* p = &positions[i];
+        if (!IsNumberPoint(p))
+            continue;
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], double(p[axis]));
+            high[axis] = std::max(high[axis], double(p[axis]));
+        }
+    }
+    if (low[0] > high[0])
+        return frame;
+    for (int axis = 0; axis < 3; ++axis)
+        frame.m_centre[axis] = 0.5 * low[axis] + 0.5 * high[axis];
+    double farthest = 0.0;
+    for (std::size_t i = 0; i + 3 <= positions.size(); i += 3) {
+        const float* p = &positions[i];
+        if (!IsNumberPoint(p))
+            continue;
+        double squared = 0.0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double d = p[axis] - frame.m_centre[axis];
+            squared += d * d;
+        }
+        farthest = std::max(farthest, squared);
+    }
+    if (farthest > 0.0)
+        frame.m_radius = std::sqrt(farthest);
+    const double scale = 1.0 / frame.m_radius;
+    for (std::size_t i = 0; i + 3 <= positions.size(); i += 3)
+        for (int axis = 0; axis < 3; ++axis)
+            positions[i + axis] = float((positions[i + axis] - frame.m_centre[axis]) * scale);
+    return frame;
+}
