@@ -22,7 +22,8 @@ struct MaterialGroup {
 // tightly packed per vertex; an attribute the file does not carry is an
 // empty array, never zeros.
 struct Model {
-    enum class Format { Ascii, BinaryLittleEndian, BinaryBigEndian, Obj };
+    // The PLY formats, then STL's and OBJ.
+    enum class Format { Ascii, BinaryLittleEndian, BinaryBigEndian, StlBinary, StlAscii, Obj };
 
     Format format = Format::Ascii;
     std::size_t vertexCount = 0;
@@ -45,10 +46,23 @@ struct Model {
     bool HasColors() const { return !colors.empty(); }
     bool IsPointCloud() const { return triangles.empty(); }
 
-    // The format's name as a PLY header writes it; "obj" for OBJ files.
+    // "PLY", "STL" or "OBJ".
+    const char* FileType() const
+    {
+        if (format == Format::Obj)
+            return "OBJ";
+        return format == Format::StlBinary || format == Format::StlAscii ? "STL" : "PLY";
+    }
+
+    // The format's name: as a PLY header writes it, or stl_binary, stl_ascii,
+    // obj.
     const char* FormatName() const
     {
         switch (format) {
+        case Format::StlBinary:
+            return "stl_binary";
+        case Format::StlAscii:
+            return "stl_ascii";
         case Format::Obj:
             return "obj";
         case Format::BinaryLittleEndian:

@@ -113,8 +113,7 @@ Model ReadBody(BlockLineReader& lines, const PlyDescription& header)
         return ReadBody(PlyAsciiBody(lines, header.lines), header);
     case Model::Format::BinaryLittleEndian:
         return ReadBody(PlyBinaryBody<kBigEndianMachine>(lines.Blocks()), header);
-    case Model::Format::BinaryBigEndian:
-    case Model::Format::Obj:  // never a PLY header's format
+    default:  // big-endian, the only other format a PLY header names
         break;
     }
     return ReadBody(PlyBinaryBody<!kBigEndianMachine>(lines.Blocks()), header);

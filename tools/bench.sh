@@ -4,13 +4,14 @@
 # tools/model_bench.sh).
 # Prints the median of the repetitions. The PLY grids (100k and 1M vertices,
 # 3/6/8 properties, and the 1M grids of 3 and 8 in both binary byte orders,
-# ~600 MB) are written into build/bench/ply on first use.
+# ~600 MB) and the 1M-triangle grid as STL and PLY (~300 MB) are written into
+# build/bench/ply on first use.
 set -eu
 cd "$(dirname "$0")/.."
 repetitions=${1:-5}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j 2 --target matrix_bench ply_bench gen_ply
-for bench in build/bench/matrix_bench build/bench/ply_bench; do
+cmake --build build -j 2 --target matrix_bench ply_bench model_read_bench gen_ply
+for bench in build/bench/matrix_bench build/bench/ply_bench build/bench/model_read_bench; do
   "$bench" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
     --benchmark_display_aggregates_only=true --benchmark_counters_tabular=true
 done

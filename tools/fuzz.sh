@@ -3,12 +3,12 @@
 # runs each for an equal share of the given seconds (default 60 in all):
 #   tools/fuzz.sh [seconds]
 # The corpora grow in build-fuzz/corpus/<target>, seeded from the test PLY
-# files (and OBJ samples from make_obj for the OBJ reader); crashes land in
-# build-fuzz/artifacts. Fails when a target fails.
+# files, generated PLY and STL grids, and OBJ samples from make_obj for the
+# OBJ reader; crashes land in build-fuzz/artifacts. Fails when a target fails.
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets="ply_load_fuzzer ply_differential_fuzzer ply_loader_fuzzer ply_pipe_file_fuzzer obj_reader_fuzzer"
+targets="ply_load_fuzzer ply_differential_fuzzer ply_loader_fuzzer ply_pipe_file_fuzzer obj_reader_fuzzer stl_reader_fuzzer"
 count=$(echo "$targets" | wc -w)
 per_target=$(( (seconds + count - 1) / count ))
 build=build-fuzz
@@ -26,6 +26,8 @@ cp tests/data/ply_regressions/* "$seeds/"
 "$build/tools/gen_ply" 9 3 "$seeds/grid3.ply"
 "$build/tools/gen_ply" 9 8 "$seeds/grid8_le.ply" binary_little_endian
 "$build/tools/gen_ply" 9 3 "$seeds/grid3_be.ply" binary_big_endian
+"$build/tools/gen_ply" 9 3 "$seeds/grid.stl" stl_binary
+"$build/tools/gen_ply" 4 3 "$seeds/grid_ascii.stl" stl_ascii
 cp fuzz/seeds/* "$seeds/"
 obj_seeds="$build/obj_seeds"
 mkdir -p "$obj_seeds"
@@ -44,10 +46,10 @@ for target in $targets; do
   log="$build/$target.log"
   target_seeds=$seeds
   dict=fuzz/ply.dict
-  if [ "$target" = obj_reader_fuzzer ]; then
-    target_seeds=$obj_seeds
-    dict=fuzz/obj.dict
-  fi
+  case $target in
+    obj_*) target_seeds=$obj_seeds; dict=fuzz/obj.dict ;;
+    stl_*) dict=fuzz/stl.dict ;;
+  esac
   echo "== $target: $per_target s (log: $log)"
   if ! "$build/fuzz/$target" "$corpus" "$target_seeds" -dict="$dict" -max_len=8192 \
       -max_total_time="$per_target" -print_final_stats=1 \

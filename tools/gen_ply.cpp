@@ -1,9 +1,12 @@
 // Writes a deterministic PLY grid mesh for benchmarks and tests:
 //   gen_ply <vertices> <properties: 3|6|8> <output.ply> [format]
-// format: ascii (the default), binary_little_endian or binary_big_endian.
+// format: ascii (the default), binary_little_endian or binary_big_endian;
+// or stl_ascii or stl_binary for the same grid as an STL file, which holds
+// positions only (and facet normals), whatever the properties.
 // The grid is a gently waving sheet; the number of vertices is rounded to a
 // full rectangle, two triangles per grid cell. Every value is rounded to six
-// decimals first, so the three formats of one grid hold the same floats.
+// decimals first, so all formats of one grid hold the same floats. The
+// binary STL's header begins with "solid", as many writers' headers do.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,10 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-enum class Format { Ascii, LittleEndian, BigEndian };
+enum class Format { Ascii, LittleEndian, BigEndian, StlAscii, StlBinary };
 
 bool parseFormat(const char* name, Format& format)
 {
@@ -23,7 +27,9 @@ bool parseFormat(const char* name, Format& format)
         Format format;
     } kFormats[] = {{"ascii", Format::Ascii},
                     {"binary_little_endian", Format::LittleEndian},
-                    {"binary_big_endian", Format::BigEndian}};
+                    {"binary_big_endian", Format::BigEndian},
+                    {"stl_ascii", Format::StlAscii},
+                    {"stl_binary", Format::StlBinary}};
     for (const auto& entry : kFormats) {
         if (std::strcmp(name, entry.name) == 0) {
             format = entry.format;
@@ -40,6 +46,14 @@ const char* formatName(Format format)
                                             : "binary_big_endian";
 }
 
+// The value as the files hold it: rounded to six decimals.
+float rounded(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", value);
+    return std::strtof(text, nullptr);
+}
+
 // Writes values of 4 bytes (or 1) in the file's byte order, or as text.
 class Writer {
 public:
@@ -53,7 +67,7 @@ public:
             if (m_format == Format::Ascii) {
                 std::fprintf(m_out, i ? " %s" : "%s", text);
             } else {
-                const float value = std::strtof(text, nullptr);
+                const float value = rounded(values[i]);
                 std::uint32_t bits;
                 std::memcpy(&bits, &value, sizeof bits);
                 word(bits);
@@ -115,25 +129,119 @@ void writeHeader(FILE* out, const Grid& grid, int properties, Format format)
     std::fprintf(out, "element face %ld\nproperty list uchar int vertex_indices\nend_header\n", grid.triangles());
 }
 
+// x y z, nx ny nz, s t of the grid's vertex in row r, column c.
+void vertexValues(const Grid& grid, long r, long c, double* values)
+{
+    const double u = double(c) / double(grid.columns - 1);
+    const double v = double(r) / double(grid.rows - 1);
+    const double x = (u - 0.5) * 20.0;
+    const double z = (v - 0.5) * 20.0;
+    const double y = 0.75 * std::sin(x * 0.9) * std::cos(z * 0.7);
+    const double dx = 0.75 * 0.9 * std::cos(x * 0.9) * std::cos(z * 0.7);
+    const double dz = -0.75 * 0.7 * std::sin(x * 0.9) * std::sin(z * 0.7);
+    const double len = std::sqrt(dx * dx + 1.0 + dz * dz);
+    const double all[8] = {x, y, z, -dx / len, 1.0 / len, -dz / len, u, v};
+    std::copy(all, all + 8, values);
+}
+
 void writeVertices(Writer& out, const Grid& grid, int properties)
 {
+    double values[8];
     for (long r = 0; r < grid.rows; ++r) {
         for (long c = 0; c < grid.columns; ++c) {
-            const double u = double(c) / double(grid.columns - 1);
-            const double v = double(r) / double(grid.rows - 1);
-            const double x = (u - 0.5) * 20.0;
-            const double z = (v - 0.5) * 20.0;
-            const double y = 0.75 * std::sin(x * 0.9) * std::cos(z * 0.7);
-            const double dx = 0.75 * 0.9 * std::cos(x * 0.9) * std::cos(z * 0.7);
-            const double dz = -0.75 * 0.7 * std::sin(x * 0.9) * std::sin(z * 0.7);
-            const double len = std::sqrt(dx * dx + 1.0 + dz * dz);
-            const double values[8] = {x, y, z, -dx / len, 1.0 / len, -dz / len, u, v};
+            vertexValues(grid, r, c, values);
             out.values(values, properties);
         }
     }
 }
 
-void writeFaces(Writer& out, const Grid& grid)
+// Writes each triangle as an STL facet of its corners' rounded positions,
+// with the facet's unit normal.
+class StlWriter {
+public:
+    StlWriter(FILE* out, bool ascii, const Grid& grid) : m_out(out), m_ascii(ascii)
+    {
+        double values[8];
+        for (long r = 0; r < grid.rows; ++r) {
+            for (long c = 0; c < grid.columns; ++c) {
+                vertexValues(grid, r, c, values);
+                for (int axis = 0; axis < 3; ++axis)
+                    m_positions.push_back(rounded(values[axis]));
+            }
+        }
+        if (ascii) {
+            std::fprintf(out, "solid grid\n");
+            return;
+        }
+        char header[80];
+        std::memset(header, ' ', sizeof header);
+        std::memcpy(header, "solid grid, binary, by gen_ply", 30);
+        std::fwrite(header, 1, sizeof header, out);
+        word(static_cast<std::uint32_t>(grid.triangles()));
+    }
+
+    void triangle(long a, long b, long c)
+    {
+        const float* corners[3] = {&m_positions[3 * a], &m_positions[3 * b], &m_positions[3 * c]};
+        float normal[3];
+        facetNormal(corners, normal);
+        if (m_ascii) {
+            std::fprintf(m_out, " facet normal %.6f %.6f %.6f\n  outer loop\n", normal[0], normal[1], normal[2]);
+            for (const float* p : corners)
+                std::fprintf(m_out, "   vertex %.6f %.6f %.6f\n", p[0], p[1], p[2]);
+            std::fprintf(m_out, "  endloop\n endfacet\n");
+            return;
+        }
+        floats(normal);
+        for (const float* p : corners)
+            floats(p);
+        std::fputc(0, m_out);
+        std::fputc(0, m_out);
+    }
+
+    void finish()
+    {
+        if (m_ascii)
+            std::fprintf(m_out, "endsolid grid\n");
+    }
+
+private:
+    static void facetNormal(const float* const* p, float* normal)
+    {
+        double e1[3], e2[3];
+        for (int i = 0; i < 3; ++i) {
+            e1[i] = double(p[1][i]) - p[0][i];
+            e2[i] = double(p[2][i]) - p[0][i];
+        }
+        const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                             e1[0] * e2[1] - e1[1] * e2[0]};
+        const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        for (int i = 0; i < 3; ++i)
+            normal[i] = len > 0.0 ? rounded(n[i] / len) : 0.0f;
+    }
+
+    void floats(const float* xyz)
+    {
+        for (int i = 0; i < 3; ++i) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &xyz[i], sizeof bits);
+            word(bits);
+        }
+    }
+
+    void word(std::uint32_t bits)
+    {
+        for (int i = 0; i < 4; ++i)
+            std::fputc(static_cast<int>((bits >> (8 * i)) & 0xFF), m_out);
+    }
+
+    FILE* m_out;
+    bool m_ascii;
+    std::vector<float> m_positions;
+};
+
+template <class Out>
+void writeFaces(Out& out, const Grid& grid)
 {
     for (long r = 0; r + 1 < grid.rows; ++r) {
         for (long c = 0; c + 1 < grid.columns; ++c) {
@@ -154,7 +262,7 @@ int main(int argc, char** argv)
     Format format = Format::Ascii;
     if ((argc != 4 && argc != 5) || (argc == 5 && !parseFormat(argv[4], format))) {
         std::fprintf(stderr, "usage: gen_ply <vertices> <properties: 3|6|8> <output.ply> "
-                             "[ascii|binary_little_endian|binary_big_endian]\n");
+                             "[ascii|binary_little_endian|binary_big_endian|stl_ascii|stl_binary]\n");
         return 2;
     }
     const long vertices = std::strtol(argv[1], nullptr, 10);
@@ -169,10 +277,16 @@ int main(int argc, char** argv)
         return 1;
     }
     const Grid grid = gridFor(vertices);
-    writeHeader(out, grid, properties, format);
-    Writer writer(out, format);
-    writeVertices(writer, grid, properties);
-    writeFaces(writer, grid);
+    if (format == Format::StlAscii || format == Format::StlBinary) {
+        StlWriter writer(out, format == Format::StlAscii, grid);
+        writeFaces(writer, grid);
+        writer.finish();
+    } else {
+        writeHeader(out, grid, properties, format);
+        Writer writer(out, format);
+        writeVertices(writer, grid, properties);
+        writeFaces(writer, grid);
+    }
     const bool ok = std::fclose(out) == 0;
     if (!ok)
         std::perror(argv[3]);

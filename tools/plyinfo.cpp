@@ -1,9 +1,9 @@
-// Loads PLY files through PlyLoader and prints one line per file:
+// Loads model files (PLY, STL) through ModelFile and prints one line per file:
 //   FILE: FORMAT, V vertices, T triangles, attributes: LIST, bbox (x0 y0 z0)-(x1 y1 z1), N ms, M MB/s
 // or, for a file it cannot read, "FILE: message" on standard error. The
 // status is 1 when any file failed.
 //   plyinfo FILE...
-#include "PlyLoader.h"
+#include "ModelFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,7 +42,7 @@ bool Report(const std::string& path)
 {
     try {
         const auto start = std::chrono::steady_clock::now();
-        const Model model = PlyLoader::Load(path);
+        const Model model = ModelFile::Read(path);
         for (const std::string& warning : model.warnings)
             std::fprintf(stderr, "%s: warning: %s\n", path.c_str(), warning.c_str());
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

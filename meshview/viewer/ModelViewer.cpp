@@ -1,9 +1,8 @@
 #include "ModelViewer.h"
 
+#include "ModelFile.h"
 #include "ModelInput.h"
 #include "ModelScene.h"
-#include "ObjReader.h"
-#include "PlyLoader.h"
 #include "Shell.h"
 #include "UnitFrame.h"
 
@@ -97,8 +96,7 @@ Model ModelViewer::Load(const std::string& path)
 {
     std::cout << "ModelViewer: Loading " << path << std::endl;
     const auto start = std::chrono::steady_clock::now();
-    const bool obj = path.size() > 4 && path.compare(path.size() - 4, 4, ".obj") == 0;
-    Model model = obj ? ObjReader::Read(path) : PlyLoader::Load(path);
+    Model model = ModelFile::Read(path);
     for (const std::string& warning : model.warnings)
         std::cerr << "ModelViewer: " << path << ": warning: " << warning << std::endl;
     const auto ms =
@@ -106,7 +104,7 @@ Model ModelViewer::Load(const std::string& path)
     std::cout << "ModelViewer: " << model.FormatName() << ", " << model.vertexCount << " vertices, "
               << model.TriangleCount() << " triangles" << (model.IsPointCloud() ? " (point cloud)" : "")
               << ", attributes: " << model.AttributeList() << std::endl;
-    std::cout << "ModelViewer: " << (obj ? "OBJ" : "PLY") << " loading: " << ms << "ms" << std::endl;
+    std::cout << "ModelViewer: " << model.FileType() << " loading: " << ms << "ms" << std::endl;
     // The view then works in ordinary numbers, whatever the model's scale
     // or its distance from the origin.
     UnitFrame::Fit(model.positions);

@@ -1,0 +1,132 @@
+#include "ModelFile.h"
+
+#include "ObjReader.h"
+#include "PlyLoader.h"
+#include "ReplayStreamBuffer.h"
+#include "StlReader.h"
+#include "StlText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace {
+
+bool IsPly(std::string_view head) { return head.substr(0, 4) == "ply\n" || head.substr(0, 5) == "ply\r\n"; }
+
+// The first line that is neither blank nor a comment starts with one of
+// OBJ's statements. Comments alone decide nothing: many kinds of text
+// begin with '#'.
+bool IsObjText(std::string_view head)
+{
+    static const std::string_view kStatements[] = {"v",  "vt", "vn",     "vp",     "f", "l",
+                                                   "p", "o",  "g",      "s",      "mtllib", "usemtl"};
+    if (!StlText::IsText(head))
+        return false;
+    while (!head.empty()) {
+        const std::size_t feed = std::min(head.find('\n'), head.size());
+        std::string_view line = head.substr(0, feed);
+        head.remove_prefix(std::min(feed + 1, head.size()));
+        const std::string_view word = StlText::NextWord(line);
+        if (word.empty() || word[0] == '#')
+            continue;
+        return std::find(std::begin(kStatements), std::end(kStatements), word) != std::end(kStatements);
+    }
+    return false;
+}
+
+std::string LowerCaseExtension(const std::string& path)
+{
+    const std::size_t dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.')
+        return "";
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+ModelFile::Kind KindByExtension(const std::string& path)
+{
+    const std::string extension = LowerCaseExtension(path);
+    if (extension == "ply")
+        return ModelFile::Kind::Ply;
+    if (extension == "stl")
+        return ModelFile::Kind::Stl;
+    if (extension == "obj")
+        return ModelFile::Kind::Obj;
+    return ModelFile::Kind::Unknown;
+}
+
+// OBJ is read by its path: its materials are found beside it.
+Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path)
+{
+    switch (kind) {
+    case ModelFile::Kind::Ply:
+        return PlyLoader::Load(file);
+    case ModelFile::Kind::Stl:
+        return StlReader::Load(file);
+    case ModelFile::Kind::Obj:
+        return ObjReader::Read(path);
+    case ModelFile::Kind::Unknown:
+        break;
+    }
+    throw std::runtime_error("Unknown model format (not PLY, STL or OBJ)");
+}
+
+// Up to kHeadBytes from the file's start.
+std::string ReadHead(std::ifstream& file)
+{
+    std::string head(ModelFile::kHeadBytes, '\0');
+    const std::streamsize got = file.rdbuf()->sgetn(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+    return head;
+}
+
+// A pipe that ended within the head has told its size.
+std::int64_t KnownSize(const std::string& head)
+{
+    return head.size() < ModelFile::kHeadBytes ? static_cast<std::int64_t>(head.size()) : -1;
+}
+
+}  // namespace
+
+ModelFile::Kind ModelFile::Identify(std::string_view head, std::int64_t size, const std::string& path)
+{
+    if (IsPly(head))
+        return Kind::Ply;
+    if (StlReader::Recognise(head, size) != StlReader::Kind::NotStl)
+        return Kind::Stl;
+    if (IsObjText(head))
+        return Kind::Obj;
+    return KindByExtension(path);
+}
+
+// A regular file goes back to its start for the reader, which then knows
+// its size; what cannot go back is read on behind the bytes already taken.
+Model ModelFile::Read(const std::string& path)
+{
+    struct stat status;
+    const bool found = stat(path.c_str(), &status) == 0;
+    if (found && S_ISDIR(status.st_mode))
+        throw std::runtime_error("Cannot read " + path + ": it is a folder");
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("Cannot open " + path + ": " + std::strerror(errno));
+    std::string head = ReadHead(file);
+    if (head.empty())
+        throw std::runtime_error("The file is empty");
+    const bool regular = found && S_ISREG(status.st_mode);
+    const Kind kind = Identify(head, regular ? static_cast<std::int64_t>(status.st_size) : KnownSize(head), path);
+    if (kind == Kind::Obj && !regular)
+        throw std::runtime_error("An OBJ file is read from a regular file only, where its materials can be found");
+    if (regular && file.rdbuf()->pubseekpos(0, std::ios::in) == std::streampos(0))
+        return ReadAs(kind, file, path);
+    ReplayStreamBuffer replay(std::move(head), *file.rdbuf());
+    std::istream stream(&replay);
+    return ReadAs(kind, stream, path);
+}

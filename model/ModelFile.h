@@ -1,0 +1,31 @@
+#ifndef CORVALE_MODEL_MODELFILE_H
+#define CORVALE_MODEL_MODELFILE_H
+
+#include "Model.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Reads a model file of any format the library knows, choosing the reader
+// by the file's content first and by its name's extension only when the
+// content does not decide. Pipes and devices are read too.
+class ModelFile {
+public:
+    enum class Kind { Ply, Stl, Obj, Unknown };
+
+    // The first bytes the content is judged by.
+    static constexpr std::size_t kHeadBytes = 1024;
+
+    // Throws std::runtime_error with the reader's message, or "Unknown
+    // model format (not PLY, STL or OBJ)".
+    static Model Read(const std::string& path);
+
+    // By content: "ply" alone on the first line; a binary STL's size
+    // (size -1: unknown) or an ASCII STL's "solid" and "facet"; text whose
+    // first line starts the way OBJ lines do. Else by the extension .ply,
+    // .stl or .obj in any case.
+    static Kind Identify(std::string_view head, std::int64_t size, const std::string& path);
+};
+
+#endif

@@ -1,0 +1,45 @@
+#ifndef CORVALE_MODEL_STLREADER_H
+#define CORVALE_MODEL_STLREADER_H
+
+#include "Model.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <string_view>
+
+// Reads STL files, binary and ASCII, told apart by their content, never by
+// their name: many binary files begin with the word "solid" too. Every
+// facet becomes a triangle; corners at the same position (bit for bit, -0
+// as +0) become one vertex, so that smooth normals can be computed; the
+// facet normals are not kept. The model has positions and triangles only.
+// ASCII files may hold several solids, all read.
+//
+// Every failure throws std::runtime_error whose message names the problem
+// and, in ASCII, the line. Positions must be finite numbers. A binary
+// file's facet count is checked against its size before anything is
+// allocated; lines are at most kMaxLineBytes long. A stream that cannot
+// seek (a pipe) is read too; its binary arrays then grow with what arrives.
+class StlReader {
+public:
+    enum class Kind { NotStl, Binary, Ascii };
+
+    static constexpr std::size_t kBinaryHeaderBytes = 84;  // 80 free bytes and the facet count
+    static constexpr std::size_t kFacetBytes = 50;         // normal, 3 corners, 2 attribute bytes
+    static constexpr std::size_t kHeadBytes = 1024;        // what Recognise looks at
+    static constexpr std::size_t kMaxLineBytes = std::size_t(1) << 20;
+
+    // What the first bytes of a file and its size (-1: unknown) alone say:
+    // Binary when the size is exactly 84 + 50 * the facet count in bytes 80
+    // to 83; Ascii for text that starts with the word "solid" and whose
+    // next line starts with "facet" or "endsolid"; NotStl when they do not
+    // decide.
+    static Kind Recognise(std::string_view head, std::int64_t size);
+
+    // Reads from the stream's position to its end. A file that Recognise
+    // does not decide is read as ASCII when it is text starting with
+    // "solid", else as binary.
+    static Model Load(std::istream& file);
+};
+
+#endif

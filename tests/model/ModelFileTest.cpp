@@ -1,0 +1,208 @@
+#include "ModelFile.h"
+#include "StlSample.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Kind = ModelFile::Kind;
+
+const std::string kPly = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                         "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n"
+                         "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n";
+const std::string kObj = "# exported\n\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+
+// Text and bytes that no format's content claims.
+const std::string kCommentsOnly = "# a comment\n# and another\n";
+const std::string kNotes = "# Notes\n\nNothing to see.\n";
+
+std::string Junk()
+{
+    std::string bytes;
+    for (int i = 0; i < 300; ++i)
+        bytes.push_back(static_cast<char>(i * 7));
+    return bytes;
+}
+
+// A file's bytes and what reading them gives.
+struct Sample {
+    const char* name;
+    std::string bytes;
+    Model::Format format;
+    std::size_t vertices;
+    std::size_t triangles;
+};
+
+void ExpectRead(const Model& model, const Sample& sample)
+{
+    EXPECT_EQ(model.format, sample.format);
+    EXPECT_EQ(model.vertexCount, sample.vertices);
+    EXPECT_EQ(model.TriangleCount(), sample.triangles);
+}
+
+std::int64_t SizeOf(const std::string& bytes) { return static_cast<std::int64_t>(bytes.size()); }
+
+std::string ReadError(const std::string& path)
+{
+    try {
+        ModelFile::Read(path);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// Writes bytes into a named pipe at path from a thread while it is read.
+Model ReadThroughFifo(const std::string& path, const std::string& bytes)
+{
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::thread writer([&] {
+        const int fd = open(path.c_str(), O_WRONLY);
+        EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(fd);
+    });
+    Model model;
+    try {
+        model = ModelFile::Read(path);
+    } catch (const std::runtime_error& e) {
+        ADD_FAILURE() << e.what();
+    }
+    writer.join();
+    return model;
+}
+
+TEST(ModelFile, ContentDecidesWhateverTheName)
+{
+    const std::string binaryStl = StlSample::Binary(StlSample::Cube(), "solid cube");
+    const std::string asciiStl = StlSample::Ascii(StlSample::Cube());
+    const struct {
+        const char* what;
+        std::string head;
+        std::int64_t size;
+        Kind kind;
+    } cases[] = {
+        {"PLY", kPly, SizeOf(kPly), Kind::Ply},
+        {"PLY with CR LF", "ply\r\nformat ascii 1.0\r\n", -1, Kind::Ply},
+        {"binary STL beginning with solid", binaryStl, SizeOf(binaryStl), Kind::Stl},
+        {"ASCII STL", asciiStl, -1, Kind::Stl},
+        {"OBJ after comments", kObj, SizeOf(kObj), Kind::Obj},
+        {"OBJ with an object name first", "o box\r\nv 0 0 0\r\n", -1, Kind::Obj},
+        {"OBJ naming its materials first", "mtllib box.mtl\n", -1, Kind::Obj},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : {"model.ply", "model.stl", "model.obj", "model.txt", "model"}) {
+            SCOPED_TRACE(std::string(c.what) + " named " + name);
+            EXPECT_EQ(ModelFile::Identify(c.head, c.size, name), c.kind);
+        }
+    }
+}
+
+TEST(ModelFile, TheExtensionDecidesWhereContentDoesNot)
+{
+    const std::string binaryStl = StlSample::Binary(StlSample::Cube(), "solid cube");
+    const struct {
+        const char* what;
+        std::string head;
+        std::int64_t size;
+    } contents[] = {
+        {"comments only", kCommentsOnly, SizeOf(kCommentsOnly)},
+        {"notes", kNotes, SizeOf(kNotes)},
+        {"junk", Junk(), SizeOf(Junk())},
+        {"binary STL of unknown size", binaryStl, -1},
+        {"binary STL one byte short", binaryStl, SizeOf(binaryStl) + 1},
+        {"nothing", "", 0},
+    };
+    const struct {
+        const char* name;
+        Kind kind;
+    } names[] = {
+        {"a.ply", Kind::Ply},   {"a.stl", Kind::Stl},   {"A.STL", Kind::Stl},      {"a.Obj", Kind::Obj},
+        {"a.txt", Kind::Unknown}, {"a", Kind::Unknown}, {"dir.stl/a", Kind::Unknown}, {"a.stl.gz", Kind::Unknown},
+    };
+    for (const auto& content : contents) {
+        for (const auto& name : names) {
+            SCOPED_TRACE(std::string(content.what) + " named " + name.name);
+            EXPECT_EQ(ModelFile::Identify(content.head, content.size, name.name), name.kind);
+        }
+    }
+}
+
+TEST(ModelFile, ReadsTheSameBytesAlikeUnderAnyName)
+{
+    TempDir dir;
+    const Sample files[] = {
+        {"binary STL", StlSample::Binary(StlSample::Cube(), "solid cube"), Model::Format::StlBinary, 8, 12},
+        {"ASCII STL", StlSample::Ascii(StlSample::Cube()), Model::Format::StlAscii, 8, 12},
+        {"PLY", kPly, Model::Format::Ascii, 3, 1},
+    };
+    for (const auto& file : files) {
+        for (const char* name : {"model.ply", "model.stl", "model.obj", "model.txt", "model"}) {
+            SCOPED_TRACE(std::string(file.name) + " named " + name);
+            ExpectRead(ModelFile::Read(dir.write(name, file.bytes)), file);
+        }
+    }
+}
+
+TEST(ModelFile, FailuresSayWhatWentWrong)
+{
+    TempDir dir;
+    const std::string truncated = StlSample::Binary({{0, 0, 0, 1, 0, 0, 0, 1, 0}}).substr(0, 120);
+    std::filesystem::create_directory(dir.path("folder.stl"));
+    const struct {
+        const char* what;
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {"notes", dir.write("notes.txt", kNotes), "Unknown model format (not PLY, STL or OBJ)"},
+        {"junk without an extension", dir.write("junk", Junk()), "Unknown model format (not PLY, STL or OBJ)"},
+        {"truncated STL named so", dir.write("cut.stl", truncated),
+         "The binary STL declares 1 facets, 134 bytes, but the file has 120"},
+        {"truncated STL named otherwise", dir.write("cut.bin", truncated), "Unknown model format (not PLY, STL or OBJ)"},
+        {"junk named PLY", dir.write("junk.ply", Junk().substr(0, 10)), "Header line 1: Not a PLY file"},  // and why
+        {"empty file", dir.write("empty.stl", ""), "The file is empty"},
+        {"folder", dir.path("folder.stl"), "Cannot read " + dir.path("folder.stl") + ": it is a folder"},
+        {"missing file", dir.path("missing.stl"),
+         "Cannot open " + dir.path("missing.stl") + ": No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string error = ReadError(c.path);
+        EXPECT_EQ(error.substr(0, c.message.size()), c.message) << error;
+    }
+}
+
+// A pipe cannot go back: what was read to judge it is handed on to the
+// reader. A binary STL longer than what is judged has no size to go by, so
+// its name decides; a shorter one has ended, so its size is known.
+TEST(ModelFile, ReadsPipes)
+{
+    TempDir dir;
+    std::vector<StlFacet> manyFacets;
+    for (int i = 0; i < 40; ++i)
+        manyFacets.push_back({float(i), 0, 0, float(i + 1), 0, 0, float(i), 1, 0});
+    const Sample cases[] = {
+        {"long.stl", StlSample::Binary(manyFacets, "solid strip"), Model::Format::StlBinary, 81, 40},
+        {"short", StlSample::Binary(StlSample::Cube(), "solid cube"), Model::Format::StlBinary, 8, 12},
+        {"ascii", StlSample::Ascii(manyFacets), Model::Format::StlAscii, 81, 40},
+        {"ply", kPly, Model::Format::Ascii, 3, 1},
+    };
+    ASSERT_GT(cases[0].bytes.size(), ModelFile::kHeadBytes);
+    ASSERT_LT(cases[1].bytes.size(), ModelFile::kHeadBytes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectRead(ReadThroughFifo(dir.path(c.name), c.bytes), c);
+    }
+}
+
+}  // namespace

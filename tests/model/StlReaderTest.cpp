@@ -1,0 +1,332 @@
+#include "ReplayStreamBuffer.h"
+#include "StlReader.h"
+#include "StlSample.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using Indices = std::vector<std::uint32_t>;
+
+const StlFacet kTriangle = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+
+// Through a seekable stream, whose size the reader knows, or as a pipe
+// would hand the bytes out: a stream that cannot seek.
+Model Load(const std::string& bytes, bool asPipe)
+{
+    if (!asPipe) {
+        std::istringstream file(bytes);
+        return StlReader::Load(file);
+    }
+    std::stringbuf nothingMore;
+    ReplayStreamBuffer pipe(bytes, nothingMore);
+    std::istream stream(&pipe);
+    return StlReader::Load(stream);
+}
+
+// The runtime_error's message; empty without one.
+std::string LoadError(const std::string& bytes, bool asPipe)
+{
+    try {
+        Load(bytes, asPipe);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+std::uint32_t Bits(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Every facet's corners come back bit for bit (-0 as +0) through the
+// triangles, and no two vertices share a position.
+void ExpectFacets(const Model& model, const std::vector<StlFacet>& facets)
+{
+    ASSERT_EQ(model.positions.size(), 3 * model.vertexCount);
+    ASSERT_EQ(model.triangles.size(), 3 * facets.size());
+    for (std::size_t f = 0; f < facets.size(); ++f) {
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            const std::uint32_t vertex = model.triangles[3 * f + corner];
+            ASSERT_LT(vertex, model.vertexCount);
+            for (std::size_t axis = 0; axis < 3; ++axis)
+                EXPECT_EQ(Bits(model.positions[3 * vertex + axis]), Bits(facets[f][3 * corner + axis] + 0.0f))
+                    << "facet " << f << ", corner " << corner << ", axis " << axis;
+        }
+    }
+    std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> distinct;
+    for (std::size_t v = 0; v < model.vertexCount; ++v)
+        distinct.emplace(Bits(model.positions[3 * v]), Bits(model.positions[3 * v + 1]),
+                         Bits(model.positions[3 * v + 2]));
+    EXPECT_EQ(distinct.size(), model.vertexCount);
+}
+
+struct Form {
+    const char* what;
+    std::string bytes;
+    bool asPipe;
+    Model::Format format;
+};
+
+std::vector<Form> FormsOf(const std::vector<StlFacet>& facets)
+{
+    const std::string binary = StlSample::Binary(facets, "exported by a test");
+    const std::string solidBinary = StlSample::Binary(facets, "solid cube");
+    const std::string ascii = StlSample::Ascii(facets);
+    return {{"binary", binary, false, Model::Format::StlBinary},
+            {"binary whose header begins with solid", solidBinary, false, Model::Format::StlBinary},
+            {"ascii", ascii, false, Model::Format::StlAscii},
+            {"binary from a pipe", binary, true, Model::Format::StlBinary},
+            {"binary beginning with solid from a pipe", solidBinary, true, Model::Format::StlBinary},
+            {"ascii from a pipe", ascii, true, Model::Format::StlAscii}};
+}
+
+TEST(StlReader, CubeWeldsToItsEightCornersInEveryForm)
+{
+    const std::vector<StlFacet> cube = StlSample::Cube();
+    for (const Form& form : FormsOf(cube)) {
+        SCOPED_TRACE(form.what);
+        const Model model = Load(form.bytes, form.asPipe);
+        EXPECT_EQ(model.format, form.format);
+        EXPECT_EQ(model.vertexCount, 8u);
+        EXPECT_EQ(model.TriangleCount(), 12u);
+        EXPECT_FALSE(model.HasNormals());
+        EXPECT_TRUE(model.warnings.empty());
+        ExpectFacets(model, cube);
+    }
+}
+
+TEST(StlReader, CornersShareAVertexOnlyWhenTheirBitsAreEqual)
+{
+    const float above1 = std::nextafter(1.0f, 2.0f);
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const std::vector<StlFacet> facets = {
+        {0, 0, 0, 1, 0, 0, 0, 1, 0},
+        {-0.0f, 0, -0.0f, 1, -0.0f, 0, 0, 1, 0},  // the same three corners
+        {tiny, 0, 0, above1, 0, 0, 0, 1, 0},      // two new ones
+    };
+    for (const Form& form : FormsOf(facets)) {
+        SCOPED_TRACE(form.what);
+        const Model model = Load(form.bytes, form.asPipe);
+        EXPECT_EQ(model.vertexCount, 5u);
+        EXPECT_EQ(model.triangles, (Indices{0, 1, 2, 0, 1, 2, 3, 4, 2}));
+        ExpectFacets(model, facets);
+    }
+}
+
+// Keywords in capitals, CR LF, tabs, blank lines, a facet without its
+// normal or with one that is no number (the normal is not read), numbers
+// in every C form, and a second solid whose corners weld with the first's.
+TEST(StlReader, AsciiAsWritersVaryIsReadWhole)
+{
+    const std::string text = "solid first\r\n"
+                             "FACET NORMAL 0 0 1\r\n  OUTER LOOP\r\n"
+                             "\tVERTEX 0 0 0\r\n\tvertex +1 0e0 -0\r\n\tVertex 0 1. .0\r\n"
+                             "  ENDLOOP\r\nENDFACET\r\n\r\n"
+                             "endsolid first\r\n"
+                             "solid\n"
+                             "facet\nouter loop\n"
+                             "vertex 1e-50 -1e-50 1.0E+00\nvertex 1.5e0 2 3\nvertex -2.5E-1 1 0\n"
+                             "endloop\nendfacet\n"
+                             "facet normal -nan -nan -nan\nouter loop\n"
+                             "vertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n"
+                             "endsolid\n";
+    for (const bool asPipe : {false, true}) {
+        SCOPED_TRACE(asPipe ? "from a pipe" : "from a file");
+        const Model model = Load(text, asPipe);
+        EXPECT_EQ(model.format, Model::Format::StlAscii);
+        EXPECT_TRUE(model.warnings.empty());
+        ExpectFacets(model, {kTriangle, {0, 0, 1, 1.5f, 2, 3, -0.25f, 1, 0}, kTriangle});
+        EXPECT_EQ(model.vertexCount, 6u);
+    }
+}
+
+TEST(StlReader, FilesWithoutFacetsGiveAnEmptyModel)
+{
+    for (const Form& form : FormsOf({})) {
+        SCOPED_TRACE(form.what);
+        const Model model = Load(form.bytes, form.asPipe);
+        EXPECT_EQ(model.format, form.format);
+        EXPECT_EQ(model.vertexCount, 0u);
+        EXPECT_TRUE(model.positions.empty());
+        EXPECT_TRUE(model.triangles.empty());
+    }
+}
+
+// Read, with one warning line: the data is all there, or what is missing
+// is the solid's closing line only.
+TEST(StlReader, WhatItPassesOverIsAWarning)
+{
+    const std::string ascii = StlSample::Ascii({kTriangle});
+    const std::string unclosed = ascii.substr(0, ascii.find("endsolid"));
+    const std::string trailing = StlSample::Binary({kTriangle}) + "0123456789";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool asPipe;
+        const char* warning;
+    } cases[] = {
+        {"solid without endsolid", unclosed, false, "The file ends without 'endsolid' (line 8)"},
+        {"solid without endsolid from a pipe", unclosed, true, "The file ends without 'endsolid' (line 8)"},
+        {"bytes after the last facet", trailing, false, "The 10 bytes after the last of 1 facets are ignored"},
+        {"bytes after the last facet from a pipe", trailing, true, "The bytes after the last of 1 facets are ignored"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Model model = Load(c.bytes, c.asPipe);
+        ExpectFacets(model, {kTriangle});
+        EXPECT_EQ(model.warnings, std::vector<std::string>{c.warning});
+    }
+}
+
+// The facet of kTriangle, its lines numbered 2 to 8 in a file that starts
+// with "solid t".
+std::string AsciiWith(const std::string& body) { return "solid t\n" + body; }
+const std::string kFacet = "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+                           "endloop\nendfacet\n";
+
+std::string FacetWithVertexLine(const std::string& line)
+{
+    return AsciiWith("facet normal 0 0 1\nouter loop\n" + line + "\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n");
+}
+
+std::string ReplaceOnce(std::string text, const std::string& from, const std::string& to)
+{
+    return text.replace(text.find(from), from.size(), to);
+}
+
+StlFacet WithCorner(float value, int index)
+{
+    StlFacet facet = kTriangle;
+    facet[std::size_t(index)] = value;
+    return facet;
+}
+
+TEST(StlReader, MalformedFilesFailWithTheirPlaceNamed)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::string twoFacets = StlSample::Binary({kTriangle, kTriangle});
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+        const char* pipeMessage;  // null: the same
+    } cases[] = {
+        // binary
+        {"empty file", "", "The file is empty", nullptr},
+        {"shorter than the header", std::string(50, '\1'),
+         "The file is too short for a binary STL: 50 bytes, its header alone takes 84", nullptr},
+        {"truncated", twoFacets.substr(0, twoFacets.size() - 30),
+         "The binary STL declares 2 facets, 184 bytes, but the file has 154", "The file ends in facet 2 of 2"},
+        {"truncated, header beginning with solid",
+         StlSample::Binary({kTriangle, kTriangle}, "solid t").substr(0, 150),
+         "The binary STL declares 2 facets, 184 bytes, but the file has 150", "The file ends in facet 2 of 2"},
+        {"count too large for the file", StlSample::Binary({kTriangle}, "test", 0xFFFFFFFF),
+         "The binary STL declares 4294967295 facets, 214748364834 bytes, but the file has 134",
+         "The file ends in facet 2 of 4294967295"},
+        {"infinite coordinate", StlSample::Binary({WithCorner(inf, 4)}),
+         "Facet 1, vertex 2: a coordinate is not a finite number (inf)", nullptr},
+        {"NaN coordinate", StlSample::Binary({kTriangle, WithCorner(nan, 8)}),
+         "Facet 2, vertex 3: a coordinate is not a finite number (nan)", nullptr},
+        {"negative infinity", StlSample::Binary({WithCorner(-inf, 0)}),
+         "Facet 1, vertex 1: a coordinate is not a finite number (-inf)", nullptr},
+        // ASCII structure
+        {"no outer loop", AsciiWith("facet normal 0 0 1\nvertex 0 0 0\n"),
+         "Line 3: expected 'outer loop', found 'vertex'", nullptr},
+        {"outer without loop", AsciiWith("facet\nouter\n"),
+         "Line 3: expected 'loop' after 'outer', found the end of the line", nullptr},
+        {"no endloop", ReplaceOnce(AsciiWith(kFacet), "endloop\n", ""),
+         "Line 7: expected 'vertex' or 'endloop', found 'endfacet'", nullptr},
+        {"no endfacet", AsciiWith(ReplaceOnce(kFacet, "endfacet\n", "") + kFacet),
+         "Line 8: expected 'endfacet', found 'facet'", nullptr},
+        {"solid inside a solid", AsciiWith("solid u\n"), "Line 2: expected 'facet' or 'endsolid', found 'solid'",
+         nullptr},
+        {"text after the last solid", AsciiWith(kFacet + "endsolid t\njunk\n"),
+         "Line 10: expected 'solid' or the end of the file, found 'junk'", nullptr},
+        {"facet followed by no normal", AsciiWith("facet 0 0 1\n"),
+         "Line 2: expected 'normal' after 'facet', found '0'", nullptr},
+        {"text after endloop", ReplaceOnce(AsciiWith(kFacet), "endloop", "endloop now"),
+         "Line 7: 'now' after 'endloop'", nullptr},
+        {"two vertices", ReplaceOnce(AsciiWith(kFacet), "vertex 0 1 0\n", ""), "Line 6: facet 1 has 2 vertices, not 3",
+         nullptr},
+        {"four vertices", ReplaceOnce(AsciiWith(kFacet), "endloop", "vertex 1 1 0\nendloop"),
+         "Line 7: facet 1 has more than 3 vertices", nullptr},
+        {"ends inside a facet", AsciiWith(kFacet.substr(0, kFacet.find("vertex 0 1 0"))),
+         "The file ends inside facet 1 (line 5)", nullptr},
+        {"huge line", AsciiWith("facet normal " + std::string(StlReader::kMaxLineBytes, '1') + "\n"),
+         "Line 2: Line longer than 1048576 bytes", nullptr},
+        {"no line ends at all", "solid " + std::string(StlReader::kMaxLineBytes, 'x'),
+         "Line 1: Line longer than 1048576 bytes", nullptr},
+        // ASCII numbers
+        {"no number", FacetWithVertexLine("vertex 0 abc 0"), "Line 4: 'abc' is not a number", nullptr},
+        {"two points", FacetWithVertexLine("vertex 0 1.5.2 0"), "Line 4: '1.5.2' is not a number", nullptr},
+        {"hexadecimal", FacetWithVertexLine("vertex 0x10 0 0"), "Line 4: '0x10' is not a number", nullptr},
+        {"two signs", FacetWithVertexLine("vertex +-1 0 0"), "Line 4: '+-1' is not a number", nullptr},
+        {"dangling exponent", FacetWithVertexLine("vertex 1e 0 0"), "Line 4: '1e' is not a number", nullptr},
+        {"bytes outside ASCII", FacetWithVertexLine("vertex 0 \xff\xfe 0"), "Line 4: '\\xFF\\xFE' is not a number",
+         nullptr},
+        {"two coordinates", FacetWithVertexLine("vertex 0 0"), "Line 4: a vertex needs three coordinates", nullptr},
+        {"four coordinates", FacetWithVertexLine("vertex 0 0 0 7"), "Line 4: '7' after a vertex's three coordinates",
+         nullptr},
+        {"infinity", FacetWithVertexLine("vertex inf 0 0"),
+         "Line 4: facet 1, vertex 1: 'inf' is not a finite number", nullptr},
+        {"NaN in the last vertex", ReplaceOnce(AsciiWith(kFacet), "vertex 0 1 0", "vertex 0 1 nan"),
+         "Line 6: facet 1, vertex 3: 'nan' is not a finite number", nullptr},
+        {"float overflow", FacetWithVertexLine("vertex 0 -1e39 0"),
+         "Line 4: facet 1, vertex 1: '-1e39' is not a finite number", nullptr},
+        {"double overflow", FacetWithVertexLine("vertex 0 0 1e999"),
+         "Line 4: facet 1, vertex 1: '1e999' is not a finite number", nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const bool asPipe : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (asPipe ? ", from a pipe" : ""));
+            EXPECT_EQ(LoadError(c.bytes, asPipe), asPipe && c.pipeMessage ? c.pipeMessage : c.message);
+        }
+    }
+}
+
+TEST(StlReader, RecogniseDecidesByContentAlone)
+{
+    const std::string binary = StlSample::Binary({kTriangle}, "solid t");
+    const std::string ascii = StlSample::Ascii({kTriangle});
+    const auto size = [](const std::string& bytes) { return static_cast<std::int64_t>(bytes.size()); };
+    const struct {
+        const char* what;
+        std::string head;
+        std::int64_t size;
+        StlReader::Kind kind;
+    } cases[] = {
+        {"binary beginning with solid, size known", binary, size(binary), StlReader::Kind::Binary},
+        {"the same, size unknown", binary, -1, StlReader::Kind::NotStl},
+        {"the same, one byte more", binary, size(binary) + 1, StlReader::Kind::NotStl},
+        {"ascii", ascii, size(ascii), StlReader::Kind::Ascii},
+        {"ascii, size unknown", ascii, -1, StlReader::Kind::Ascii},
+        {"empty ascii solid", "SOLID\r\nENDSOLID\r\n", -1, StlReader::Kind::Ascii},
+        {"ascii after blank lines", "\n\r\n  solid x\n  facet normal 0 0 1\n", -1, StlReader::Kind::Ascii},
+        {"solid and then other text", "solid x\nhello\n", -1, StlReader::Kind::NotStl},
+        {"solid without a second line", "solid x", -1, StlReader::Kind::NotStl},
+        {"a word beginning with solid", "solidity\nfacet\n", -1, StlReader::Kind::NotStl},
+        {"too short for the count", "solid", 5, StlReader::Kind::NotStl},
+        {"empty", "", 0, StlReader::Kind::NotStl},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StlReader::Recognise(c.head, c.size), c.kind);
+    }
+}
+
+}  // namespace
