@@ -77,6 +77,14 @@ public:
 
     std::uint64_t Count();
 
+    // Fails the line unless the value just read ends at white space or at
+    // the line's end: "1.5" read as an integer, "0abc" as a number.
+    void EndValue()
+    {
+        if (!m_failed && m_next != m_end && !IsBlank(*m_next))
+            m_failed = true;
+    }
+
     // Whether a value of this line has failed or was missing.
     bool Failed() const { return m_failed; }
 

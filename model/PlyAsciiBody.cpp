@@ -109,29 +109,20 @@ void PlyAsciiBody::NextRecord(const PlyElement& element, std::uint64_t record)
 float PlyAsciiBody::ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept)
 {
     const double value = m_parser.Double();
+    m_parser.EndValue();
     if (kept && std::fabs(value) > FLT_MAX)
         DoesNotFit(element, record, property, value, "is beyond the range of a float");
     return static_cast<float>(kept ? value : 0.0);
 }
 
+// A negative count is a count that does not fit, whatever its type holds.
 std::uint64_t PlyAsciiBody::ReadListCount(const PlyElement& element, std::uint64_t record, const PlyProperty& list)
 {
-    const long count = m_parser.SignedIndex();
+    const long count = ReadInteger(element, record, list, list.countType, true);
     EndRecord(element, record);
-    if (count < 0 || float(count) > PlyScalarHighest(list.countType))
-        DoesNotFit(element, record, list, double(count), list.countType);
+    if (count < 0)
+        DoesNotFit(element, record, list, double(count), list.countType, true);
     return static_cast<std::uint64_t>(count);
-}
-
-long PlyAsciiBody::ReadIndex(const PlyElement& element, std::uint64_t record, const PlyProperty& list)
-{
-    static const long kLowest[] = {-128L, 0L, -32768L, 0L, -2147483648L, 0L};
-    static const long kHighest[] = {127L, 255L, 32767L, 65535L, 2147483647L, 4294967295L};
-    const long index = m_parser.SignedIndex();
-    const int type = static_cast<int>(list.type);  // an integer type: the header refuses others
-    if (!m_parser.Failed() && (index < kLowest[type] || index > kHighest[type]))
-        DoesNotFit(element, record, list, double(index), list.type);
-    return index;
 }
 
 // Reads past a value or a list by its types; stops at the first failure,
@@ -144,11 +135,10 @@ void PlyAsciiBody::SkipProperty(const PlyElement& element, std::uint64_t record,
 }
 
 void PlyAsciiBody::DoesNotFit(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
-                              double value, PlyScalarType type) const
+                              double value, PlyScalarType type, bool isCount) const
 {
-    const bool count = property.isList && type == property.countType;
     DoesNotFit(element, record, property, value,
-               std::string(count ? "(a list count) " : "") + "does not fit its type " + PlyScalarTypeName(type));
+               std::string(isCount ? "(a list count) " : "") + "does not fit its type " + PlyScalarTypeName(type));
 }
 
 void PlyAsciiBody::DoesNotFit(const PlyElement& element, std::uint64_t record, const PlyProperty& property,

@@ -35,18 +35,33 @@ public:
 private:
     void NextRecord(const PlyElement& element, std::uint64_t record);
     // A value that failed to parse is 0 here; the record's end reports it.
+    // A value must end at white space; an integer type takes whole numbers
+    // within its range only.
     float ReadValue(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept)
     {
+        if (PlyScalarIsInteger(property.type))
+            return static_cast<float>(ReadInteger(element, record, property, property.type, false));
         if (property.type == PlyScalarType::Float64)
             return ReadDouble(element, record, property, kept);
         const float value = m_parser.Float();
-        if (value < PlyScalarLowest(property.type) || value > PlyScalarHighest(property.type))
-            DoesNotFit(element, record, property, value, property.type);
+        m_parser.EndValue();
+        return value;
+    }
+    long ReadInteger(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
+                     PlyScalarType type, bool isCount)
+    {
+        const long value = m_parser.SignedIndex();
+        m_parser.EndValue();
+        if (!m_parser.Failed() && (value < PlyScalarLowest(type) || value > PlyScalarHighest(type)))
+            DoesNotFit(element, record, property, double(value), type, isCount);
         return value;
     }
     float ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept);
     std::uint64_t ReadListCount(const PlyElement& element, std::uint64_t record, const PlyProperty& list);
-    long ReadIndex(const PlyElement& element, std::uint64_t record, const PlyProperty& list);
+    long ReadIndex(const PlyElement& element, std::uint64_t record, const PlyProperty& list)
+    {
+        return ReadInteger(element, record, list, list.type, false);
+    }
     void SkipProperty(const PlyElement& element, std::uint64_t record, const PlyProperty& property);
     // Throws when a value of the record so far has failed.
     void EndRecord(const PlyElement& element, std::uint64_t record)
@@ -56,7 +71,7 @@ private:
     }
     [[noreturn]] void BadValue(const PlyElement& element, std::uint64_t record) const;
     [[noreturn]] void DoesNotFit(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
-                                 double value, PlyScalarType type) const;
+                                 double value, PlyScalarType type, bool isCount) const;
     [[noreturn]] void DoesNotFit(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
                                  double value, const std::string& problem) const;
 

@@ -1,7 +1,6 @@
 #ifndef CORVALE_MODEL_PLYSCALARTYPE_H
 #define CORVALE_MODEL_PLYSCALARTYPE_H
 
-#include <cfloat>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -27,19 +26,16 @@ inline bool PlyScalarIsInteger(PlyScalarType type)
 // The name the header gives the type ("uchar", ... "double").
 const char* PlyScalarTypeName(PlyScalarType type);
 
-// The lowest and highest value a type holds, as floats (for Float64, the
-// float range, which is all that the model can keep of it). An ASCII value
-// is read as a float and must lie between the two.
-inline float PlyScalarLowest(PlyScalarType type)
+// The lowest and highest value of an integer type.
+inline long PlyScalarLowest(PlyScalarType type)
 {
-    static const float kLowest[] = {-128.0f, 0.0f, -32768.0f, 0.0f, -2147483648.0f, 0.0f, -FLT_MAX, -FLT_MAX};
+    static const long kLowest[] = {-128L, 0L, -32768L, 0L, -2147483648L, 0L, 0L, 0L};
     return kLowest[static_cast<int>(type)];
 }
 
-// The two 32-bit limits are not floats; these are the floats they round to.
-inline float PlyScalarHighest(PlyScalarType type)
+inline long PlyScalarHighest(PlyScalarType type)
 {
-    static const float kHighest[] = {127.0f, 255.0f, 32767.0f, 65535.0f, 2147483648.0f, 4294967296.0f, FLT_MAX, FLT_MAX};
+    static const long kHighest[] = {127L, 255L, 32767L, 65535L, 2147483647L, 4294967295L, 0L, 0L};
     return kHighest[static_cast<int>(type)];
 }
 
