@@ -33,6 +33,17 @@ std::string Quoted(std::string_view text)
 // header refuses them.
 bool IsReadElement(std::string_view name) { return name == "vertex" || name == "face" || name == "tristrips"; }
 
+// "<word> <type> <name>", "<word> list ...", "<word> <name> <count>".
+bool LooksLikeDeclaration(const std::vector<std::string_view>& words)
+{
+    if (words.size() < 2)
+        return false;
+    if (words[1] == "list" || (words.size() == 3 && PlyScalarTypeNamed(words[1])))
+        return true;
+    const std::string_view last = words.back();
+    return words.size() == 3 && !last.empty() && last.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 bool IsKeyword(std::string_view word)
 {
     return word == "format" || word == "element" || word == "property" || word == "end_header";
@@ -134,9 +145,12 @@ void PlyDescription::ReadLine(std::string_view line)
     if (keyword == "comment" || keyword == "obj_info")
         return;
     if (!IsKeyword(keyword)) {
-        // Some exporters write a banner as a bare line; readers take it as a comment.
-        warnings.push_back("Header line " + std::to_string(lines) + ": " + Quoted(line)
-                           + " starts with no keyword; it is read as a comment");
+        // Some exporters write a banner as a bare line; readers take it as a
+        // comment. A line shaped like a declaration is a mistyped keyword:
+        // dropping it would shift every value after it.
+        if (LooksLikeDeclaration(words))
+            Fail("Unknown header line " + Quoted(line));
+        WarnComment(line);
         return;
     }
     if (keyword == "format")
@@ -151,6 +165,23 @@ void PlyDescription::ReadLine(std::string_view line)
         m_ended = true;
     else
         Fail("Expected \"end_header\" alone on its line, found " + Quoted(line));
+}
+
+void PlyDescription::WarnComment(std::string_view line)
+{
+    const std::size_t kMostWarnings = 10;
+    ++m_bareLines;
+    if (m_bareLines <= kMostWarnings) {
+        warnings.push_back("Header line " + std::to_string(lines) + ": " + Quoted(line)
+                           + " starts with no keyword; it is read as a comment");
+    } else {
+        const std::string more = std::to_string(m_bareLines - kMostWarnings)
+                                 + " more header lines without a keyword are read as comments";
+        if (m_bareLines == kMostWarnings + 1)
+            warnings.push_back(more);
+        else
+            warnings.back() = more;
+    }
 }
 
 void PlyDescription::ReadFormat(const std::vector<std::string_view>& words)

@@ -59,10 +59,12 @@ public:
     Model::Format format = Model::Format::Ascii;
     std::vector<PlyElement> elements;
     std::size_t lines = 0;  // lines of the header, end_header included
-    std::vector<std::string> warnings;  // lines taken as comments, one each
+    // Lines taken as comments: the first ten one each, then how many more.
+    std::vector<std::string> warnings;
 
 private:
     void ReadLine(std::string_view line);
+    void WarnComment(std::string_view line);
     void ReadFormat(const std::vector<std::string_view>& words);
     void ReadElement(const std::vector<std::string_view>& words);
     void ReadProperty(const std::vector<std::string_view>& words);
@@ -70,6 +72,7 @@ private:
     [[noreturn]] void Fail(const std::string& problem) const;
 
     std::unordered_set<std::string> m_propertyNames;  // of the last element
+    std::size_t m_bareLines = 0;
     bool m_hasFormat = false;
     bool m_ended = false;
 };

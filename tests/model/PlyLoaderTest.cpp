@@ -382,6 +382,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "Header line 6: Element \"vertex\" has a second property \"x\""},
         FailureCase{"RepeatedFaceProperty", WithHeaderLine(kAsciiTriangle, "property list uchar int vertex_indices"),
                     "Header line 9: Element \"face\" has a second property \"vertex_indices\""},
+        // A mistyped keyword would shift every value after it: not a comment.
+        FailureCase{"MistypedProperty", Replaced(kBinaryTriangle, "property float y", "proprety float y"),
+                    "Header line 5: Unknown header line \"proprety float y\""},
+        FailureCase{"MistypedListProperty", Replaced(kAsciiTriangle, "property list", "Property list"),
+                    "Header line 8: Unknown header line \"Property list uchar int vertex_indices\""},
+        FailureCase{"MistypedElement", Replaced(kAsciiTriangle, "element face 1", "elemnt face 1"),
+                    "Header line 7: Unknown header line \"elemnt face 1\""},
         FailureCase{"EndHeaderWithMore", Replaced(kAsciiTriangle, "end_header", "end_header now"),
                     "Header line 9: Expected \"end_header\" alone on its line, found \"end_header now\""},
         FailureCase{"MalformedElementLine", WithHeaderLine(kAsciiTriangle, "element face"),
@@ -732,9 +739,17 @@ TEST(PlyLoader, HeaderLinesWithoutAKeywordAreComments)
         EXPECT_EQ(model.warnings[0], "Header line 3: \"Created by Exporter 1.2 source file: C:\\x5Cscenes\\x5Ctriangle.max\" "
                                      "starts with no keyword; it is read as a comment");
     }
-    const Model twoLines = LoadText(WithHeaderLine(WithHeaderLine(plain, "elements face 1"), ""));
+    const Model twoLines = LoadText(WithHeaderLine(WithHeaderLine(plain, "exported by a tool"), ""));
     ASSERT_EQ(twoLines.warnings.size(), 2u);
     EXPECT_EQ(twoLines.warnings[1], "Header line 10: \"\" starts with no keyword; it is read as a comment");
+
+    // A long run of them: ten warnings, then one line that counts the rest.
+    std::string many = plain;
+    for (int i = 0; i < 25; ++i)
+        many = WithHeaderLine(many, "banner line");
+    const std::vector<std::string> warnings = LoadText(many).warnings;
+    ASSERT_EQ(warnings.size(), 11u);
+    EXPECT_EQ(warnings.back(), "15 more header lines without a keyword are read as comments");
 }
 
 }  // namespace
