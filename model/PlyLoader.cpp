@@ -5,6 +5,7 @@
 #include "PlyBinaryBody.h"
 #include "PlyDescription.h"
 #include "PlyVertexLayout.h"
+#include "UnitFrame.h"
 
 #include <cerrno>
 #include <cstring>
@@ -100,6 +101,8 @@ Model ReadBody(Body body, const PlyDescription& header)
             body.Skip(element);
         }
     }
+    // Binary files can hold infinities, which the text of an ASCII file cannot.
+    UnitFrame::RefuseInfinite(model.positions);
     return model;
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 bool IsNumberPoint(const float* p) { return !std::isnan(p[0]) && !std::isnan(p[1]) && !std::isnan(p[2]); }
 
-void CheckFinite(const std::vector<float>& positions)
+}  // namespace
+
+void UnitFrame::RefuseInfinite(const std::vector<float>& positions)
 {
     for (std::size_t i = 0; i < positions.size(); ++i)
         if (std::isinf(positions[i]))
@@ -18,11 +20,9 @@ void CheckFinite(const std::vector<float>& positions)
                                      + "xyz"[i % 3] + " coordinate; the model has no finite extent");
 }
 
-}  // namespace
-
 UnitFrame UnitFrame::Fit(std::vector<float>& positions)
 {
-    CheckFinite(positions);
+    RefuseInfinite(positions);
     UnitFrame frame;
     double low[3], high[3];
     std::fill_n(low, 3, std::numeric_limits<double>::infinity());
@@ -36,8 +36,11 @@ UnitFrame UnitFrame::Fit(std::vector<float>& positions)
             high[axis] = std::max(high[axis], double(p[axis]));
         }
     }
-    if (low[0] > high[0])
+    if (low[0] > high[0]) {
+        if (!positions.empty())
+            throw std::runtime_error("No vertex has a position that is a number");
         return frame;
+    }
     for (int axis = 0; axis < 3; ++axis)
         frame.m_centre[axis] = 0.5 * low[axis] + 0.5 * high[axis];
     double farthest = 0.0;

@@ -15,12 +15,17 @@ public:
     // Positions packed as x y z, rewritten in place as (p - centre) / radius.
     // A point with a NaN coordinate stays NaN and plays no part in the frame.
     // Throws std::runtime_error naming the first vertex with an infinite
-    // coordinate: such a model has no finite extent to frame.
+    // coordinate: such a model has no finite extent to frame; and when there
+    // are points but none of them is a number.
     static UnitFrame Fit(std::vector<float>& positions);
 
-    // The frame in the model's own coordinates. Without any point that is a
-    // number the centre is the origin; when every point is the same one, or
-    // there is none, the radius is 1, so that the model is only moved.
+    // Throws std::runtime_error naming the first vertex with an infinite
+    // coordinate.
+    static void RefuseInfinite(const std::vector<float>& positions);
+
+    // The frame in the model's own coordinates. Without any point the centre
+    // is the origin; when every point is the same one, or there is none, the
+    // radius is 1, so that the model is only moved.
     const double* Centre() const { return m_centre; }
     double Radius() const { return m_radius; }
 

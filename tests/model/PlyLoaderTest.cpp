@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -560,6 +561,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{0, 0, 0, 0, -1e39, 0, 0}}}})
                         .Text("binary_big_endian"),
                     "Element 'vertex', record 0, property 'ny': the value -1e+39 is beyond the range of a float"},
+        FailureCase{"BinaryInfinitePosition",
+                    PlySample({{"vertex", kXyz, {{0, 0, 0}, {0, HUGE_VAL, 0}}}}).Text("binary_big_endian"),
+                    "Vertex 1 has an infinite y coordinate"},
         FailureCase{"StripsWithoutIndices", WithHeaderLine(kAsciiTriangle, "element tristrips 0\nproperty int n"),
                     "The tristrips element has no vertex_indices list"},
         FailureCase{"StripIndexOutOfRange",

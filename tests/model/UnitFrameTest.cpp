@@ -94,6 +94,7 @@ TEST(UnitFrame, InfiniteCoordinatesAreRefusedNamingTheVertex)
     } cases[] = {
         {{0, 0, 0, inf, 0, 0, 0, 1, 0}, "Vertex 1 has an infinite x coordinate"},
         {{0, 0, 0, 1, 0, 0, 0, 1, -inf}, "Vertex 2 has an infinite z coordinate"},
+        {{NAN, 0, 0, 0, NAN, 0}, "No vertex has a position that is a number"},
     };
     for (Case& c : cases) {
         try {
