@@ -48,7 +48,7 @@ void PlyAsciiBody::ReadFaces(const PlyElement& face, std::size_t indexProperty, 
 {
     const PlyProperty& list = face.properties[indexProperty];
     const bool polygons = kind == PlyFaces::Kind::Polygons;
-    PlyFaces faces(vertexCount, model.triangles, kind);
+    PlyFaces faces(vertexCount, model.triangles, kind, PlyFaces::RestartIndex(list.type));
     faces.Reserve(face.count, m_lines.Blocks().BytesLeft(), 8);
     for (std::uint64_t f = 0; f < face.count; ++f) {
         NextRecord(face, f);

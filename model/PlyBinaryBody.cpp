@@ -263,7 +263,7 @@ void PlyBinaryBody<Swap>::ReadFaces(const PlyElement& face, std::size_t indexPro
                                     Model& model, PlyFaces::Kind kind)
 {
     const PlyProperty& list = face.properties[indexProperty];
-    PlyFaces faces(vertexCount, model.triangles, kind);
+    PlyFaces faces(vertexCount, model.triangles, kind, PlyFaces::RestartIndex(list.type));
     faces.Reserve(face.count, m_blocks.BytesLeft(), PlyScalarSize(list.countType) + 3 * PlyScalarSize(list.type));
     const bool onlyList = face.properties.size() == 1 && kind == PlyFaces::Kind::Polygons;
     for (std::uint64_t f = 0; f < face.count;) {

@@ -17,7 +17,7 @@ void PlyFaces::Reserve(std::uint64_t faces, std::int64_t bytesLeft, std::uint64_
 void PlyFaces::Begin(std::uint64_t face, std::uint64_t corners)
 {
     if (corners < 3 && !m_strips)
-        throw std::runtime_error("Face " + std::to_string(face) + " has " + std::to_string(corners)
+        throw std::runtime_error(std::string("Face ") + std::to_string(face) + " has " + std::to_string(corners)
                                  + " corners (a face needs at least 3)");
     m_face = face;
     m_corner = 0;
@@ -26,7 +26,7 @@ void PlyFaces::Begin(std::uint64_t face, std::uint64_t corners)
 // m_first is the corner two back, m_previous the one before this.
 void PlyFaces::StripCorner(std::int64_t index)
 {
-    if (index == -1 || index == 0xFFFFFFFF) {
+    if (index == m_restart) {
         m_corner = 0;
         return;
     }
@@ -47,6 +47,7 @@ void PlyFaces::StripCorner(std::int64_t index)
 
 void PlyFaces::OutOfRange(std::int64_t index) const
 {
-    throw std::runtime_error("Face " + std::to_string(m_face) + ": vertex index " + std::to_string(index)
-                             + " is out of range (the file has " + std::to_string(m_vertexCount) + " vertices)");
+    throw std::runtime_error((m_strips ? "Strip " : "Face ") + std::to_string(m_face) + ": vertex index "
+                             + std::to_string(index) + " is out of range (the file has " + std::to_string(m_vertexCount)
+                             + " vertices)");
 }

@@ -1,6 +1,8 @@
 #ifndef CORVALE_MODEL_PLYFACES_H
 #define CORVALE_MODEL_PLYFACES_H
 
+#include "PlyScalarType.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -8,17 +10,26 @@
 // polygon becomes the fan around its first corner. A triangle strip (the
 // tristrips element) gives a triangle for every corner after its second,
 // every other one turned round so that all keep the strip's winding; an
-// index of -1 (or 2^32 - 1, the same bits unsigned) starts a new strip, and
-// triangles with a repeated corner, which strips use to join, are left out.
+// index of -1 starts a new strip (for an unsigned index type, its largest
+// value: the same bits), and triangles with a repeated corner, which strips
+// use to join, are left out.
 // Throws std::runtime_error for a polygon of fewer than 3 corners and for an
 // index that names no vertex.
 class PlyFaces {
 public:
     enum class Kind { Polygons, Strips };
 
-    PlyFaces(std::uint64_t vertexCount, std::vector<std::uint32_t>& triangles, Kind kind = Kind::Polygons)
-        : m_vertexCount(vertexCount), m_triangles(triangles), m_strips(kind == Kind::Strips)
+    // restart: the index that starts a new strip (strips only).
+    PlyFaces(std::uint64_t vertexCount, std::vector<std::uint32_t>& triangles, Kind kind = Kind::Polygons,
+             std::int64_t restart = -1)
+        : m_vertexCount(vertexCount), m_triangles(triangles), m_restart(restart), m_strips(kind == Kind::Strips)
     {}
+
+    // -1 for a signed index type, the largest value for an unsigned one.
+    static std::int64_t RestartIndex(PlyScalarType indexType)
+    {
+        return PlyScalarLowest(indexType) < 0 ? -1 : PlyScalarHighest(indexType);
+    }
 
     // Makes room for the triangles of faces faces, trusting the count only
     // as far as bytesLeft (-1: unknown) holds faces of smallestFace bytes.
@@ -68,6 +79,7 @@ private:
     std::uint64_t m_corner = 0;
     std::uint32_t m_first = 0;
     std::uint32_t m_previous = 0;
+    std::int64_t m_restart;
     bool m_strips;
 };
 

@@ -128,10 +128,9 @@ TEST(PlyLoader, EveryFormatGivesTheSameArraysBitForBit)
         for (const char* lineEnd : {"\n", "\r\n"}) {
             const Model model = LoadText(sample.Text(format, lineEnd));
             ExpectSameModel(model, expected, std::string(format) + (lineEnd[1] ? " CRLF" : " LF"));
-            EXPECT_EQ(model.format, format == std::string("ascii") ? Model::Format::Ascii
-                                    : format == std::string("binary_big_endian")
-                                        ? Model::Format::BinaryBigEndian
-                                        : Model::Format::BinaryLittleEndian);
+            EXPECT_EQ(model.format, format == std::string("ascii")               ? Model::Format::Ascii
+                                    : format == std::string("binary_big_endian") ? Model::Format::BinaryBigEndian
+                                                                                 : Model::Format::BinaryLittleEndian);
         }
     }
 }
@@ -487,18 +486,19 @@ INSTANTIATE_TEST_SUITE_P(
                              "3 0 1 2", "3 0 1 -1"),
                     "the value -1 does not fit its type uint"},
         FailureCase{"AsciiColourBeyondItsType",
-                    Replaced(PlySample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], Scalar("uchar", "red"),
-                                                    Scalar("uchar", "green"), Scalar("uchar", "blue")},
+                    Replaced(PlySample({{"vertex",
+                                         {kXyz[0], kXyz[1], kXyz[2], Scalar("uchar", "red"), Scalar("uchar", "green"),
+                                          Scalar("uchar", "blue")},
                                          {{0, 0, 0, 1, 2, 3}}}})
                                  .Text("ascii"),
                              "0 0 0 1 2 3", "0 0 0 300 2 3"),
                     "Line 11: element 'vertex', record 0, property 'red': the value 300 does not fit its type uchar"},
-        FailureCase{"AsciiIntJustBeyondItsType",
-                    Replaced(PlySample({{"vertex", {Scalar("int", "x"), Scalar("int", "y"), Scalar("int", "z")},
-                                         {{0, 0, 0}}}})
-                                 .Text("ascii"),
-                             "0 0 0", "2147483648 0 0"),
-                    "property 'x': the value 2147483648 does not fit its type int"},
+        FailureCase{
+            "AsciiIntJustBeyondItsType",
+            Replaced(PlySample({{"vertex", {Scalar("int", "x"), Scalar("int", "y"), Scalar("int", "z")}, {{0, 0, 0}}}})
+                         .Text("ascii"),
+                     "0 0 0", "2147483648 0 0"),
+            "property 'x': the value 2147483648 does not fit its type int"},
         FailureCase{"AsciiUintJustBeyondItsType",
                     Replaced(PlySample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], Scalar("uint", "id")}, {{0, 0, 0, 1}}}})
                                  .Text("ascii"),
@@ -508,8 +508,9 @@ INSTANTIATE_TEST_SUITE_P(
                     WithHeaderLine(kAsciiTriangle, "element material 1\nproperty int a") + "-2147483649\n",
                     "property 'a': the value -2147483649 does not fit its type int"},
         FailureCase{"AsciiFractionUnderAnIntegerType",
-                    Replaced(PlySample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], Scalar("uchar", "red"),
-                                                    Scalar("uchar", "green"), Scalar("uchar", "blue")},
+                    Replaced(PlySample({{"vertex",
+                                         {kXyz[0], kXyz[1], kXyz[2], Scalar("uchar", "red"), Scalar("uchar", "green"),
+                                          Scalar("uchar", "blue")},
                                          {{0, 0, 0, 1, 2, 3}}}})
                                  .Text("ascii"),
                              "0 0 0 1 2 3", "0 0 0 1.5 2 3"),
@@ -539,17 +540,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"AsciiSkippedRecordMissingAValueInAPipe",
                     WithHeaderLine(kAsciiTriangle, "element material 1\nproperty float a\nproperty float b") + "1\n",
                     "element 'material', record 0: a value is missing or is no number", true},
-        FailureCase{"AsciiSkippedVertexPropertyBeyondItsType",
-                    Replaced(PlySample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], Scalar("char", "flags")},
-                                         {{0, 0, 0, 1}}}})
-                                 .Text("ascii"),
-                             "0 0 0 1", "0 0 0 128"),
-                    "property 'flags': the value 128 does not fit its type char"},
-        FailureCase{"AsciiDoublePositionBeyondFloat",
-                    Replaced(PlySample({{"vertex", {Scalar("double", "x"), kXyz[1], kXyz[2]}, {{1, 0, 0}}}})
-                                 .Text("ascii"),
-                             "1 0 0", "1e300 0 0"),
-                    "element 'vertex', record 0, property 'x': the value 1e+300 is beyond the range of a float"},
+        FailureCase{
+            "AsciiSkippedVertexPropertyBeyondItsType",
+            Replaced(PlySample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], Scalar("char", "flags")}, {{0, 0, 0, 1}}}})
+                         .Text("ascii"),
+                     "0 0 0 1", "0 0 0 128"),
+            "property 'flags': the value 128 does not fit its type char"},
+        FailureCase{
+            "AsciiDoublePositionBeyondFloat",
+            Replaced(PlySample({{"vertex", {Scalar("double", "x"), kXyz[1], kXyz[2]}, {{1, 0, 0}}}}).Text("ascii"),
+                     "1 0 0", "1e300 0 0"),
+            "element 'vertex', record 0, property 'x': the value 1e+300 is beyond the range of a float"},
         FailureCase{"BinaryDoublePositionBeyondFloat",
                     PlySample({{"vertex", {Scalar("double", "x"), kXyz[1], kXyz[2]}, {{0, 0, 0}, {1e300, 0, 0}}}})
                         .Text("binary_little_endian"),
@@ -569,7 +570,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"StripIndexOutOfRange",
                     PlySample({{"vertex", kXyz, kTriangle}, {"tristrips", {kIndices}, {{4, 0, 1, 2, 3}}}})
                         .Text("binary_little_endian"),
-                    "Face 0: vertex index 3 is out of range"},
+                    "Strip 0: vertex index 3 is out of range"},
         FailureCase{"LongFirstLine", std::string((16 << 20) + 1, 'p'),
                     "Header line 1: Not a PLY file: Line longer than 16777216 bytes"},
         FailureCase{"LongBodyLine", Replaced(kAsciiTriangle, "1 0 0\n", "1 0 0" + std::string(16 << 20, ' ') + "\n"),
@@ -654,8 +655,19 @@ TEST(PlyLoader, TriangleStripsBecomeTriangles)
             EXPECT_EQ(model.triangles, c.expected);
             EXPECT_TRUE(model.warnings.empty());
         }
-    const PlySample both({{"vertex", kXyz, square}, {"face", {kIndices}, {{3, 5, 4, 3}}},
-                          {"tristrips", {kIndices}, {{3, 0, 1, 2}}}});
+    // An unsigned index type restarts at its largest value: the bits of -1.
+    for (const char* type : {"uchar", "ushort", "uint"}) {
+        const double restart = std::string(type) == "uchar"    ? 255
+                               : std::string(type) == "ushort" ? 65535
+                                                               : 4294967295.0;
+        const PlySample sample(
+            {{"vertex", kXyz, square},
+             {"tristrips", {List("uchar", type, "vertex_indices")}, {{7, 0, 1, 2, restart, 3, 4, 5}}}});
+        for (const char* format : kFormats)
+            EXPECT_EQ(LoadText(sample.Text(format)).triangles, (Indices{0, 1, 2, 3, 4, 5})) << type << " " << format;
+    }
+    const PlySample both(
+        {{"vertex", kXyz, square}, {"face", {kIndices}, {{3, 5, 4, 3}}}, {"tristrips", {kIndices}, {{3, 0, 1, 2}}}});
     EXPECT_EQ(LoadText(both.Text("ascii")).triangles, (Indices{5, 4, 3, 0, 1, 2}));
 }
 
@@ -678,9 +690,11 @@ TEST(PlyLoader, OtherElementsOfFacesAreReportedOnce)
 // is fine where nothing keeps it, and a skipped element changes nothing.
 TEST(PlyLoader, SkippedValuesAreCheckedByTheirOwnTypes)
 {
-    const PlySample sample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], Scalar("double", "quality")},
+    const PlySample sample({{"vertex",
+                             {kXyz[0], kXyz[1], kXyz[2], Scalar("double", "quality")},
                              {{0, 0, 0, 1e300}, {1, 0, 0, -1e-300}, {0, 1, 0, 5}}},
-                            {"material", {Scalar("double", "d"), Scalar("uchar", "u"), List("uchar", "char", "l")},
+                            {"material",
+                             {Scalar("double", "d"), Scalar("uchar", "u"), List("uchar", "char", "l")},
                              {{1e300, 255, 2, -128, 127}}},
                             {"face", {kIndices}, {{3, 0, 1, 2}}}});
     for (const char* format : kFormats) {
@@ -740,8 +754,9 @@ TEST(PlyLoader, HeaderLinesWithoutAKeywordAreComments)
         const Model model = LoadText(text);
         ExpectSameModel(model, LoadText(plain), "banner");
         ASSERT_EQ(model.warnings.size(), 1u);
-        EXPECT_EQ(model.warnings[0], "Header line 3: \"Created by Exporter 1.2 source file: C:\\x5Cscenes\\x5Ctriangle.max\" "
-                                     "starts with no keyword; it is read as a comment");
+        EXPECT_EQ(model.warnings[0],
+                  "Header line 3: \"Created by Exporter 1.2 source file: C:\\x5Cscenes\\x5Ctriangle.max\" "
+                  "starts with no keyword; it is read as a comment");
     }
     const Model twoLines = LoadText(WithHeaderLine(WithHeaderLine(plain, "exported by a tool"), ""));
     ASSERT_EQ(twoLines.warnings.size(), 2u);
