@@ -22,8 +22,8 @@ namespace {
 bool Consistent(const Model& model)
 {
     const std::size_t n = model.vertexCount;
-    if (model.positions.size() != 3 * n || model.triangles.size() % 3 != 0 || model.HasNormals()
-        || model.HasTexCoords() || model.HasColors())
+    if (model.positions.size() != 3 * n || model.triangles.size() % 3 != 0 || model.HasNormals() || model.HasTexCoords()
+        || model.HasColors())
         return false;
     for (std::uint32_t index : model.triangles)
         if (index >= n)

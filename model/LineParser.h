@@ -44,10 +44,7 @@ public:
 
     // A value of a double property: the same grammar as Float, converted
     // to double; overflow fails with +/-DBL_MAX.
-    double Double()
-    {
-        return StartValue() ? LongDouble() : 0.0;
-    }
+    double Double() { return StartValue() ? LongDouble() : 0.0; }
 
     int Int()
     {

@@ -23,8 +23,8 @@ bool IsPly(std::string_view head) { return head.substr(0, 4) == "ply\n" || head.
 // begin with '#'.
 bool IsObjText(std::string_view head)
 {
-    static const std::string_view kStatements[] = {"v",  "vt", "vn",     "vp",     "f", "l",
-                                                   "p", "o",  "g",      "s",      "mtllib", "usemtl"};
+    static const std::string_view kStatements[] = {"v", "vt", "vn", "vp", "f",      "l",
+                                                   "p", "o",  "g",  "s",  "mtllib", "usemtl"};
     if (!StlText::IsText(head))
         return false;
     while (!head.empty()) {

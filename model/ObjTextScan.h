@@ -28,7 +28,7 @@ public:
     std::size_t positions = 0;  // v
     std::size_t faces = 0;      // f
     std::size_t faceCorners = 0;
-    std::size_t triangles = 0;  // after triangulation
+    std::size_t triangles = 0;      // after triangulation
     std::size_t pointElements = 0;  // p
     std::size_t pointCorners = 0;
     std::size_t lineElements = 0;  // l, commented out
@@ -37,8 +37,8 @@ private:
     void scanLine(char* line, std::size_t length, std::size_t number);
     void countFace(const char* corners, const char* end, std::size_t number);
 
-    std::size_t m_normals = 0;    // vn
-    std::size_t m_texCoords = 0;  // vt
+    std::size_t m_normals = 0;     // vn
+    std::size_t m_texCoords = 0;   // vt
     std::size_t m_namedLines = 0;  // g, o
     std::size_t m_nameBytes = 0;
     std::size_t m_nameTokens = 0;

@@ -43,8 +43,8 @@ void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout&
     }
 }
 
-void PlyAsciiBody::ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount,
-                             Model& model, PlyFaces::Kind kind)
+void PlyAsciiBody::ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount, Model& model,
+                             PlyFaces::Kind kind)
 {
     const PlyProperty& list = face.properties[indexProperty];
     const bool polygons = kind == PlyFaces::Kind::Polygons;

@@ -47,8 +47,8 @@ private:
         m_parser.EndValue();
         return value;
     }
-    long ReadInteger(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
-                     PlyScalarType type, bool isCount)
+    long ReadInteger(const PlyElement& element, std::uint64_t record, const PlyProperty& property, PlyScalarType type,
+                     bool isCount)
     {
         const long value = m_parser.SignedIndex();
         m_parser.EndValue();

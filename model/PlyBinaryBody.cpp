@@ -235,8 +235,7 @@ void PlyBinaryBody<Swap>::ReadFixedVertices(const PlyElement& vertex, const PlyV
 
 // Records with lists: property after property.
 template <bool Swap>
-void PlyBinaryBody<Swap>::ReadVerticesWithLists(const PlyElement& vertex, const PlyVertexLayout& layout,
-                                                Model& model)
+void PlyBinaryBody<Swap>::ReadVerticesWithLists(const PlyElement& vertex, const PlyVertexLayout& layout, Model& model)
 {
     std::vector<PlyVertexLayout::Column> columns;
     for (std::uint64_t r = 0; r < vertex.count; ++r) {

@@ -175,8 +175,8 @@ void PlyDescription::WarnComment(std::string_view line)
         warnings.push_back("Header line " + std::to_string(lines) + ": " + Quoted(line)
                            + " starts with no keyword; it is read as a comment");
     } else {
-        const std::string more = std::to_string(m_bareLines - kMostWarnings)
-                                 + " more header lines without a keyword are read as comments";
+        const std::string more =
+            std::to_string(m_bareLines - kMostWarnings) + " more header lines without a keyword are read as comments";
         if (m_bareLines == kMostWarnings + 1)
             warnings.push_back(more);
         else

@@ -96,7 +96,8 @@ Model ReadBody(Body body, const PlyDescription& header)
             body.ReadFaces(element, IndexProperty(element), vertex->count, model, PlyFaces::Kind::Strips);
         } else {
             if (LooksLikeFaces(element))
-                model.warnings.push_back("Element '" + PlyPrintable(element.name) + "' (" + std::to_string(element.count)
+                model.warnings.push_back("Element '" + PlyPrintable(element.name) + "' ("
+                                         + std::to_string(element.count)
                                          + " records) looks like faces but is not read: only face and tristrips are");
             body.Skip(element);
         }

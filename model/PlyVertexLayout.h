@@ -50,8 +50,7 @@ private:
         float scale;
     };
 
-    bool Assign(const PlyElement& vertex, std::vector<float> Model::*array,
-                std::initializer_list<const char*> names);
+    bool Assign(const PlyElement& vertex, std::vector<float> Model::*array, std::initializer_list<const char*> names);
 
     std::vector<std::optional<Target>> m_targets;
     std::vector<std::vector<float> Model::*> m_arrays;

@@ -43,8 +43,7 @@ void ReserveAdvised(std::vector<T>& array, std::size_t n)
 
 }  // namespace
 
-PositionWelder::PositionWelder(std::vector<float>& positions, std::size_t expectedVertices)
-    : m_positions(positions)
+PositionWelder::PositionWelder(std::vector<float>& positions, std::size_t expectedVertices) : m_positions(positions)
 {
     ReserveAdvised(m_slots, PowerOfTwoAtLeast(2 * expectedVertices));
     m_slots.resize(m_slots.capacity());

@@ -50,8 +50,7 @@ void StlBinaryBody::Read(Model& model)
     ReadFacets(count, welder, model);
     model.vertexCount = model.positions.size() / 3;
     if (!sizeKnown && m_blocks.Fill(1))
-        model.warnings.push_back("The bytes after the last of " + std::to_string(count)
-                                 + " facets are ignored");
+        model.warnings.push_back("The bytes after the last of " + std::to_string(count) + " facets are ignored");
 }
 
 // The count, checked against the size where it is known: 84 + 50 bytes a

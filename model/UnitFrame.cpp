@@ -16,8 +16,8 @@ void UnitFrame::RefuseInfinite(const std::vector<float>& positions)
 {
     for (std::size_t i = 0; i < positions.size(); ++i)
         if (std::isinf(positions[i]))
-            throw std::runtime_error("Vertex " + std::to_string(i / 3) + " has an infinite "
-                                     + "xyz"[i % 3] + " coordinate; the model has no finite extent");
+            throw std::runtime_error("Vertex " + std::to_string(i / 3) + " has an infinite " + "xyz"[i % 3]
+                                     + " coordinate; the model has no finite extent");
 }
 
 UnitFrame UnitFrame::Fit(std::vector<float>& positions)

@@ -127,7 +127,7 @@ TEST(ModelFile, TheExtensionDecidesWhereContentDoesNot)
         const char* name;
         Kind kind;
     } names[] = {
-        {"a.ply", Kind::Ply},   {"a.stl", Kind::Stl},   {"A.STL", Kind::Stl},      {"a.Obj", Kind::Obj},
+        {"a.ply", Kind::Ply},     {"a.stl", Kind::Stl}, {"A.STL", Kind::Stl},         {"a.Obj", Kind::Obj},
         {"a.txt", Kind::Unknown}, {"a", Kind::Unknown}, {"dir.stl/a", Kind::Unknown}, {"a.stl.gz", Kind::Unknown},
     };
     for (const auto& content : contents) {
@@ -168,7 +168,8 @@ TEST(ModelFile, FailuresSayWhatWentWrong)
         {"junk without an extension", dir.write("junk", Junk()), "Unknown model format (not PLY, STL or OBJ)"},
         {"truncated STL named so", dir.write("cut.stl", truncated),
          "The binary STL declares 1 facets, 134 bytes, but the file has 120"},
-        {"truncated STL named otherwise", dir.write("cut.bin", truncated), "Unknown model format (not PLY, STL or OBJ)"},
+        {"truncated STL named otherwise", dir.write("cut.bin", truncated),
+         "Unknown model format (not PLY, STL or OBJ)"},
         {"junk named PLY", dir.write("junk.ply", Junk().substr(0, 10)), "Header line 1: Not a PLY file"},  // and why
         {"empty file", dir.write("empty.stl", ""), "The file is empty"},
         {"folder", dir.path("folder.stl"), "Cannot read " + dir.path("folder.stl") + ": it is a folder"},

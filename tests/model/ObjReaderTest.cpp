@@ -85,8 +85,7 @@ TEST(ObjReader, MalformedFilesFailWithAMessageThatNamesTheProblem)
         {"overlong line", kTriangle + "# " + std::string(ObjTextScan::kMaxLineBytes, 'x') + "\n" + "f 1 2 3\n",
          "line 4 is longer than"},
         // Big faces of one-digit corners: far more parser memory than text.
-        {"parser memory out of proportion", "v 0 0 0\n" + Repeat("f" + Repeat(" 1", 1000) + "\n", 1600),
-         "MiB allowed"},
+        {"parser memory out of proportion", "v 0 0 0\n" + Repeat("f" + Repeat(" 1", 1000) + "\n", 1600), "MiB allowed"},
     };
     ObjFiles files;
     for (const BrokenCase& c : cases) {
@@ -266,8 +265,9 @@ TEST(ObjReader, MaterialsBecomeGroupsOfConsecutiveTriangles)
     EXPECT_TRUE(AnyWarningHas(model, "material lost: no image file")) << ::testing::PrintToString(model.warnings);
     EXPECT_TRUE(AnyWarningHas(model, "unknown")) << ::testing::PrintToString(model.warnings);
     // The groups keep the file's triangles: wood's first is 1 3 4.
-    EXPECT_EQ(Floats(model.positions.begin() + 3 * model.triangles[9], model.positions.begin() + 3 * model.triangles[9] + 3),
-              (Floats{0, 0, 0}));
+    EXPECT_EQ(
+        Floats(model.positions.begin() + 3 * model.triangles[9], model.positions.begin() + 3 * model.triangles[9] + 3),
+        (Floats{0, 0, 0}));
     EXPECT_EQ(Floats(model.positions.begin() + 3 * model.triangles[11],
                      model.positions.begin() + 3 * model.triangles[11] + 3),
               (Floats{0, 1, 0}));

@@ -14,8 +14,7 @@ namespace StlSample {
 
 // A binary file: the 80-byte header (padded with spaces), the count (the
 // facets' number unless given), 50 bytes a facet with a zero normal.
-std::string Binary(const std::vector<StlFacet>& facets, const std::string& header = "test",
-                   std::int64_t count = -1);
+std::string Binary(const std::vector<StlFacet>& facets, const std::string& header = "test", std::int64_t count = -1);
 
 // An ASCII file of one solid, "%.9g" numbers, so every float comes back.
 std::string Ascii(const std::vector<StlFacet>& facets, const std::string& name = "test");

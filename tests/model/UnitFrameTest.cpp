@@ -58,16 +58,17 @@ TEST_P(UnitFrameScale, FitsTheModelIntoTheUnitSphereKeepingItsShape)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scales, UnitFrameScale,
-    testing::Values(ScaleCase{"Unit", Triangle(1.0f)}, ScaleCase{"Legs1e19", Triangle(1e19f)},
-                    ScaleCase{"Legs1e30", Triangle(1e30f)},
-                    // Half of the largest float each way: the box is as wide as floats go.
-                    ScaleCase{"UpToTheFloatLimits", Triangle(FLT_MAX, -FLT_MAX / 2, -FLT_MAX / 2, FLT_MAX)},
-                    ScaleCase{"Legs1eMinus23", Triangle(1e-23f)}, ScaleCase{"LegsOfTheSmallestNormal", Triangle(FLT_MIN)},
-                    ScaleCase{"SmallFarFromTheOrigin", Triangle(1.0f, 5e6f, -5e6f, 5e6f)},
-                    ScaleCase{"HugeFarFromTheOrigin", Triangle(1e36f, 1e37f, 1e37f, -1e37f)}),
-    [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scales, UnitFrameScale,
+                         testing::Values(ScaleCase{"Unit", Triangle(1.0f)}, ScaleCase{"Legs1e19", Triangle(1e19f)},
+                                         ScaleCase{"Legs1e30", Triangle(1e30f)},
+                                         // Half of the largest float each way: the box is as wide as floats go.
+                                         ScaleCase{"UpToTheFloatLimits",
+                                                   Triangle(FLT_MAX, -FLT_MAX / 2, -FLT_MAX / 2, FLT_MAX)},
+                                         ScaleCase{"Legs1eMinus23", Triangle(1e-23f)},
+                                         ScaleCase{"LegsOfTheSmallestNormal", Triangle(FLT_MIN)},
+                                         ScaleCase{"SmallFarFromTheOrigin", Triangle(1.0f, 5e6f, -5e6f, 5e6f)},
+                                         ScaleCase{"HugeFarFromTheOrigin", Triangle(1e36f, 1e37f, 1e37f, -1e37f)}),
+                         [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 // A model millions of units from the origin keeps the precision of its own
 // small extent: points an eighth of a unit apart a million units out come
