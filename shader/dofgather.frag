@@ -18,14 +18,16 @@
 // stands in front of it. Its alpha is the centre's encoded circle of
 // confusion, for the full-resolution blend to weigh blocks by.
 //
-// Target 1, the near field: whatever lies in front of the focus plane, spread
-// over the centre as far as its own blur reaches, whatever the centre is (a
-// blurred object in front shows the blurred objects around it through its
-// soft rim, as through a real lens). Each tap spreads its colour evenly over its disc
-// (a tap of radius r that reaches the centre adds its share of the search
-// disc over the area of its own, with a soft rim one pixel wide), so the sum
-// of the weights is the share of the centre that the near field covers.
-// Stored premultiplied by that coverage (in alpha).
+// Target 1, the near field: what lies in front of the focus plane and clearly
+// in front of the centre (not the centre's own surface, which is the own
+// blur's), spread over the centre as far as its own blur reaches, whatever
+// the centre is. It is searched with taps of its own over the reach of the
+// nearest blur around, and only where that reaches farther than the centre's
+// own blur. Each tap spreads its colour evenly over its disc (a tap of radius
+// r that reaches the centre adds its share of the search disc over the area
+// of its own, with a soft rim one pixel wide), so the sum of the weights is
+// the share of the centre that the near field covers. Stored premultiplied
+// by that coverage (in alpha).
 
 uniform sampler2D texture0;
 uniform sampler2D nearTiles;
@@ -36,6 +38,7 @@ uniform float maxCoC;
 varying vec2 v_colourCoord;
 
 const int MAX_TAPS = 40;
+const int MAX_NEAR_TAPS = 32;
 const int MIN_TAPS = 6;
 const float GOLDEN_ANGLE = 2.39996323;
 // Blur radii below half a pixel leave a pixel as it is.
@@ -48,6 +51,22 @@ float signedCoC(float encoded)
     return (encoded * 2.0 - 1.0) * max(maxCoC, 0.0);
 }
 
+// Offset in pixels of tap k of a golden-angle spiral whose taps lie `ring`
+// apart; rounded, so that every fetch lands on a texel centre.
+vec2 spiralTap(int k, float ring)
+{
+    float angle = float(k) * GOLDEN_ANGLE;
+    return floor(vec2(cos(angle), sin(angle)) * (ring * sqrt(float(k) + 0.5)) + 0.5);
+}
+
+// Taps for a disc of the radius: about one per `area` pixels of it, none
+// below half a pixel. Loops bounded by it are not unrolled, so a software
+// renderer skips them for a whole group of pixels that needs no taps.
+int tapCount(float radius, float area, int most)
+{
+    return radius < LEAST_RADIUS ? 0 : int(clamp(radius * radius * 3.14159 / area + 4.0, float(MIN_TAPS), float(most)));
+}
+
 void main()
 {
     vec2 texel = vec2(1.0 / Width, 1.0 / Height);
@@ -55,39 +74,41 @@ void main()
     vec4 centre = texture2D(texture0, centreCoord);
     float centreCoC = signedCoC(centre.a);
     float centreRadius = abs(centreCoC) * 0.5;
-    float ownBlur = step(LEAST_RADIUS, centreRadius);
-    float nearReach = -signedCoC(texture2D(nearTiles, v_colourCoord).a) * 0.5;
-    float searchRadius = max(centreRadius * ownBlur, nearReach * step(LEAST_RADIUS, nearReach));
 
-    // About one tap per four pixels of the disc; none without blur around.
-    int taps = searchRadius > 0.0 ? int(clamp(searchRadius * searchRadius * 0.8 + 4.0, float(MIN_TAPS), float(MAX_TAPS))) : 0;
-    float ring = searchRadius / sqrt(max(float(taps), 1.0));
-    float tapShare = searchRadius * searchRadius / max(float(taps), 1.0);
-    mat2 turn = mat2(cos(GOLDEN_ANGLE), sin(GOLDEN_ANGLE), -sin(GOLDEN_ANGLE), cos(GOLDEN_ANGLE));
-    vec2 direction = vec2(1.0, 0.0);
+    int taps = tapCount(centreRadius, 4.0, MAX_TAPS);
+    float ring = centreRadius / sqrt(max(float(taps), 1.0));
     float notBehind = centreCoC + 0.01 * maxCoC;
-
     vec3 sum = centre.rgb;
     float weight = 1.0;
-    vec3 nearSum = vec3(0.0);
-    float coverage = 0.0;
-    for (int k = 0; k < MAX_TAPS; ++k) {
-        if (k >= taps)
-            break;
-        vec2 offset = floor(direction * (ring * sqrt(float(k) + 0.5)) + 0.5);
-        direction = turn * direction;
-        float distance = length(offset);
+    for (int k = 0; k < taps; ++k) {
+        vec2 offset = spiralTap(k, ring);
         vec4 tap = texture2D(texture0, centreCoord + offset * texel);
         float tapCoC = signedCoC(tap.a);
         float radius = abs(tapCoC) * 0.5;
-
-        float ownRadius = tapCoC > notBehind ? min(radius, centreRadius) : radius;
-        float reach = clamp(ownRadius - distance + 0.5, 0.0, 1.0) * ownBlur;
+        if (tapCoC > notBehind)
+            radius = min(radius, centreRadius);
+        float reach = clamp(radius - length(offset) + 0.5, 0.0, 1.0);
         sum += tap.rgb * reach;
         weight += reach;
+    }
 
-        float nearField = step(LEAST_RADIUS, -tapCoC * 0.5);
-        float cover = clamp(radius - distance + 0.5, 0.0, 1.0) * nearField * tapShare / max(radius * radius, 1.0);
+    // The near field is searched only where a blur in front reaches farther
+    // than the centre's own.
+    float nearReach = -signedCoC(texture2D(nearTiles, v_colourCoord).a) * 0.5;
+    int nearTaps = nearReach > centreRadius + 1.0 ? tapCount(nearReach, 8.0, MAX_NEAR_TAPS) : 0;
+    float nearRing = nearReach / sqrt(max(float(nearTaps), 1.0));
+    float tapShare = nearReach * nearReach / max(float(nearTaps), 1.0);
+    // Taps of the centre's own surface are the own blur's.
+    float inFrontBy = max(1.0, 0.25 * abs(centreCoC));
+    vec3 nearSum = vec3(0.0);
+    float coverage = 0.0;
+    for (int k = 0; k < nearTaps; ++k) {
+        vec2 offset = spiralTap(k, nearRing);
+        vec4 tap = texture2D(texture0, centreCoord + offset * texel);
+        float tapCoC = signedCoC(tap.a);
+        float radius = -tapCoC * 0.5;
+        float inFront = step(LEAST_RADIUS, radius) * step(inFrontBy, centreCoC - tapCoC);
+        float cover = clamp(radius - length(offset) + 0.5, 0.0, 1.0) * inFront * tapShare / max(radius * radius, 1.0);
         nearSum += tap.rgb * cover;
         coverage += cover;
     }

@@ -35,12 +35,12 @@ float signedCoC(float encoded)
 
 // Weight of a block whose circle of confusion is blockCoC, for a pixel of
 // circle of confusion coc (diameters): 1 alike, falling to nearly 0 where
-// they differ by a pixel or more, unless both are blurred by more than 3
-// pixels across.
+// they differ by a pixel or more, unless both are blurred by more than a
+// pixel and a half across.
 float likeness(float coc, float blockCoC)
 {
     float alike = max(1.0 - abs(coc - blockCoC), 0.0);
-    float bothBlurred = smoothstep(2.0, 3.0, min(abs(coc), abs(blockCoC)));
+    float bothBlurred = smoothstep(0.5, 1.5, min(abs(coc), abs(blockCoC)));
     return mix(alike, 1.0, bothBlurred) + 1e-3;
 }
 

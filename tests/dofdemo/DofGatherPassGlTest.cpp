@@ -149,10 +149,10 @@ TEST_F(DofGatherGl, BlursOnlyUnderAPositiveCap)
 }
 
 // A blurred half in front of the focus plane beside a sharp half: the near
-// field covers its own half and spreads over the sharp one as far as its blur
-// reaches (a radius of 5 pixels under a cap of 10), fading towards the rim. A
-// blurred half behind the focus plane spreads over nothing, and the sharp
-// pixels keep their colour in the own blur.
+// field spreads over the sharp half as far as its blur reaches (a radius of 5
+// pixels under a cap of 10), fading towards the rim, and leaves the blurred
+// half itself to the own blur. A blurred half behind the focus plane spreads
+// over nothing, and the sharp pixels keep their colour in the own blur.
 TEST_F(DofGatherGl, OnlyTheNearFieldSpreadsOverSharpPixels)
 {
     const int split = 32;
@@ -164,7 +164,7 @@ TEST_F(DofGatherGl, OnlyTheNearFieldSpreadsOverSharpPixels)
         draw(maxCoC);
         const Texels nearField = read(gather.nearFieldTexture());
         if (blurred == kNearest) {
-            EXPECT_GT(nearCoverage(nearField, split - 8), 0.8) << "inside the blurred half";
+            EXPECT_EQ(nearCoverage(nearField, split - 8), 0) << "inside the blurred half";
             EXPECT_GT(nearCoverage(nearField, split), 0.2) << "just past its outline";
             EXPECT_LT(nearCoverage(nearField, split + 2), nearCoverage(nearField, split)) << "fading outwards";
             EXPECT_EQ(nearCoverage(nearField, split + 8), 0) << "beyond its reach";
