@@ -11,12 +11,13 @@
 // lands on a texel centre and no circle of confusion is interpolated between
 // texels.
 //
-// Target 0, the block's own blur: a tap counts only where its own blur
+// Target 0, the block's own blur with the near field (target 1) laid over
+// it. In the own blur a tap counts only where its own blur
 // reaches the centre, so sharp pixels neither lend their colour to a blurred
 // neighbour nor borrow from it; a tap behind the centre may spread no further
 // than the centre's own blur, so a blurred background cannot wash over what
 // stands in front of it. Its alpha is the centre's encoded circle of
-// confusion, for the full-resolution blend to weigh blocks by.
+// confusion.
 //
 // Target 1, the near field: what lies in front of the focus plane and clearly
 // in front of the centre (not the centre's own surface, which is the own
@@ -113,6 +114,7 @@ void main()
         coverage += cover;
     }
     float alpha = min(coverage, 1.0);
-    gl_FragData[0] = vec4(sum / weight, centre.a);
-    gl_FragData[1] = vec4(nearSum / max(coverage, 1e-4) * alpha, alpha);
+    vec3 near = nearSum / max(coverage, 1e-4) * alpha;
+    gl_FragData[0] = vec4(near + (1.0 - alpha) * sum / weight, centre.a);
+    gl_FragData[1] = vec4(near, alpha);
 }

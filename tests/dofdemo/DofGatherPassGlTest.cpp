@@ -152,7 +152,8 @@ TEST_F(DofGatherGl, BlursOnlyUnderAPositiveCap)
 // field spreads over the sharp half as far as its blur reaches (a radius of 5
 // pixels under a cap of 10), fading towards the rim, and leaves the blurred
 // half itself to the own blur. A blurred half behind the focus plane spreads
-// over nothing, and the sharp pixels keep their colour in the own blur.
+// over nothing, and the sharp pixels beyond its reach keep their colour in
+// the own blur.
 TEST_F(DofGatherGl, OnlyTheNearFieldSpreadsOverSharpPixels)
 {
     const int split = 32;
@@ -172,10 +173,13 @@ TEST_F(DofGatherGl, OnlyTheNearFieldSpreadsOverSharpPixels)
             for (int x = 0; x < kWidth; x += 2)
                 ASSERT_EQ(nearCoverage(nearField, x), 0) << "column " << x;
         }
+        // The own blur carries the near field laid over it: compare the
+        // sharp pixels beyond its reach.
+        const int reached = blurred == kNearest ? split + 8 : split;
         const Texels own = read(gather.texture());
         Texels sharpHalf = image;
         for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < split; ++x)
+            for (int x = 0; x < reached; ++x)
                 std::copy_n(&own[(std::size_t(y / 2) * kHalfWidth + std::size_t(x / 2)) * 4], 4,
                             &sharpHalf[(std::size_t(y) * kWidth + std::size_t(x)) * 4]);
         EXPECT_EQ(differFromTheirCentre(own, sharpHalf), 0) << "the sharp half keeps its colour";
