@@ -49,9 +49,6 @@ void DofBlendPass::draw(const FBO& target, float maxCoC, bool wireframe)
     glActiveTexture(GL_TEXTURE0 + kNearFieldUnit);
     glBindTexture(GL_TEXTURE_2D, m_gather.nearFieldTexture());
 
-    // The blend filters the scene image linearly; the lens data stays read
-    // texel by texel.
-    m_targetSampler.unbind(0);
     // The filled quad writes every pixel without blending: no clear needed.
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glDrawBuffer(GL_BACK);
@@ -77,6 +74,8 @@ void DofBlendPass::draw(const FBO& target, float maxCoC, bool wireframe)
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
+    // Unit 0 carries the objects' own textures in the scene pass.
+    m_targetSampler.unbind(0);
     m_targetSampler.unbind(1);
 }
 

@@ -43,8 +43,7 @@ public:
 private:
     DofNearTiles m_nearTiles;
     DofGatherPass m_gather;
-    // The near-field tiles, the gather and the blend's lens data read the
-    // scene targets at texel centres only.
+    // The blend reads the scene targets at texel centres only.
     TexelSampler m_targetSampler;
     Shaderprogram* m_program = nullptr;
     int m_width = 0;

@@ -12,9 +12,8 @@
 // where they matter and are read with linear filtering, at the pixel's place
 // among the block centres.
 //
-// Pixels in focus keep their own colour, filtered over the pixel's square,
-// under the near field; the blur takes over as the circle of confusion grows
-// past one pixel.
+// Pixels in focus keep their own colour under the near field; the blur takes
+// over as the circle of confusion grows past one pixel.
 
 uniform sampler2D texture0;
 uniform sampler2D texture1;
@@ -35,14 +34,6 @@ void main()
     float coc = (texture2D(texture1, v_lensCoord).b * 2.0 - 1.0) * max(maxCoC, 0.0);
     float blur = clamp(abs(coc) * 0.5 - 0.5, 0.0, 1.0);
     vec4 near = texture2D(nearField, halfCoord);
-    // The sharp image over the pixel's square, not at its centre only, as a
-    // sensor sees it: two linearly filtered reads 0.15 pixels either side
-    // along the diagonal weigh the pixel 0.72 and its neighbours the rest,
-    // which softens the stairs of in-focus edges and the shimmer of textures
-    // shrunk on screen.
-    vec2 offset = 0.15 / vec2(Width, Height);
-    vec3 inFocus = 0.5 * (texture2D(texture0, v_colourCoord + offset).rgb
-                          + texture2D(texture0, v_colourCoord - offset).rgb);
-    vec3 sharp = near.rgb + (1.0 - near.a) * inFocus;
+    vec3 sharp = near.rgb + (1.0 - near.a) * texture2D(texture0, v_colourCoord).rgb;
     gl_FragColor = vec4(mix(sharp, texture2D(blurred, halfCoord).rgb, blur), 1.0);
 }

@@ -75,12 +75,9 @@ TEST(DofFocus, TheCrateAtTheFocusDistanceStaysSharpAndTheOtherBlurs)
     const double farFocusedNear = keptDetail(renderer, near, half, pinhole);
     const double farFocusedFar = keptDetail(renderer, far, half, pinhole);
 
-    // In focus, the blend still filters over the pixel's square, which takes
-    // the finest part of the texture's detail (a quarter to a half of its
-    // energy on these crates, the farther and smaller one the more).
-    EXPECT_GT(nearFocusedNear, 0.5);
+    EXPECT_GT(nearFocusedNear, 0.9);
     EXPECT_LT(nearFocusedFar, 0.4 * nearFocusedNear);
-    EXPECT_GT(farFocusedFar, 0.5);
+    EXPECT_GT(farFocusedFar, 0.9);
     EXPECT_LT(farFocusedNear, 0.4 * farFocusedFar);
 }
 
