@@ -9,9 +9,9 @@
 
 // The lens blur of the depth-of-field pass, gathered at half resolution into
 // two textures of its own, one texel per block of 2 x 2 pixels of the scene
-// image: the block's own blur (with its circle of confusion) and the blurred
-// near field that covers it (premultiplied by its coverage). Construction
-// makes no GL call.
+// image: the block's own blur with the blurred near field that covers it laid
+// over it (and the block's circle of confusion in alpha), and that near field
+// alone (premultiplied by its coverage). Construction makes no GL call.
 class DofGatherPass {
 public:
     DofGatherPass(const std::string& vertexShader, const std::string& fragmentShader);
