@@ -7,11 +7,14 @@
 namespace {
 
 const int kBlurUnit = 2;
+const int kNearFieldUnit = 3;
 
 }  // namespace
 
-DofBlendPass::DofBlendPass(const std::string& gatherVertexShader, const std::string& gatherFragmentShader)
-    : m_gather(gatherVertexShader, gatherFragmentShader)
+DofBlendPass::DofBlendPass(const std::string& shaderFolder)
+    : m_nearTiles(shaderFolder + "dofgather.vert", shaderFolder + "dofneartile.frag",
+                  shaderFolder + "dofneardilate.frag"),
+      m_gather(shaderFolder + "dofgather.vert", shaderFolder + "dofgather.frag")
 {}
 
 bool DofBlendPass::init(Shaderprogram* program, int width, int height)
@@ -19,11 +22,12 @@ bool DofBlendPass::init(Shaderprogram* program, int width, int height)
     m_program = program;
     m_width = width;
     m_height = height;
-    if (!m_gather.init(width, height))
+    if (!m_nearTiles.init(width, height) || !m_gather.init(width, height))
         return false;
     m_targetSampler.init();
     m_program->bindShader();
     m_program->sendUniform("blurred", kBlurUnit);
+    m_program->sendUniform("nearField", kNearFieldUnit);
     return true;
 }
 
@@ -35,18 +39,19 @@ void DofBlendPass::sendScreenSize() const
 
 void DofBlendPass::draw(const FBO& target, float maxCoC, bool wireframe)
 {
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     m_targetSampler.bind(0);
     m_targetSampler.bind(1);
-    m_gather.draw(target.texids[0], maxCoC, wireframe);
+    m_nearTiles.draw(target.texids[0], maxCoC);
+    m_gather.draw(target.texids[0], m_nearTiles.texture(), maxCoC);
     glActiveTexture(GL_TEXTURE0 + kBlurUnit);
     glBindTexture(GL_TEXTURE_2D, m_gather.texture());
+    glActiveTexture(GL_TEXTURE0 + kNearFieldUnit);
+    glBindTexture(GL_TEXTURE_2D, m_gather.nearFieldTexture());
 
+    // The filled quad writes every pixel without blending: no clear needed.
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glDrawBuffer(GL_BACK);
-    // The filled quad writes every pixel without blending, so a clear would
-    // change nothing; the outline drawn in wireframe mode needs it.
-    if (wireframe)
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target.texids[0]);
     glActiveTexture(GL_TEXTURE1);
@@ -68,6 +73,7 @@ void DofBlendPass::draw(const FBO& target, float maxCoC, bool wireframe)
     FullScreenQuad::Draw(2);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
+    glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
     // Unit 0 carries the objects' own textures in the scene pass.
     m_targetSampler.unbind(0);
     m_targetSampler.unbind(1);
@@ -75,6 +81,7 @@ void DofBlendPass::draw(const FBO& target, float maxCoC, bool wireframe)
 
 void DofBlendPass::release()
 {
+    m_nearTiles.release();
     m_gather.release();
     m_targetSampler.release();
 }

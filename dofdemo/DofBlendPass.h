@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 
 #include "DofGatherPass.h"
+#include "DofNearTiles.h"
 #include "FBO.h"
 #include "TexelSampler.h"
 
@@ -11,30 +12,36 @@
 
 class Shaderprogram;
 
-// The depth-of-field pass: gathers the lens blur of the scene image at half
-// resolution, then blends the sharp image with it into the window through
-// the blend program, by the circle of confusion the scene pass stored.
-// Construction makes no GL call.
+// The depth-of-field pass: finds how far the blurred foreground reaches
+// (DofNearTiles), gathers the lens blur of the scene image and its near field
+// at half resolution (DofGatherPass), then blends the sharp image with the
+// blur by the circle of confusion the scene pass stored, and the near field
+// over both, into the window through the blend program. Construction makes
+// no GL call.
 class DofBlendPass {
 public:
-    DofBlendPass(const std::string& gatherVertexShader, const std::string& gatherFragmentShader);
+    // The programs' sources: dofgather.vert, dofgather.frag, dofneartile.frag
+    // and dofneardilate.frag in the folder (with its trailing slash).
+    explicit DofBlendPass(const std::string& shaderFolder);
 
     // For a scene image of width x height pixels, with the blend program
     // linked: the gather pass, the sampler of the scene targets and the
-    // program's unit of the blur. False (after a line saying why) when the
-    // gather pass cannot be made.
+    // program's units of the blur and the near field. False (after a line
+    // saying why) when the gather or the near-field passes cannot be made.
     bool init(Shaderprogram* program, int width, int height);
     // Sends "Width" and "Height" to the blend program, which must be bound.
     void sendScreenSize() const;
-    // Blurs the scene target's images onto the window's back buffer. The
-    // polygon mode is that of `wireframe` (lines or filled) and stays so: in
-    // line mode only the quad's outline is drawn, on a cleared window. Leaves
-    // the blend program bound, identity matrices in projm and viewm, and
-    // texture unit 1 active.
+    // Blurs the scene target's images onto the window's back buffer, every
+    // pass drawn filled whatever the scene was drawn with, so that a scene
+    // drawn as lines shows through the lens as well. Afterwards the polygon
+    // mode is that of `wireframe` again (lines or filled); leaves the blend
+    // program bound, identity matrices in projm and viewm, and texture unit 1
+    // active.
     void draw(const FBO& target, float maxCoC, bool wireframe);
     void release();
 
 private:
+    DofNearTiles m_nearTiles;
     DofGatherPass m_gather;
     // The blend reads the scene targets at texel centres only.
     TexelSampler m_targetSampler;

@@ -8,8 +8,10 @@
 #include <string>
 
 // The lens blur of the depth-of-field pass, gathered at half resolution into
-// a texture of its own: one texel per block of 2 x 2 pixels of the scene
-// image. Construction makes no GL call.
+// two textures of its own, one texel per block of 2 x 2 pixels of the scene
+// image: the block's own blur with the blurred near field that covers it laid
+// over it (and the block's circle of confusion in alpha), and that near field
+// alone (premultiplied by its coverage). Construction makes no GL call.
 class DofGatherPass {
 public:
     DofGatherPass(const std::string& vertexShader, const std::string& fragmentShader);
@@ -18,21 +20,21 @@ public:
     // (after a line saying why) when either cannot be made.
     bool init(int width, int height);
     // Blurs the scene image (colour, circle of confusion in alpha) into
-    // every texel of texture(), drawing filled whatever the polygon mode.
-    // Leaves its program bound, framebuffer 0 and a viewport of the scene
-    // image's size (the window's) set, texture unit 0 active with the scene
-    // image bound, and the polygon mode of `wireframe`, the scene's (lines
-    // or filled, front and back faces).
-    void draw(GLuint sceneTexture, float maxCoC, bool wireframe);
-    GLuint texture() const { return m_texture; }
+    // every texel of both textures, with the near field's reach per tile
+    // (DofNearTiles) bound on texture unit 4. Draws with the polygon mode as it
+    // stands: filled, for every texel to be written. Leaves its program
+    // bound, framebuffer 0 and a viewport of the scene image's size (the
+    // window's) set, the depth test on, and texture unit 0 active with the
+    // scene image bound.
+    void draw(GLuint sceneTexture, GLuint nearTiles, float maxCoC);
+    GLuint texture() const { return m_textures[0]; }
+    GLuint nearFieldTexture() const { return m_textures[1]; }
     void release();
 
 private:
-    bool initTarget();
-
     Shaderprogram m_program;
     GLuint m_frame = 0;
-    GLuint m_texture = 0;
+    GLuint m_textures[2] = {0, 0};
     int m_width = 0;
     int m_height = 0;
 };

@@ -26,6 +26,18 @@ bool RenderTarget::Create(FBO* target, int width, int height)
     return IsComplete();
 }
 
+bool RenderTarget::CreateTextureFrame(GLuint* frame, GLuint* textures, int count, int width, int height)
+{
+    glGenFramebuffersEXT(1, frame);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, *frame);
+    glGenTextures(count, textures);
+    for (int i = 0; i < count; ++i)
+        attachColourTexture(textures[i], GLenum(GL_COLOR_ATTACHMENT0_EXT + i), width, height);
+    const bool complete = IsComplete();
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    return complete;
+}
+
 void RenderTarget::Delete(FBO* target)
 {
     glDeleteTextures(2, target->texids);

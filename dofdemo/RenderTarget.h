@@ -19,6 +19,11 @@ public:
     // Binds `texture` and defines it as an empty RGBA colour target of the
     // given size, clamped at the edges and linearly filtered.
     static void DefineColourTexture(GLuint texture, int width, int height);
+    // A framebuffer of `count` new colour textures of the given size (see
+    // DefineColourTexture) on colour attachments 0, 1, ..., without depth.
+    // Leaves framebuffer 0 bound. False (after the status line) when it is
+    // not complete.
+    static bool CreateTextureFrame(GLuint* frame, GLuint* textures, int count, int width, int height);
     // Checks the bound framebuffer; an incomplete one is reported as
     // "FramebufferStatus: <code>" on standard error.
     static bool IsComplete();

@@ -224,8 +224,10 @@ void Scene::drawScenePass()
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo.frame);
     glDrawBuffers(2, buffers);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (wire)
+        clearBetweenLinesInFocus();
     glActiveTexture(GL_TEXTURE0);
-    // Stays in force for the second pass too.
+    // The depth-of-field pass draws filled and then sets this mode again.
     glPolygonMode(GL_FRONT_AND_BACK, wire ? GL_LINE : GL_FILL);
     loadFrameMatrices();
 
@@ -250,6 +252,21 @@ void Scene::drawScenePass()
     viewm.Scale(6, 6, 6);
     sphere2.render();
     viewm.Pop();
+}
+
+// Filled, the sky covers every pixel; drawn as lines, the black between them
+// must read as in focus (an encoded circle of confusion of 0.5 in both
+// targets), or it would count as the blurred near field and cover the lines.
+void Scene::clearBetweenLinesInFocus()
+{
+    glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    glClearColor(0, 0, 0, 0.5f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDrawBuffer(GL_COLOR_ATTACHMENT1_EXT);
+    glClearColor(0, 0, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0, 0, 0, 0);
+    glDrawBuffers(2, buffers);
 }
 
 void Scene::drawSmallObjects()

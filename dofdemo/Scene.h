@@ -90,6 +90,7 @@ private:
     void sendSceneUniforms();
     void sendScreenUniforms();
     void loadFrameMatrices();
+    void clearBetweenLinesInFocus();
     void drawSmallObjects();
     void beginObject(GLuint texture);
     void stepDemoCamera();
@@ -126,7 +127,7 @@ private:
     Plane plane;
     Box box;
     Camera camera;
-    DofBlendPass dofPass{"shader/dofgather.vert", "shader/dofgather.frag"};
+    DofBlendPass dofPass{"shader/"};
     SceneViewHook* viewHook = nullptr;
 };
 

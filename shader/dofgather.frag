@@ -1,37 +1,71 @@
 #version 120
 // Depth of field, gathered at half resolution: a lens blur over a disc of
-// taps, one result per block of 2 x 2 full-resolution pixels.
+// taps, one result per block of 2 x 2 full-resolution pixels, in two layers.
 //
 // texture0 is the full-resolution lit scene with the pixel's signed circle of
 // confusion in alpha (a diameter in pixels mapped from [-maxCoC, +maxCoC] to
 // [0, 1]); Width and Height are its size in pixels, and all offsets are in its
-// pixels. The disc of a block is centred on its lower-left pixel, so that
-// every fetch lands on a texel centre and no circle of confusion is
-// interpolated between texels.
+// pixels. nearTiles holds, for the tiles around this block, the nearest
+// encoded circle of confusion: how far a blurred foreground may reach here.
+// The disc of a block is centred on its lower-left pixel, so that every fetch
+// lands on a texel centre and no circle of confusion is interpolated between
+// texels.
 //
-// Each block gathers over a disc as large as its own blur, with taps on a
-// golden-angle spiral whose count grows with the disc's area. A tap counts
-// only where its own blur reaches the centre, so sharp pixels neither lend
-// their colour to a blurred neighbour nor borrow from it; a tap behind the
-// centre may spread no further than the centre's own blur, so a blurred
-// background cannot wash over what stands in front of it.
+// Target 0, the block's own blur with the near field (target 1) laid over
+// it. In the own blur a tap counts only where its own blur
+// reaches the centre, so sharp pixels neither lend their colour to a blurred
+// neighbour nor borrow from it; a tap behind the centre may spread no further
+// than the centre's own blur, so a blurred background cannot wash over what
+// stands in front of it. Its alpha is the centre's encoded circle of
+// confusion.
+//
+// Target 1, the near field: what lies in front of the focus plane and clearly
+// in front of the centre (not the centre's own surface, which is the own
+// blur's), spread over the centre as far as its own blur reaches, whatever
+// the centre is. It is searched with taps of its own over the reach of the
+// nearest blur around, and only where that reaches farther than the centre's
+// own blur. Each tap spreads its colour evenly over its disc (a tap of radius
+// r that reaches the centre adds its share of the search disc over the area
+// of its own, with a soft rim one pixel wide), so the sum of the weights is
+// the share of the centre that the near field covers. Stored premultiplied
+// by that coverage (in alpha).
 
 uniform sampler2D texture0;
+uniform sampler2D nearTiles;
 uniform float Width;
 uniform float Height;
 uniform float maxCoC;
 
 varying vec2 v_colourCoord;
 
-const int MAX_TAPS = 24;
+const int MAX_TAPS = 40;
+const int MAX_NEAR_TAPS = 32;
 const int MIN_TAPS = 6;
 const float GOLDEN_ANGLE = 2.39996323;
+// Blur radii below half a pixel leave a pixel as it is.
+const float LEAST_RADIUS = 0.5;
 
 // Signed circle of confusion in pixels (diameter) from its [0, 1] encoding.
 // A cap of 0 or below means no blur: no taps are gathered.
 float signedCoC(float encoded)
 {
     return (encoded * 2.0 - 1.0) * max(maxCoC, 0.0);
+}
+
+// Offset in pixels of tap k of a golden-angle spiral whose taps lie `ring`
+// apart; rounded, so that every fetch lands on a texel centre.
+vec2 spiralTap(int k, float ring)
+{
+    float angle = float(k) * GOLDEN_ANGLE;
+    return floor(vec2(cos(angle), sin(angle)) * (ring * sqrt(float(k) + 0.5)) + 0.5);
+}
+
+// Taps for a disc of the radius: about one per `area` pixels of it, none
+// below half a pixel. Loops bounded by it are not unrolled, so a software
+// renderer skips them for a whole group of pixels that needs no taps.
+int tapCount(float radius, float area, int most)
+{
+    return radius < LEAST_RADIUS ? 0 : int(clamp(radius * radius * 3.14159 / area + 4.0, float(MIN_TAPS), float(most)));
 }
 
 void main()
@@ -42,32 +76,45 @@ void main()
     float centreCoC = signedCoC(centre.a);
     float centreRadius = abs(centreCoC) * 0.5;
 
-    if (centreRadius < 0.5) {
-        gl_FragColor = vec4(centre.rgb, 1.0);
-        return;
-    }
-
-    // About one tap per three pixels of the disc.
-    int taps = int(clamp(centreRadius * centreRadius + 4.0, float(MIN_TAPS), float(MAX_TAPS)));
-    float ring = centreRadius / sqrt(float(taps));
-    mat2 turn = mat2(cos(GOLDEN_ANGLE), sin(GOLDEN_ANGLE), -sin(GOLDEN_ANGLE), cos(GOLDEN_ANGLE));
-    vec2 direction = vec2(1.0, 0.0);
-
+    int taps = tapCount(centreRadius, 4.0, MAX_TAPS);
+    float ring = centreRadius / sqrt(max(float(taps), 1.0));
+    float notBehind = centreCoC + 0.01 * maxCoC;
     vec3 sum = centre.rgb;
     float weight = 1.0;
-    for (int k = 0; k < MAX_TAPS; ++k) {
-        if (k >= taps)
-            break;
-        vec2 offset = floor(direction * (ring * sqrt(float(k) + 0.5)) + 0.5);
-        direction = turn * direction;
+    for (int k = 0; k < taps; ++k) {
+        vec2 offset = spiralTap(k, ring);
         vec4 tap = texture2D(texture0, centreCoord + offset * texel);
         float tapCoC = signedCoC(tap.a);
         float radius = abs(tapCoC) * 0.5;
-        if (tapCoC > centreCoC + 0.01 * maxCoC)
+        if (tapCoC > notBehind)
             radius = min(radius, centreRadius);
         float reach = clamp(radius - length(offset) + 0.5, 0.0, 1.0);
         sum += tap.rgb * reach;
         weight += reach;
     }
-    gl_FragColor = vec4(sum / weight, 1.0);
+
+    // The near field is searched only where a blur in front reaches farther
+    // than the centre's own.
+    float nearReach = -signedCoC(texture2D(nearTiles, v_colourCoord).a) * 0.5;
+    int nearTaps = nearReach > centreRadius + 1.0 ? tapCount(nearReach, 8.0, MAX_NEAR_TAPS) : 0;
+    float nearRing = nearReach / sqrt(max(float(nearTaps), 1.0));
+    float tapShare = nearReach * nearReach / max(float(nearTaps), 1.0);
+    // Taps of the centre's own surface are the own blur's.
+    float inFrontBy = max(1.0, 0.25 * abs(centreCoC));
+    vec3 nearSum = vec3(0.0);
+    float coverage = 0.0;
+    for (int k = 0; k < nearTaps; ++k) {
+        vec2 offset = spiralTap(k, nearRing);
+        vec4 tap = texture2D(texture0, centreCoord + offset * texel);
+        float tapCoC = signedCoC(tap.a);
+        float radius = -tapCoC * 0.5;
+        float inFront = step(LEAST_RADIUS, radius) * step(inFrontBy, centreCoC - tapCoC);
+        float cover = clamp(radius - length(offset) + 0.5, 0.0, 1.0) * inFront * tapShare / max(radius * radius, 1.0);
+        nearSum += tap.rgb * cover;
+        coverage += cover;
+    }
+    float alpha = min(coverage, 1.0);
+    vec3 near = nearSum / max(coverage, 1e-4) * alpha;
+    gl_FragData[0] = vec4(near + (1.0 - alpha) * sum / weight, centre.a);
+    gl_FragData[1] = vec4(near, alpha);
 }

@@ -1,16 +1,24 @@
 #version 120
-// Depth-of-field pass: the sharp scene blended with its lens blur.
+// Depth-of-field pass: the sharp scene, its lens blur and the blurred near
+// field over both.
 //
 // texture0 holds the lit scene, texture1 the lens data (16-bit depth in r and
 // g, the signed circle of confusion in b, a diameter in pixels mapped from
-// [-maxCoC, +maxCoC] to [0, 1]); blurred is the scene's lens blur gathered at
-// half resolution, one texel per block of 2 x 2 pixels, each gathered around
-// the block's lower-left pixel. Pixels in focus keep their own colour; the
-// blur takes over as the circle of confusion grows past one pixel.
+// [-maxCoC, +maxCoC] to [0, 1]). blurred and nearField are gathered at half
+// resolution, one texel per block of 2 x 2 pixels, each gathered around the
+// block's lower-left pixel: blurred is the block's own blur with the blurred
+// foreground that covers the block laid over it; nearField is that
+// foreground alone, premultiplied by its coverage in alpha. Both are smooth
+// where they matter and are read with linear filtering, at the pixel's place
+// among the block centres.
+//
+// Pixels in focus keep their own colour under the near field; the blur takes
+// over as the circle of confusion grows past one pixel.
 
 uniform sampler2D texture0;
 uniform sampler2D texture1;
 uniform sampler2D blurred;
+uniform sampler2D nearField;
 uniform float Width;
 uniform float Height;
 uniform float maxCoC;
@@ -20,10 +28,12 @@ varying vec2 v_lensCoord;
 
 void main()
 {
-    vec3 sharp = texture2D(texture0, v_colourCoord).rgb;
-    float radius = abs(texture2D(texture1, v_lensCoord).b * 2.0 - 1.0) * maxCoC * 0.5;
-    // Half a pixel on: the blurred texel centres sit half a pixel left of and
-    // below the centres of their blocks.
-    vec3 soft = texture2D(blurred, v_colourCoord + vec2(0.5 / Width, 0.5 / Height)).rgb;
-    gl_FragColor = vec4(mix(sharp, soft, clamp(radius - 0.5, 0.0, 1.0)), 1.0);
+    vec2 halfSize = floor((vec2(Width, Height) + 1.0) * 0.5);
+    // Block k's centre is pixel 2k, half-resolution texel k + 0.5.
+    vec2 halfCoord = ((gl_FragCoord.xy - 0.5) * 0.5 + 0.5) / halfSize;
+    float coc = (texture2D(texture1, v_lensCoord).b * 2.0 - 1.0) * max(maxCoC, 0.0);
+    float blur = clamp(abs(coc) * 0.5 - 0.5, 0.0, 1.0);
+    vec4 near = texture2D(nearField, halfCoord);
+    vec3 sharp = near.rgb + (1.0 - near.a) * texture2D(texture0, v_colourCoord).rgb;
+    gl_FragColor = vec4(mix(sharp, texture2D(blurred, halfCoord).rgb, blur), 1.0);
 }

@@ -1,9 +1,11 @@
 #!/bin/sh
-# Measures the demo's depth of field against the thin-lens reference at three
-# moments of the timeline: far focus (frame 190), a large blur (306) and near
-# focus (385). Prints PSNR and SSIM for the demo and the pinhole baseline and
-# writes the images to out/dof/.
-#   tools/dof_quality.sh [samples (256)] [frames...]
+# Measures the demo's depth of field against the thin-lens reference at
+# moments of the timeline, by default three: far focus (frame 190), a large
+# blur (306) and near focus (385). Prints PSNR and SSIM for the demo and the
+# pinhole baseline and writes the images to out/dof/.
+#   tools/dof_quality.sh [samples (256)] [[--lens FOCAL,ZFOCUS,MAXCOC] frame...]
+# --lens sets the lens of the frames named after it in place of the
+# timeline's (see tools/dof_compare.cpp).
 set -eu
 cd "$(dirname "$0")/.."
 samples=${1:-256}

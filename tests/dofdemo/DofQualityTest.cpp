@@ -1,6 +1,7 @@
 // The depth of field measured against its thin-lens reference: the aperture
-// that stands for the lens, and the demo's figures at three moments of the
-// timeline, which must not fall below what the blur pass reaches.
+// that stands for the lens, the pixel offsets of the reference's views, and
+// the demo's figures at moments of the timeline and at lens settings of its
+// own, which must not fall below what the blur pass reaches.
 #include "DofComparison.h"
 #include "DofSession.h"
 #include "GlobalMatrices.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -117,6 +119,41 @@ TEST(DofReference, ParallelLensViewsKeepTheFocusPlane)
     }
 }
 
+// A pixel offset moves the whole image by that part of a pixel, through the
+// frame's perspective and its orthographic projection, with and without a
+// lens point; (0, 0) leaves the view as it was.
+TEST(DofReference, PixelOffsetsMoveTheImageByThatPartOfAPixel)
+{
+    const int width = 1280, height = 800;
+    for (bool perspective : {true, false}) {
+        projm.LoadIdentity();
+        if (perspective)
+            projm.Perspective(LensViewpoint::kFieldOfView, float(width) / height, LensViewpoint::kNear,
+                              LensViewpoint::kFar);
+        else
+            projm.Ortho(-10, 10, -10, 10, 1, 100);
+        viewm.LoadIdentity();
+        viewm.Translate(0, -5, -15);
+        LensViewpoint viewpoint;
+        viewpoint.capture({perspective, width, height, 6});
+        for (const LensAperture::Point& lens : {LensAperture::Point{0, 0}, LensAperture::Point{0.3f, -0.2f}}) {
+            SCOPED_TRACE(testing::Message() << (perspective ? "perspective" : "orthographic") << ", lens point "
+                                            << lens.x << ", " << lens.y);
+            viewpoint.setLensSample(lens.x, lens.y);
+            viewpoint.setPixelOffset(0, 0);
+            viewpoint.loadView();
+            const float world[4] = {1.5f, 0.5f, -2, 1};
+            double unmoved[2], moved[2];
+            deviceXY(world, unmoved);
+            viewpoint.setPixelOffset(0.25f, -0.4f);
+            viewpoint.loadView();
+            deviceXY(world, moved);
+            EXPECT_NEAR((moved[0] - unmoved[0]) / 2 * width, 0.25, 1e-3);
+            EXPECT_NEAR((moved[1] - unmoved[1]) / 2 * height, -0.4, 1e-3);
+        }
+    }
+}
+
 TEST(DofReference, SamplesFillTheApertureDisc)
 {
     const LensAperture aperture({2.4f, 5.3f, 5, 3}, 70, 800);
@@ -139,28 +176,35 @@ TEST(DofReference, SamplesFillTheApertureDisc)
     EXPECT_GT(largest, 0.99 * radius);
 }
 
-// Figures of the demo against a 64-view reference (dof_compare gives those
-// of 256 views; 64 views read up to 0.25 dB lower), less a margin of 0.5 dB
-// and 0.005 SSIM.
-TEST(DofQuality, DemoKeepsItsFiguresAtThreeMoments)
+// Figures of the demo against a 64-view reference with pixel offsets
+// (dof_compare gives those of 128 views), less a margin of 0.5 dB, 0.003
+// SSIM and 0.005 edge-band SSIM: four moments of the timeline, and lens
+// values the timeline never reaches, a blur of up to 34 pixels across in
+// front of the focus plane (where a foreground that keeps a hard outline
+// loses about 1.5 dB in the edge band) and behind it.
+TEST(DofQuality, DemoKeepsItsFiguresAtMomentsAndLensSettings)
 {
     const struct {
         int frame;
         const char* moment;
+        std::optional<DofRenderer::LensSetting> lens;
         DofComparison::Figures least;
         // Least lead of the demo's edge-band PSNR over the sharp frame's: at
         // far focus the blur circles stay small and the sharp frame is close
-        // (2.6 dB behind), at the other two the blur must win clearly.
+        // (3 dB behind), elsewhere the blur must win clearly.
         double edgeLead;
     } cases[] = {
-        {190, "far focus", {42.5, 0.990, 33.6, 0.963}, 2},
-        {306, "large blur", {44.4, 0.990, 36.9, 0.973}, 3},
-        {385, "near focus", {45.1, 0.990, 37.5, 0.975}, 3},
+        {90, "far focus, camera moving", std::nullopt, {43.0, 0.991, 34.9, 0.966}, 2},
+        {190, "far focus", std::nullopt, {43.9, 0.992, 34.8, 0.964}, 2},
+        {190, "large blur in front", DofRenderer::LensSetting{10, 16, 40}, {42.2, 0.989, 33.3, 0.946}, 3},
+        {190, "large blur behind", DofRenderer::LensSetting{6, 8, 40}, {44.5, 0.991, 35.4, 0.959}, 3},
+        {306, "large blur", std::nullopt, {47.7, 0.993, 40.5, 0.980}, 3},
+        {385, "near focus", std::nullopt, {48.3, 0.993, 41.0, 0.982}, 3},
     };
     DofSession session;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.moment);
-        const DofComparison moment(session.renderer(), c.frame, 64);
+        const DofComparison moment(session.renderer(), c.frame, 64, c.lens);
         EXPECT_GE(moment.demo().psnr, c.least.psnr);
         EXPECT_GE(moment.demo().ssim, c.least.ssim);
         EXPECT_GE(moment.demo().edgePsnr, c.least.edgePsnr);
@@ -168,6 +212,25 @@ TEST(DofQuality, DemoKeepsItsFiguresAtThreeMoments)
         // The blur must earn its keep over the sharp frame.
         EXPECT_GT(moment.demo().edgePsnr, moment.pinhole().edgePsnr + c.edgeLead);
     }
+}
+
+// Lens values set for one frame are measured with and then give way to the
+// timeline's again, which goes on from where it stood.
+TEST(DofQuality, LensSettingHoldsForItsFrameOnly)
+{
+    DofSession session;
+    DofRenderer& renderer = session.renderer();
+    renderer.runTo(250);
+    const DofRenderer::LensSetting timeline = renderer.lensSetting();
+    const DofComparison moment(renderer, 250, 1, DofRenderer::LensSetting{10, 16, 40});
+    EXPECT_EQ(moment.lens().focalLen, 10);
+    EXPECT_EQ(moment.lens().Zfocus, 16);
+    const DofRenderer::LensSetting after = renderer.lensSetting();
+    EXPECT_EQ(after.focalLen, timeline.focalLen);
+    EXPECT_EQ(after.Zfocus, timeline.Zfocus);
+    EXPECT_EQ(after.maxCoC, timeline.maxCoC);
+    renderer.runTo(251);
+    EXPECT_NEAR(renderer.lensSetting().Zfocus, timeline.Zfocus - 0.1f, 1e-4);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
-// Runs the dofdemo programs from shader/ (the scene pass, the half-resolution
-// blur and the blend of the two) on a synthetic scene of two planes, one at
+// Runs the dofdemo programs from shader/ (the scene pass, the near field's
+// reach, the half-resolution blur and the blend) on a synthetic scene of two planes, one at
 // the focus distance and one far from it, and reads the result back: the focused plane must stay sharp, the other must
 // blur, and the sharp plane's colour must not spread into the blurred one.
 #include <GL/glew.h>
 
 #include "CircleOfConfusion.h"
 #include "DofGatherPass.h"
+#include "DofNearTiles.h"
 #include "RenderTarget.h"
 
 #include <SDL.h>
@@ -193,6 +194,7 @@ protected:
         scenePass = buildProgram("firstshader", first);
         blurPass = buildProgram("secondshader", second);
         createFramebuffer();
+        ASSERT_TRUE(nearTiles.init(kWidth, kHeight));
         ASSERT_TRUE(gather.init(kWidth, kHeight));
     }
 
@@ -303,9 +305,12 @@ protected:
 
     void renderBlur()
     {
-        gather.draw(targets[0], kMaxCoC, false);
+        nearTiles.draw(targets[0], kMaxCoC);
+        gather.draw(targets[0], nearTiles.texture(), kMaxCoC);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, gather.texture());
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, gather.nearFieldTexture());
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
         glDrawBuffer(GL_BACK);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -317,6 +322,7 @@ protected:
         glUniform1i(glGetUniformLocation(blurPass, "texture0"), 0);
         glUniform1i(glGetUniformLocation(blurPass, "texture1"), 1);
         glUniform1i(glGetUniformLocation(blurPass, "blurred"), 2);
+        glUniform1i(glGetUniformLocation(blurPass, "nearField"), 3);
         uniform1f(blurPass, "maxCoC", kMaxCoC);
         uniform1f(blurPass, "Width", kWidth);
         uniform1f(blurPass, "Height", kHeight);
@@ -352,6 +358,7 @@ protected:
     static constexpr float kMaxCoC = 12.0f;
     GLuint scenePass = 0, blurPass = 0, fbo = 0;
     GLuint targets[2] = {0, 0};
+    DofNearTiles nearTiles{"shader/dofgather.vert", "shader/dofneartile.frag", "shader/dofneardilate.frag"};
     DofGatherPass gather{"shader/dofgather.vert", "shader/dofgather.frag"};
 };
 

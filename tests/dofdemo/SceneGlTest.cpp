@@ -287,7 +287,11 @@ TEST_F(SceneGl, ShapeSendsTheTransposedInverseOfTheView)
     EXPECT_EQ(size, 24 * 8);
 }
 
-TEST_F(SceneGl, FilledFrameShowsTheSceneAndWireframeOnlyTheQuadOutline)
+// Drawn as lines, the scene still shows through the lens: its lines cover a
+// good share of the window, but far from all of it (not a black window with
+// the quad's outline, nor a filled frame), and the polygon mode is the
+// scene's again after the frame.
+TEST_F(SceneGl, WireframeShowsTheScenesLinesThroughTheLens)
 {
     startScene();
     for (int frame = 0; frame < 3; ++frame) {
@@ -306,8 +310,15 @@ TEST_F(SceneGl, FilledFrameShowsTheSceneAndWireframeOnlyTheQuadOutline)
     GLint mode[2] = {0, 0};
     glGetIntegerv(GL_POLYGON_MODE, mode);
     EXPECT_EQ(mode[0], GL_LINE);
-    EXPECT_EQ(litInside(wire, 2), 0) << "inside the outline stays the clear colour";
-    EXPECT_GT(litInside(wire, 0), 0) << "the outline samples the scene at the frame's edge";
+    const long wireCount = litInside(wire, 2);
+    EXPECT_GT(wireCount, long(kWidth) * kHeight / 50) << "the scene's lines show inside the window";
+    EXPECT_LT(wireCount, filledCount / 2) << "the scene is drawn as lines, not filled";
+
+    scene->toWireframe(false);
+    scene->render();
+    glGetIntegerv(GL_POLYGON_MODE, mode);
+    EXPECT_EQ(mode[0], GL_FILL);
+    EXPECT_GT(litInside(readBackBuffer(), 2), long(kWidth) * kHeight / 2) << "filled again";
 }
 
 TEST_F(SceneGl, ResizeKeepsTheFramebufferAndUsesTheStoredSize)

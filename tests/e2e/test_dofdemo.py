@@ -136,8 +136,11 @@ class DofdemoTest(e2e.ProgramTestCase):
         program.wait_for_line("Main: w pressed: wireframe mode (default: off)", after=mark)
         program.quiet_for(HOLD_SECONDS, mark)
         wire = program.screenshot()
-        inner = [wire.pixel(x, y) for y in range(8, wire.height - 8, 11) for x in range(8, wire.width - 8, 11)]
-        self.assertTrue(all(max(rgb) < 10 for rgb in inner), "wireframe draws only the quad's outline")
+        inner = [wire.pixel(x, y) for y in range(8, wire.height - 8, 3) for x in range(8, wire.width - 8, 3)]
+        lit = sum(1 for rgb in inner if max(rgb) >= 10)
+        # The scene's lines through the lens: a good share of the window, far from all of it.
+        self.assertGreater(lit, len(inner) // 50, "wireframe shows the scene's lines, not a black window")
+        self.assertLess(lit, len(inner) // 2, "wireframe draws lines, not filled faces")
         program.key("Escape")
         self.assert_quits_cleanly(program)
 

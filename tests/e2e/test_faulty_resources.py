@@ -15,7 +15,8 @@ TEXTURE = "meshview.app/Contents/Resources/texture1.png"
 MODEL = "models/cat.ply"
 DOF_SHADERS = ["shader/firstshader.vert", "shader/firstshader.frag",
                "shader/secondshader.vert", "shader/secondshader.frag",
-               "shader/dofgather.vert", "shader/dofgather.frag"]
+               "shader/dofgather.vert", "shader/dofgather.frag",
+               "shader/dofneartile.frag", "shader/dofneardilate.frag"]
 MESH_SHADERS = ["shader/basic.vert", "shader/basic.frag"]
 MODEL_SHADERS = ["shader/model.vert", "shader/model.frag"]
 DOF_IMAGES = ["data/backtex.png", "data/ground.png", "data/sphere2.png", "data/texturebox.png",
@@ -112,8 +113,24 @@ def program_does_not_link(path, shown_folder=""):
              % (shown_folder, stem, shown_folder, stem))]
 
 
+def dof_program_sources(path):
+    """The vertex and fragment sources of the first program that reads the file: the near-field
+    programs share the blur's vertex stage and are made before it."""
+    if path.endswith("dofgather.vert"):
+        return "shader/dofgather.vert", "shader/dofneartile.frag"
+    if "dofnear" in path:
+        return "shader/dofgather.vert", path
+    stem = path[:-len(".vert")]
+    return stem + ".vert", stem + ".frag"
+
+
+def dof_program_does_not_link(path):
+    return [("err", "Shaderprogram: Could not link the program of %s and %s" % dof_program_sources(path))]
+
+
 def dof_program_fails(path):
-    which = {"firstshader": "first", "secondshader": "second", "dofgather": "the blur"}
+    which = {"firstshader": "first", "secondshader": "second", "dofneartile": "the near field",
+             "dofneardilate": "the near field", "dofgather.frag": "the blur", "dofgather.vert": "the near field"}
     program = next(name for stem, name in which.items() if stem in path)
     return [("out", "Scene: Could not initialize %s shaders" % program), ("err", "Main: Error: Init failed!")]
 
@@ -127,7 +144,7 @@ def dof_shader_cases():
         yield ("dofdemo", path, empty, dof_program_fails(path))
         yield ("dofdemo", path, glsl_error, shader_does_not_compile() + dof_program_fails(path))
         yield ("dofdemo", path, directory, shader_not_found(path) + dof_program_fails(path))
-        yield ("dofdemo", path, unresolved_call, program_does_not_link(path) + dof_program_fails(path))
+        yield ("dofdemo", path, unresolved_call, dof_program_does_not_link(path) + dof_program_fails(path))
 
 
 def mesh_shader_cases():

@@ -12,9 +12,28 @@ const float kEdgeJump = 0.05f;
 const int kEdgeRadius = 20;
 }  // namespace
 
-DofComparison::DofComparison(DofRenderer& renderer, int frame, int samples) : m_frame(frame)
+DofComparison::DofComparison(DofRenderer& renderer, int frame, int samples,
+                             const std::optional<DofRenderer::LensSetting>& lens)
+    : m_frame(frame), m_lensSet(lens.has_value())
 {
     renderer.runTo(frame);
+    if (!lens) {
+        render(renderer, samples);
+        return;
+    }
+    const DofRenderer::LensSetting timeline = renderer.lensSetting();
+    renderer.setLens(*lens);
+    try {
+        render(renderer, samples);
+    } catch (...) {
+        renderer.setLens(timeline);
+        throw;
+    }
+    renderer.setLens(timeline);
+}
+
+void DofComparison::render(DofRenderer& renderer, int samples)
+{
     m_lens = renderer.lens();
     m_maxCoC = renderer.maxCoC();
     const std::vector<float> depth = renderer.pinholeDepth();
@@ -56,7 +75,7 @@ void DofComparison::writeImages(const std::string& prefix) const
 
 void DofComparison::printHeader(std::ostream& out)
 {
-    out << "frame  focalLen Zfocus  |CoC|max  >cap  |  demo: PSNR  SSIM   edge PSNR  SSIM   |"
+    out << "frame  focalLen Zfocus maxCoC  |CoC|max  >cap  |  demo: PSNR  SSIM   edge PSNR  SSIM   |"
            "  pinhole: PSNR  SSIM   edge PSNR  SSIM\n";
 }
 
@@ -64,8 +83,9 @@ void DofComparison::print(std::ostream& out) const
 {
     char line[256];
     std::snprintf(line, sizeof line,
-                  "%5d  %8.2f %6.2f  %5.1fpx %6.1f%%  |  %10.2f %6.4f %9.2f %6.4f  |  %13.2f %6.4f %9.2f %6.4f\n",
-                  m_frame, m_lens.focalLen, m_lens.Zfocus, m_largestCoC, 100 * m_cappedShare, m_demo.psnr, m_demo.ssim,
+                  "%5d%c %8.2f %6.2f %6.1f  %5.1fpx %6.1f%%  |  %10.2f %6.4f %9.2f %6.4f  |  %13.2f %6.4f %9.2f "
+                  "%6.4f\n",
+                  m_frame, m_lensSet ? '*' : ' ', m_lens.focalLen, m_lens.Zfocus, m_maxCoC, m_largestCoC, 100 * m_cappedShare, m_demo.psnr, m_demo.ssim,
                   m_demo.edgePsnr, m_demo.edgeSsim, m_pinhole.psnr, m_pinhole.ssim, m_pinhole.edgePsnr,
                   m_pinhole.edgeSsim);
     out << line;

@@ -1,14 +1,14 @@
 #ifndef CORVALE_TOOLS_DOFQUALITY_DOFCOMPARISON_H
 #define CORVALE_TOOLS_DOFQUALITY_DOFCOMPARISON_H
 
+#include "DofRenderer.h"
 #include "ImageMetrics.h"
 #include "LensAperture.h"
 #include "RgbImage.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
-
-class DofRenderer;
 
 // One moment of the demo measured against its thin-lens reference.
 class DofComparison {
@@ -18,7 +18,10 @@ public:
         double edgePsnr, edgeSsim;  // band around depth discontinuities
     };
 
-    DofComparison(DofRenderer& renderer, int frame, int samples);
+    // With `lens`, the frame is measured with those lens values in place of
+    // the timeline's, which are restored afterwards.
+    DofComparison(DofRenderer& renderer, int frame, int samples,
+                  const std::optional<DofRenderer::LensSetting>& lens = std::nullopt);
 
     int frame() const { return m_frame; }
     const LensAperture::Lens& lens() const { return m_lens; }
@@ -28,14 +31,17 @@ public:
     // Writes <prefix>reference.png, demo.png, pinhole.png, difference.png
     // (demo against reference, times 4) and band.png.
     void writeImages(const std::string& prefix) const;
-    // One table row: frame, lens, blur range, and both figure sets.
+    // One table row: frame, lens (marked * where set in place of the
+    // timeline's), blur range, and both figure sets.
     void print(std::ostream& out) const;
     static void printHeader(std::ostream& out);
 
 private:
     Figures measure(const RgbImage& image) const;
+    void render(DofRenderer& renderer, int samples);
 
     int m_frame;
+    bool m_lensSet;
     LensAperture::Lens m_lens;
     float m_maxCoC;
     double m_largestCoC = 0;   // px, uncapped, over the pinhole view

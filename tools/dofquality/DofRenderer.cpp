@@ -23,6 +23,15 @@ std::vector<T> flipRows(const std::vector<T>& in, std::size_t rowLength, int row
     return out;
 }
 
+// Radical inverse of k in the base: a low-discrepancy sequence in [0, 1).
+double radicalInverse(int k, int base)
+{
+    double value = 0, digit = 1.0 / base;
+    for (; k > 0; k /= base, digit /= base)
+        value += digit * (k % base);
+    return value;
+}
+
 }  // namespace
 
 DofRenderer::DofRenderer(Scene& scene) : m_scene(scene) { m_scene.setViewHook(&m_viewpoint); }
@@ -47,6 +56,17 @@ LensAperture::Lens DofRenderer::lens() const
 }
 
 float DofRenderer::maxCoC() const { return m_scene.maxCircleOfConfusion(); }
+
+DofRenderer::LensSetting DofRenderer::lensSetting() const
+{
+    return {m_scene.focalLength(), m_scene.focusDistance(), m_scene.maxCircleOfConfusion()};
+}
+
+void DofRenderer::setLens(const LensSetting& setting)
+{
+    m_scene.changeLensSettings(setting.focalLen, setting.Zfocus, setting.maxCoC);
+    m_viewpoint.setFocusDistance(setting.Zfocus);
+}
 
 LensAperture DofRenderer::aperture() const
 {
@@ -109,8 +129,12 @@ RgbImage DofRenderer::reference(int samples)
 {
     std::vector<double> sum;
     RgbImage view;
-    for (const LensAperture::Point& p : aperture().samples(samples)) {
-        m_viewpoint.setLensSample(p.x, p.y);
+    const std::vector<LensAperture::Point> points = aperture().samples(samples);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        m_viewpoint.setLensSample(points[k].x, points[k].y);
+        // Bases 3 and 5: no pattern shared with the aperture's spiral.
+        m_viewpoint.setPixelOffset(float(radicalInverse(int(k) + 1, 3) - 0.5),
+                                   float(radicalInverse(int(k) + 1, 5) - 0.5));
         m_scene.drawScenePass();
         view = readSceneColour();
         sum.resize(view.rgb.size(), 0.0);
@@ -118,6 +142,7 @@ RgbImage DofRenderer::reference(int samples)
             sum[i] += view.rgb[i];
     }
     m_viewpoint.setLensSample(0, 0);
+    m_viewpoint.setPixelOffset(0, 0);
     for (std::size_t i = 0; i < sum.size(); ++i)
         view.rgb[i] = std::uint8_t(std::min(255.0, sum[i] / samples + 0.5));
     return view;

@@ -18,6 +18,13 @@ public:
     // Milliseconds between frames: the demo's paced 60 frames per second.
     static constexpr double kFramePeriodMs = 1000.0 / 60.0;
 
+    // Lens values set in place of the timeline's.
+    struct LensSetting {
+        float focalLen;
+        float Zfocus;
+        float maxCoC;
+    };
+
     explicit DofRenderer(Scene& scene);
     ~DofRenderer();
     DofRenderer(const DofRenderer&) = delete;
@@ -31,6 +38,10 @@ public:
 
     LensAperture::Lens lens() const;
     float maxCoC() const;
+    LensSetting lensSetting() const;
+    // Sets the lens of the current frame, as the demo's user does; the
+    // timeline goes on changing it from the next frame.
+    void setLens(const LensSetting& setting);
     LensAperture aperture() const;
     // The point of the lens from which the following scene passes look (see
     // LensViewpoint); the views below set it themselves.
@@ -42,7 +53,8 @@ public:
     std::vector<float> pinholeDepth();
     // The demo's own frame: scene pass and depth-of-field pass.
     RgbImage demoFrame();
-    // Mean of `samples` pinhole views over the lens aperture.
+    // Mean of `samples` pinhole views over the lens aperture, each also
+    // offset within its pixels, so that the mean is anti-aliased as well.
     RgbImage reference(int samples);
 
 private:

@@ -18,22 +18,45 @@ void LensViewpoint::setLensSample(float dx, float dy)
     m_dy = dy;
 }
 
+void LensViewpoint::setPixelOffset(float jx, float jy)
+{
+    m_jx = jx;
+    m_jy = jy;
+}
+
 // Moving the eye by (dx, dy) moves the world by (-dx, -dy) in eye space.
 void LensViewpoint::loadView()
 {
     projm.Load(m_projection.c_array());
     viewm.Load(m_view.c_array());
-    if (m_dx == 0 && m_dy == 0)
-        return;
-    float view[16];
-    std::copy_n(m_view.c_array(), 16, view);
-    view[12] -= m_dx;
-    view[13] -= m_dy;
-    viewm.Load(view);
-    if (m_optics.perspective)
-        shearFrustum();
-    else
-        shearParallel();
+    if (m_dx != 0 || m_dy != 0) {
+        float view[16];
+        std::copy_n(m_view.c_array(), 16, view);
+        view[12] -= m_dx;
+        view[13] -= m_dy;
+        viewm.Load(view);
+        if (m_optics.perspective)
+            shearFrustum();
+        else
+            shearParallel();
+    }
+    if (m_jx != 0 || m_jy != 0)
+        shiftPixels();
+}
+
+// Adds (2 jx / width, 2 jy / height) times w to the clip-space x and y: the
+// image moves by (jx, jy) pixels, whatever the projection.
+void LensViewpoint::shiftPixels()
+{
+    float m[16];
+    std::copy_n(projm.c_array(), 16, m);
+    const float sx = 2 * m_jx / float(m_optics.width);
+    const float sy = 2 * m_jy / float(m_optics.height);
+    for (int column = 0; column < 4; ++column) {
+        m[4 * column] += sx * m[4 * column + 3];
+        m[4 * column + 1] += sy * m[4 * column + 3];
+    }
+    projm.Load(m);
 }
 
 // The frustum window moves with the eye, scaled to the near plane.
