@@ -30,6 +30,8 @@ public:
     void onMouseButton(Uint8 button, bool pressed) override;
     void onMouseMotion(int dx, int dy, Uint8 buttons) override;
     void onExpose() override { m_redraw = true; }
+    // The left button drags the view: a line on every drag is noise.
+    bool reportsLeftMouse() const override { return false; }
 
     // Whether a new frame is due; clears the request.
     bool takeRedraw();

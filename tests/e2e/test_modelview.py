@@ -111,6 +111,8 @@ class ModelViewTest(e2e.ProgramTestCase):
         self.assertTrue(any(line.startswith("ModelViewer: ascii, 15710 vertices, 31268 triangles, "
                                             "attributes: positions normals texcoords") for line in out), out)
         self.assertTrue(any(line.startswith("ModelViewer: PLY loading: ") and line.endswith("ms") for line in out))
+        # The cube demo's scene shares the program; its shaders are not this mode's.
+        self.assertFalse([line for line in out if "basic.vert" in line or "basic.frag" in line], out)
 
         framed = self.still(program)
         self.assertEqual((framed.width, framed.height), (800, 600))
@@ -129,6 +131,8 @@ class ModelViewTest(e2e.ProgramTestCase):
         turned = program.screenshot_until(lambda image: image.rgb != framed.rgb)
         turned = self.still(program)
         self.assertNotEqual(turned.rgb, framed.rgb)
+        # The left button drags here: no line for every press of it.
+        self.assertNotIn("Main: Left MOUSE button pressed:", program.texts("out"))
 
         start = program.line_count()
         program.key("r")
