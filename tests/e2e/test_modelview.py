@@ -1,6 +1,7 @@
 """meshview MODEL.ply [IMAGE] end to end: the model on screen, mouse and key
 controls, files of several kinds, and files it cannot show."""
 
+import math
 import os
 import struct
 import tempfile
@@ -38,10 +39,23 @@ def binary_coloured_cube():
     return header + body
 
 
-def big_endian_point_cloud():
-    """A ring of points with no faces, big endian doubles."""
-    import math
+def start_view_to_model(point):
+    """A point of the framed view's screen plane (x right, y up, z towards
+    the viewer) in model coordinates with +y up: the viewer turns the model by
+    -30 degrees about y and then raises the view by 20 degrees about x."""
+    x, y, z = point
+    pitch, yaw = math.radians(-20), math.radians(30)
+    y, z = y * math.cos(pitch) - z * math.sin(pitch), y * math.sin(pitch) + z * math.cos(pitch)
+    x, z = x * math.cos(yaw) + z * math.sin(yaw), -x * math.sin(yaw) + z * math.cos(yaw)
+    return x, y, z
+
+
+def big_endian_point_cloud(face_on=False):
+    """A ring of points with no faces, big endian doubles: in the model's xy
+    plane, or in the plane of the screen at the framed view."""
     points = [(math.cos(i * 0.1), math.sin(i * 0.1), 0.0) for i in range(63)]
+    if face_on:
+        points = [start_view_to_model(p) for p in points]
     header = ("ply\nformat binary_big_endian 1.0\nelement vertex %d\n"
               "property double x\nproperty double y\nproperty double z\nend_header\n" % len(points)).encode()
     return header + b"".join(struct.pack(">3d", *p) for p in points)
@@ -165,19 +179,27 @@ class ModelViewTest(e2e.ProgramTestCase):
         self.quit(program)
 
     def test_middle_drag_moves_the_picture_with_the_pointer(self):
-        # The ring lies at the depth of its centre, so all of it moves as far
-        # as the pointer.
-        program = self.show(self.write("ring.ply", big_endian_point_cloud()))
+        # The ring lies in the screen plane at the depth of its centre, so all
+        # of it moves as far as the pointer.
+        program = self.show(self.write("ring.ply", big_endian_point_cloud(face_on=True)))
         framed = self.still(program)
         left, top, right, bottom = silhouette_box(framed)
+        self.assertAlmostEqual(right - left, bottom - top, delta=2)
         program.drag(2, (400, 300), (460, 285))
         panned = self.still(program, lambda image: image.rgb != framed.rgb)
         moved = silhouette_box(panned)
         for before, after, shift in zip((left, top, right, bottom), moved, (60, -15, 60, -15)):
             self.assertAlmostEqual(after - before, shift, delta=1, msg="%r -> %r" % ((left, top, right, bottom), moved))
+        self.quit(program)
 
-        # Orbiting afterwards still turns around the ring's centre: a half
-        # turn maps the ring onto itself.
+    def test_orbit_after_a_pan_turns_around_the_centre(self):
+        # A half turn about the up axis maps a ring in the model's xy plane
+        # onto itself, wherever the pan has put it.
+        program = self.show(self.write("ring.ply", big_endian_point_cloud()))
+        framed = self.still(program)
+        program.drag(2, (400, 300), (460, 285))
+        panned = self.still(program, lambda image: image.rgb != framed.rgb)
+        moved = silhouette_box(panned)
         program.drag(1, (100, 300), (100 + 450, 300), steps=15)
         turned = self.still(program, lambda image: image.rgb != panned.rgb)
         for before, after in zip(moved, silhouette_box(turned)):
@@ -238,16 +260,20 @@ class ModelViewTest(e2e.ProgramTestCase):
         sizes = [(450, 600), (1000, 700), (800, 333), (641, 901)]
         program = self.show(self.write("cube.ply", ascii_quad_cube()))
         left, top, right, bottom = silhouette_box(self.still(program))
-        # The cube is seen face on: a square before and after, centred in the window.
-        self.assertAlmostEqual((right - left) / (bottom - top), 1.0, delta=0.05)
+        # The cube keeps the shape of its silhouette and its place around the
+        # window's centre, in proportion to the window's narrower side.
+        def place(box, width, height):
+            left, top, right, bottom = box
+            side = min(width, height)
+            return (right - left) / (bottom - top), ((left + right) / 2 - width / 2) / side, \
+                ((top + bottom) / 2 - height / 2) / side
+        first = place((left, top, right, bottom), 800, 600)
         for width, height in sizes:
             with self.subTest(size=(width, height)):
                 program.resize(width, height)
                 image = self.still(program, lambda image: (image.width, image.height) == (width, height))
-                left, top, right, bottom = silhouette_box(image)
-                self.assertAlmostEqual((right - left) / (bottom - top), 1.0, delta=0.05)
-                self.assertAlmostEqual((left + right) / 2, width / 2, delta=2)
-                self.assertAlmostEqual((top + bottom) / 2, height / 2, delta=2)
+                for now, then in zip(place(silhouette_box(image), width, height), first):
+                    self.assertAlmostEqual(now, then, delta=0.02)
         self.quit(program)
 
     def test_each_quit_input_ends_with_status_zero(self):

@@ -78,8 +78,8 @@ TEST_F(ModelInputTest, EachDragMovesTheCameraItsWayAndAsksForAFrame)
     EXPECT_FALSE(input.takeRedraw()) << "a move without buttons changes nothing";
 
     motion(10, 5, SDL_BUTTON(SDL_BUTTON_LEFT));
-    EXPECT_FLOAT_EQ(camera.Yaw(), 10 * OrbitCamera::kDegreesPerPixel);
-    EXPECT_FLOAT_EQ(camera.Pitch(), 5 * OrbitCamera::kDegreesPerPixel);
+    EXPECT_FLOAT_EQ(camera.Yaw(), OrbitCamera::kStartYaw + 10 * OrbitCamera::kDegreesPerPixel);
+    EXPECT_FLOAT_EQ(camera.Pitch(), OrbitCamera::kStartPitch + 5 * OrbitCamera::kDegreesPerPixel);
     EXPECT_TRUE(input.takeRedraw());
     EXPECT_FALSE(input.takeRedraw());
 
@@ -91,7 +91,8 @@ TEST_F(ModelInputTest, EachDragMovesTheCameraItsWayAndAsksForAFrame)
     motion(30, 0, SDL_BUTTON(SDL_BUTTON_MIDDLE));
     EXPECT_GT(panX(), before);
     EXPECT_TRUE(input.takeRedraw());
-    EXPECT_FLOAT_EQ(camera.Yaw(), 10 * OrbitCamera::kDegreesPerPixel) << "only the left button orbits";
+    EXPECT_FLOAT_EQ(camera.Yaw(), OrbitCamera::kStartYaw + 10 * OrbitCamera::kDegreesPerPixel)
+        << "only the left button orbits";
 }
 
 TEST_F(ModelInputTest, WheelZoomsInAndOutByOneStepPerNotch)
@@ -119,8 +120,8 @@ TEST_F(ModelInputTest, KeysToggleWireframeAndResetTheView)
     input.takeRedraw();
     EXPECT_EQ(key(SDLK_r), Lines{"Main: r pressed: view reset"});
     EXPECT_TRUE(input.takeRedraw());
-    EXPECT_EQ(scene.camera().Yaw(), 0.0f);
-    EXPECT_EQ(scene.camera().Pitch(), 0.0f);
+    EXPECT_EQ(scene.camera().Yaw(), OrbitCamera::kStartYaw);
+    EXPECT_EQ(scene.camera().Pitch(), OrbitCamera::kStartPitch);
     EXPECT_FLOAT_EQ(scene.camera().Distance(), framedDistance);
 
     EXPECT_EQ(key(SDLK_x), Lines{});
