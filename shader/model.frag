@@ -66,11 +66,13 @@ void main()
     if (dot(normal, toViewer) < 0.0)
         normal = -normal;
 
-    // Only the headlight shines: the fill has no highlight of its own.
+    // Only the headlight shines: the fill has no highlight of its own. Light
+    // and highlight are seen from far away along the view, so that a flat
+    // face shows one colour.
     vec3 head = toLight(headlight);
     float specular = 0.0;
     if (dot(normal, head) > 0.0)
-        specular = pow(max(dot(normal, normalize(head + toViewer)), 0.0), shininess);
+        specular = pow(max(dot(normal, normalize(head + vec3(0.0, 0.0, 1.0))), 0.0), shininess);
     vec3 colour = diffuse(headlight, head, albedo.rgb, normal) + headlight[3].rgb * specular
                 + diffuse(fill_light, toLight(fill_light), albedo.rgb, normal);
     gl_FragColor = vec4(min(colour, vec3(1.0)), albedo.a);

@@ -55,9 +55,10 @@ void* data(const std::vector<T>& array)
 
 ModelScene::ModelScene(const std::string& shaderFolder) : m_shaderFolder(shaderFolder), m_modelview(1), m_projection(1)
 {
-    // A headlight at the eye, and a fill from the upper left that only lifts
-    // the shadow side.
-    m_headlight.Position(0.0f, 0.0f, 0.0f, 1.0f);
+    // A headlight shining along the view, and a fill from the upper left that
+    // only lifts the shadow side. Both are directions, so every flat face is
+    // lit evenly.
+    m_headlight.Position(0.0f, 0.0f, 1.0f, 0.0f);
     m_headlight.Ambient(0.12f, 0.12f, 0.12f, 1.0f);
     m_headlight.Diffuse(0.78f, 0.78f, 0.78f, 1.0f);
     m_headlight.Specular(0.22f, 0.22f, 0.22f, 1.0f);

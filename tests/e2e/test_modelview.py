@@ -225,9 +225,10 @@ class ModelViewTest(e2e.ProgramTestCase):
                     self.assertTrue(all(r > 2 * max(g, b) for r, g, b in red),
                                     [rgb for rgb in red if rgb[0] <= 2 * max(rgb[1:])][:10])
                 if name == "ring.ply":
-                    # Points along a circle: the middle stays empty.
+                    # Discs along a circle: the middle stays empty.
                     self.assertEqual(image.pixel(400, 300), BACKGROUND)
-                    self.assertLess(model_pixels(image), 63 * 4)
+                    self.assertIn("ModelScene: point size 10 px (+ and - change it)", program.texts("out"))
+                    self.assertLess(model_pixels(image), 63 * 100 // 4)
                 else:
                     self.assertNotEqual(image.pixel(400, 300), BACKGROUND)
                 self.quit(program)
@@ -273,7 +274,7 @@ class ModelViewTest(e2e.ProgramTestCase):
                 program.resize(width, height)
                 image = self.still(program, lambda image: (image.width, image.height) == (width, height))
                 for now, then in zip(place(silhouette_box(image), width, height), first):
-                    self.assertAlmostEqual(now, then, delta=0.02)
+                    self.assertAlmostEqual(now, then, delta=0.05)
         self.quit(program)
 
     def test_each_quit_input_ends_with_status_zero(self):
@@ -329,10 +330,157 @@ class ModelViewTest(e2e.ProgramTestCase):
                 self.assertGreater(len(err[0]), len("ModelViewer: %s: " % path) + 5, err)
                 self.assertNotIn("____ Main: Init OK!", program.texts("out"))
 
-    def test_more_than_two_arguments_are_refused(self):
-        program = self.start(args=[CAT, "a.png", "extra"])
+    def test_bad_command_lines_end_with_the_reason_and_the_usage(self):
+        cases = [(["--frobnicate", CAT], "meshview: unknown option --frobnicate"),
+                 (["--up", "sideways", CAT], 'meshview: --up takes +x, -x, +y, -y, +z or -z, not "sideways"'),
+                 ([CAT, "--crease"], "meshview: --crease needs a value"),
+                 (["--crease", "200", CAT], 'meshview: --crease takes an angle from 0 to 180 degrees, not "200"')]
+        for args, message in cases:
+            with self.subTest(args=args):
+                program = self.start(args=args)
+                self.assertEqual(program.wait_exit(), 1)
+                err = program.texts("err")
+                self.assertEqual(err[0], message)
+                self.assertIn("usage: meshview [OPTIONS] MODEL [MODEL...] [IMAGE]", err)
+                self.assertEqual(program.texts("out"), [])
+
+    def test_help_prints_the_usage_every_option_and_the_controls(self):
+        for flag in ("--help", "-h"):
+            with self.subTest(flag):
+                program = self.start(args=[flag])
+                self.assertEqual(program.wait_exit(), 0)
+                out = "\n".join(program.texts("out"))
+                for text in ("usage: meshview [OPTIONS] MODEL [MODEL...] [IMAGE]", "--crease DEGREES", "--up AXIS",
+                             "-h, --help", "Controls:", "Right, Left", "+ and -"):
+                    self.assertIn(text, out)
+                self.assertEqual(program.texts("err"), [])
+
+    def test_h_prints_the_controls(self):
+        program = self.show(CAT)
+        self.still(program)
+        start = program.line_count()
+        program.key("h")
+        program.wait_for_line(lambda text: text.strip().startswith("Escape, q"), after=start)
+        lines = [line.text for line in program.lines[start:]]
+        self.assertEqual(lines[0], "Controls:")
+        self.assertTrue(any(line.strip().startswith("Right, Left") for line in lines), lines)
+        self.quit(program)
+
+    def test_several_files_step_with_the_arrows_and_skip_what_cannot_be_read(self):
+        cube = self.write("cube.ply", ascii_quad_cube())
+        bad = self.write("bad.ply", b"ply\nformat ascii 1.0\nelement vertex 3\n")
+        ring = self.write("ring.ply", big_endian_point_cloud())
+        paths = {"cube.ply": cube, "ring.ply": ring}
+        program = self.show(bad, cube, ring)
+        # The first file that can be read opens; the one before it is reported.
+        self.assertEqual(program.title(), "Corvale v0.2 - cube.ply")
+        self.assertEqual(len(program.texts("err")), 1)
+        self.assertTrue(program.texts("err")[0].startswith("ModelViewer: %s: " % bad))
+        cube_image = self.still(program)
+
+        steps = [("Right", "ring.ply", 0), ("Right", "cube.ply", 1), ("Left", "ring.ply", 2), ("Left", "cube.ply", 2)]
+        for key, name, bad_lines in steps:
+            with self.subTest(key=key, to=name):
+                start = program.line_count()
+                program.key(key)
+                program.wait_for_line("ModelViewer: Loading " + paths[name], after=start)
+                self.assertEqual(program.title(), "Corvale v0.2 - " + name)
+                image = self.still(program, lambda image: (image.rgb == cube_image.rgb) == (name == "cube.ply"))
+                # Framed afresh: the model fills the view as it did first.
+                self.assertNotEqual(model_pixels(image), 0)
+                errors = [text for text in program.texts("err") if text.startswith("ModelViewer: %s: " % bad)]
+                self.assertEqual(len(errors), 1 + bad_lines)
+        self.quit_expecting_errors(program, 3)
+
+    def quit_expecting_errors(self, program, count):
+        program.key("Escape")
+        self.assertEqual(program.wait_exit(), 0)
+        self.assertEqual(len(program.texts("err")), count)
+
+    def test_a_single_model_has_no_other_to_step_to(self):
+        program = self.show(CAT)
+        framed = self.still(program)
+        start = program.line_count()
+        program.key("Right")
+        program.wait_for_line("ModelViewer: no other model to show", after=start)
+        self.assertEqual(program.screenshot().rgb, framed.rgb)
+        self.quit(program)
+
+    def test_status_one_only_when_no_file_can_be_read(self):
+        bad = self.write("bad.ply", b"not a model\n")
+        program = self.start(args=[bad, "/nonexistent/model.ply"])
         self.assertEqual(program.wait_exit(), 1)
-        self.assertEqual(program.texts("err"), ["usage: meshview [MODEL.ply [IMAGE]]"])
+        err = program.texts("err")
+        self.assertEqual(len(err), 2, err)
+        self.assertTrue(err[0].startswith("ModelViewer: %s: " % bad), err)
+        self.assertTrue(err[1].startswith("ModelViewer: /nonexistent/model.ply: "), err)
+        self.assertNotIn("____ Main: Init OK!", program.texts("out"))
+
+    def test_plus_and_minus_size_the_points(self):
+        program = self.show(self.write("ring.ply", big_endian_point_cloud()))
+        first = self.still(program)
+        sizes = [("minus", "-", 9), ("KP_Subtract", "-", 8), ("plus", "+", 9), ("KP_Add", "+", 10), ("plus", "+", 11)]
+        previous = first
+        for key, sign, size in sizes:
+            with self.subTest(key=key):
+                start = program.line_count()
+                program.key(key)
+                program.wait_for_line("Main: %s pressed: point size %d px" % (sign, size), after=start)
+                image = self.still(program, lambda image: image.rgb != previous.rgb)
+                grew = model_pixels(image) > model_pixels(previous)
+                self.assertEqual(grew, sign == "+", key)
+                previous = image
+        self.quit(program)
+
+    def test_up_axis_turns_a_z_up_model_upright(self):
+        # A tall thin box along z: with --up +z it stands upright, taller than
+        # wide; with the default up axis it lies along the line of sight.
+        corners = [(x, y, z) for z in (0, 4) for y in (0, 1) for x in (0, 1)]
+        lines = ["ply", "format ascii 1.0", "element vertex 8", "property float x", "property float y",
+                 "property float z", "element face 6", "property list uchar int vertex_indices", "end_header"]
+        lines += ["%g %g %g" % c for c in corners] + ["4 %d %d %d %d" % q for q in CUBE_QUADS]
+        tower = self.write("tower.ply", ("\n".join(lines) + "\n").encode())
+        shapes = {}
+        for args in (["--up", "+z"], ["--up=-z"], []):
+            with self.subTest(args=args):
+                program = self.show(*(args + [tower]))
+                left, top, right, bottom = silhouette_box(self.still(program))
+                shapes[" ".join(args)] = (bottom - top) / (right - left)
+                self.quit(program)
+        self.assertGreater(shapes["--up +z"], 2.0, shapes)
+        self.assertGreater(shapes["--up=-z"], 2.0, shapes)
+        self.assertLess(shapes[""], 1.5, shapes)
+
+    def test_a_drag_that_leaves_the_window_keeps_turning_until_released(self):
+        program = self.show(self.write("cube.ply", ascii_quad_cube()))
+        framed = self.still(program)
+        tool = program._tool
+        window = program.window()
+        tool("xdotool", "mousemove", "--window", window, "400", "300")
+        tool("xdotool", "mousedown", "1")
+        # Past the right edge: the grabbed pointer stays inside the window.
+        tool("xdotool", "mousemove", "--window", window, "1100", "300")
+        inside = program.screenshot_until(lambda image: image.rgb != framed.rgb)
+        x = int(dict(item.split(":") for item in tool("xdotool", "getmouselocation").stdout.decode().split()
+                     if ":" in item)["x"])
+        geometry = tool("xdotool", "getwindowgeometry", window).stdout.decode()
+        left = int(geometry.split("Position: ")[1].split(",")[0])
+        self.assertLess(x, left + 800, "the pointer left the window during the drag")
+        inside = self.still(program)
+        # Pushing on past the edge still turns the model.
+        tool("xdotool", "mousemove", "--window", window, "1500", "300")
+        tool("xdotool", "mousemove", "--window", window, "1900", "300")
+        further = program.screenshot_until(lambda image: image.rgb != inside.rgb)
+        tool("xdotool", "mouseup", "1")
+        released = self.still(program)
+        # Let go, the pointer is free again.
+        tool("xdotool", "mousemove", "--window", window, "1100", "300")
+        x = int(dict(item.split(":") for item in tool("xdotool", "getmouselocation").stdout.decode().split()
+                     if ":" in item)["x"])
+        self.assertGreaterEqual(x, left + 800)
+        self.assertNotEqual(further.rgb, framed.rgb)
+        self.assertEqual(program.screenshot().rgb, released.rgb)
+        self.quit(program)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "CreaseNormals.h"
 #include "Model.h"
+#include "TestMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -94,22 +95,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A cube of side 2 around the origin: 8 corners, 12 triangles, each
-// counter-clockwise seen from outside.
-Model cube()
-{
-    Model model;
-    model.vertexCount = 8;
-    for (int z = -1; z <= 1; z += 2)
-        for (int y = -1; y <= 1; y += 2)
-            for (int x = -1; x <= 1; x += 2)
-                model.positions.insert(model.positions.end(), {float(x), float(y), float(z)});
-    const std::uint32_t quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                       {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (const auto& q : quads)
-        model.triangles.insert(model.triangles.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
-    return model;
-}
 
 // A UV sphere of unit radius, faces outwards.
 Model sphere(std::uint32_t rings, std::uint32_t segments)
@@ -142,7 +127,7 @@ const float* at(const std::vector<float>& values, std::uint32_t vertex, int widt
 
 TEST(CreaseNormals, CubeCornersSplitIntoOneVertexPerFaceWithItsFaceNormal)
 {
-    Model model = cube();
+    Model model = cubeWithoutNormals();
     model.texCoords.resize(2 * 8);
     model.colors.resize(4 * 8);
     for (std::uint32_t v = 0; v < 8; ++v) {
@@ -219,7 +204,7 @@ TEST(CreaseNormals, TheAngleDecidesWhichEdgesAreCreases)
 
 TEST(CreaseNormals, ModelsWithNormalsOrWithoutFacesAreLeftAlone)
 {
-    Model withNormals = cube();
+    Model withNormals = cubeWithoutNormals();
     withNormals.normals.assign(3 * 8, 0.5f);
     const Model before = withNormals;
     EXPECT_EQ(CreaseNormals::Apply(withNormals), 0u);
