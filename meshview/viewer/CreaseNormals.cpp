@@ -107,13 +107,21 @@ struct VertexCorners {
 class CornerGroups {
 public:
     CornerGroups(const Model& model, const FaceNormals& faces, double minCosine)
-        : m_model(model), m_faces(faces), m_minCosine(minCosine)
+        : m_model(model), m_faces(faces), m_minCosine(minCosine),
+          m_halfAngleCosine(std::sqrt(std::max(0.0, (1.0 + minCosine) / 2.0)))
     {}
 
     // Fills group (one entry per corner of v, from 0 in order of first use)
     // and returns the number of groups.
     std::size_t Split(std::uint32_t v, const std::uint32_t* corners, std::size_t count)
     {
+        // Most vertices of a fine mesh lie on a smooth patch: when every face
+        // is within half the angle of the first, all of them are within the
+        // angle of each other and form one group.
+        if (allNearTheFirst(corners, count)) {
+            m_group.assign(count, 0);
+            return 1;
+        }
         m_parent.resize(count);
         m_edges.clear();
         for (std::size_t i = 0; i < count; ++i) {
@@ -137,6 +145,16 @@ public:
     const std::vector<std::uint32_t>& Groups() const { return m_group; }
 
 private:
+    bool allNearTheFirst(const std::uint32_t* corners, std::size_t count) const
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t s = corners[0] / 3, t = corners[i] / 3;
+            if (!m_faces.hasDirection[t] || !m_faces.hasDirection[s] || m_faces.Cosine(s, t) < m_halfAngleCosine)
+                return false;
+        }
+        return true;
+    }
+
     std::uint32_t root(std::uint32_t i)
     {
         while (m_parent[i] != i)
@@ -183,6 +201,7 @@ private:
     const Model& m_model;
     const FaceNormals& m_faces;
     double m_minCosine;
+    double m_halfAngleCosine;
     std::vector<std::uint32_t> m_parent;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_edges;
     std::vector<std::uint32_t> m_group;
