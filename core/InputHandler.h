@@ -4,8 +4,8 @@
 #include <SDL.h>
 
 // What a program binds to the events that the shared event drain hands on.
-// Escape, q, the close request, the left-mouse check and joystick axis motion
-// are handled by the drain itself.
+// Escape, q, the close request, the left-mouse check (unless the handler
+// declines it) and joystick axis motion are handled by the drain itself.
 class InputHandler {
 public:
     virtual ~InputHandler() = default;
@@ -21,6 +21,9 @@ public:
     virtual void onMouseMotion(int /*dx*/, int /*dy*/, Uint8 /*buttons*/) {}
     // The window's contents were lost and must be drawn again.
     virtual void onExpose() {}
+    // Whether the drain writes its line for a held left button after key
+    // and button presses; a program whose left button drags leaves it out.
+    virtual bool reportsLeftMouse() const { return true; }
 };
 
 #endif

@@ -119,10 +119,12 @@ void Shell::HandleEvent(const SDL_Event& event, InputHandler& handler, SDL_Joyst
             done = true;
         else
             handler.onKey(event.key.keysym.sym);
-        LeftMouseCheck();
+        if (handler.reportsLeftMouse())
+            LeftMouseCheck();
         break;
     case SDL_MOUSEBUTTONDOWN:
-        LeftMouseCheck();
+        if (handler.reportsLeftMouse())
+            LeftMouseCheck();
         handler.onMouseButton(event.button.button, true);
         break;
     case SDL_MOUSEBUTTONUP:

@@ -7,6 +7,22 @@
 #include <iostream>
 #include <string>
 
+namespace {
+
+// With a model to show (or any argument), meshview is a model viewer;
+// without, the cube demo.
+bool viewsModels(int argc) { return argc > 1; }
+
+// The cube demo's scene names its shaders while static initialisation
+// constructs it, before SDL_main learns the arguments. glibc calls every
+// function in .init_array with the program's arguments, and those of
+// priority 101 before the default-priority constructors of this file, so
+// this one tells the scene in time whether those lines belong to this run.
+void noteMode(int argc, char** /*argv*/, char** /*envp*/) { Scene::NameShadersOnConstruction(!viewsModels(argc)); }
+__attribute__((section(".init_array.00101"), used)) void (*const kNoteMode)(int, char**, char**) = &noteMode;
+
+}  // namespace
+
 Scene scene;
 
 // Writes a fatal message to standard error.
@@ -14,8 +30,7 @@ void error(const std::string& s) { std::cerr << s << std::endl; }
 
 int SDL_main(int argc, char* argv[])
 {
-    // With a model to show, meshview is a model viewer; without, the demo.
-    if (argc > 1)
+    if (viewsModels(argc))
         return ModelViewer::Run(argc, argv);
     if (!Shell::InitVideo())
         return 1;

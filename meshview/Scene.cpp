@@ -39,6 +39,7 @@ const CubeFace kCubeFaces[] = {
 // Constant-initialised, so the scene's constructor may set it whichever
 // module is initialised first.
 Shaderprogram* basicshader = nullptr;
+bool nameShaders = true;
 
 }  // namespace
 
@@ -61,8 +62,10 @@ Scene::Scene()
 {
     const std::string vertexShader = resourcePath("shader/basic.vert");
     const std::string fragmentShader = resourcePath("shader/basic.frag");
-    std::cout << "____ Scene: Load vertex shader: " << vertexShader << std::endl;
-    std::cout << "____ Scene: Load fragment shader: " << fragmentShader << std::endl;
+    if (nameShaders) {
+        std::cout << "____ Scene: Load vertex shader: " << vertexShader << std::endl;
+        std::cout << "____ Scene: Load fragment shader: " << fragmentShader << std::endl;
+    }
     basicshader = new Shaderprogram(vertexShader, fragmentShader);
 }
 
@@ -71,6 +74,8 @@ Scene::~Scene()
     if (basicshader)
         delete basicshader;
 }
+
+void Scene::NameShadersOnConstruction(bool on) { nameShaders = on; }
 
 void Scene::prepare() { std::cout << "____ Scene: Scene prepare" << std::endl; }
 

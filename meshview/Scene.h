@@ -15,6 +15,11 @@ public:
     Scene();
     virtual ~Scene();
 
+    // Whether the constructor names the shader files it is given (on by
+    // default). The model viewer shares this program but never uses the
+    // scene, and turns it off before static initialisation constructs it.
+    static void NameShadersOnConstruction(bool on);
+
     void prepare();
     // Builds the program and loads the texture and the model once; an
     // unreadable texture or model leaves as the loader's exception.

@@ -9,20 +9,27 @@
 class ModelScene;
 
 // The model viewer's bindings: left drag orbits, right drag and the wheel
-// zoom, middle drag pans, w toggles wireframe, r resets the view. Anything
-// that changes the picture asks for one new frame; so does letting go of a
-// drag, whose frames may have shown a coarse preview.
+// zoom, middle drag pans, w toggles wireframe, r resets the view, + and -
+// size the points of a point cloud, h prints the controls, Right and Left
+// ask for the next or previous model. Anything that changes the picture asks
+// for one new frame; so does letting go of a drag, whose frames may have
+// shown a coarse preview. The pointer is grabbed while a button drags.
 class ModelInput : public InputHandler {
 public:
     static constexpr float kWheelStep = 1.15f;     // distance factor per wheel notch
     static constexpr float kZoomPerPixel = 0.01f;  // right drag: factor e^(0.01 dy)
 
     // resizeWindow, when given, resizes the window's surface before the
-    // scene takes the new size.
+    // scene takes the new size; grabPointer, when given, is called with true
+    // when a drag begins and with false when its last button is let go.
     using ResizeWindow = std::function<void(int width, int height)>;
-    explicit ModelInput(ModelScene& scene, ResizeWindow resizeWindow = nullptr)
-        : m_scene(scene), m_resizeWindow(std::move(resizeWindow))
+    using GrabPointer = std::function<void(bool grab)>;
+    explicit ModelInput(ModelScene& scene, ResizeWindow resizeWindow = nullptr, GrabPointer grabPointer = nullptr)
+        : m_scene(&scene), m_resizeWindow(std::move(resizeWindow)), m_grabPointer(std::move(grabPointer))
     {}
+
+    // The keys and buttons, one per line, ended by a line feed.
+    static const char* Controls();
 
     void onKey(SDLKey key) override;
     void onJoyButton(Uint8) override {}
@@ -30,16 +37,27 @@ public:
     void onMouseButton(Uint8 button, bool pressed) override;
     void onMouseMotion(int dx, int dy, Uint8 buttons) override;
     void onExpose() override { m_redraw = true; }
+    // The left button drags the view: a line on every drag is noise.
+    bool reportsLeftMouse() const override { return false; }
 
     // Whether a new frame is due; clears the request.
     bool takeRedraw();
+    // +1 for the next model, -1 for the previous one, 0 when none was asked
+    // for; clears the request.
+    int takeStep();
+    // The scene to steer from now on (the next model's); asks for a frame.
+    void setScene(ModelScene& scene);
     // Whether a mouse button that drags the view is held.
     bool moving() const { return m_held != 0; }
 
 private:
-    ModelScene& m_scene;
+    void changePointSize(int steps, const char* key);
+
+    ModelScene* m_scene;
     ResizeWindow m_resizeWindow;
+    GrabPointer m_grabPointer;
     bool m_redraw = true;
+    int m_step = 0;
     Uint8 m_held = 0;  // SDL_BUTTON masks of the left, middle and right buttons
 };
 

@@ -1,8 +1,8 @@
 #include "ModelScene.h"
 
 #include "Model.h"
+#include "PointSize.h"
 #include "Shaderprogram.h"
-#include "SmoothNormals.h"
 #include "Texture.h"
 #include "TrianglePreview.h"
 
@@ -21,7 +21,8 @@ namespace {
 const char* const kBundledTexture = MESHVIEW_RESOURCE_ROOT "/meshview.app/Contents/Resources/texture1.png";
 const float kBackground[4] = {0.16f, 0.18f, 0.22f, 1.0f};
 const float kSurface[4] = {0.82f, 0.80f, 0.76f, 1.0f};
-const float kPointSize = 2.0f;
+// The corners that the preview of a large mesh draws.
+const float kPreviewPointSize = 2.0f;
 // Meshes with more triangles than this are drawn as a preview while the view
 // is being dragged: below it a full frame costs less than about 50 ms of
 // llvmpipe's time on two cores.
@@ -55,9 +56,10 @@ void* data(const std::vector<T>& array)
 
 ModelScene::ModelScene(const std::string& shaderFolder) : m_shaderFolder(shaderFolder), m_modelview(1), m_projection(1)
 {
-    // A headlight at the eye, and a fill from the upper left that only lifts
-    // the shadow side.
-    m_headlight.Position(0.0f, 0.0f, 0.0f, 1.0f);
+    // A headlight shining along the view, and a fill from the upper left that
+    // only lifts the shadow side. Both are directions, so every flat face is
+    // lit evenly.
+    m_headlight.Position(0.0f, 0.0f, 1.0f, 0.0f);
     m_headlight.Ambient(0.12f, 0.12f, 0.12f, 1.0f);
     m_headlight.Diffuse(0.78f, 0.78f, 0.78f, 1.0f);
     m_headlight.Specular(0.22f, 0.22f, 0.22f, 1.0f);
@@ -75,9 +77,15 @@ bool ModelScene::init(const Model& model, const std::string& image, int width, i
         return false;
     glEnable(GL_DEPTH_TEST);
     glClearColor(kBackground[0], kBackground[1], kBackground[2], kBackground[3]);
-    glPointSize(kPointSize);
+    // Points are drawn as discs cut from the sprites' squares.
+    glEnable(GL_POINT_SPRITE);
     upload(model);
     onResize(width, height);
+    if (m_points) {
+        m_largestPoint = largestPoint();
+        m_pointSize = PointSize::Step(PointSize::ForCloud(model.vertexCount, width, height), 0, m_largestPoint);
+        std::cout << "ModelScene: point size " << m_pointSize << " px (+ and - change it)" << std::endl;
+    }
     m_camera.Frame(BoundingSphere::Of(model.positions), aspect());
 
     if (!m_groups.empty())
@@ -116,13 +124,7 @@ void ModelScene::upload(const Model& model)
     checkDrawable(model.vertexCount, "vertices");
     checkDrawable(model.triangles.size(), "triangle corners");
     const long vertices = long(model.vertexCount);
-    std::vector<float> computed;
-    if (!model.HasNormals() && !model.IsPointCloud()) {
-        const Clock::time_point start = Clock::now();
-        computed = SmoothNormals::Compute(model.positions, model.triangles);
-        std::cout << "ModelScene: smooth normals: " << msSince(start) << "ms" << std::endl;
-    }
-    const std::vector<float>& normals = model.HasNormals() ? model.normals : computed;
+    const std::vector<float>& normals = model.normals;
 
     const Clock::time_point start = Clock::now();
     m_buffers.SetVertices(vertices, data(model.positions));
@@ -241,6 +243,7 @@ void ModelScene::render(bool moving)
     const bool preview = moving && 3 * m_previewTriangles < m_buffers.IndexCount();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPolygonMode(GL_FRONT_AND_BACK, preview ? GL_POINT : m_wireframe ? GL_LINE : GL_FILL);
+    glPointSize(m_points ? float(m_pointSize) : kPreviewPointSize);
     sendUniforms();
     if (m_texture)
         m_texture->Bind(0);
@@ -276,6 +279,7 @@ void ModelScene::sendUniforms()
     m_program->sendUniform("use_colours", m_colours ? 1.0f : 0.0f);
     m_program->sendUniform("use_texture", m_texture ? 1.0f : 0.0f);
     m_program->sendUniform("lit", m_lit ? 1.0f : 0.0f);
+    m_program->sendUniform("round_points", m_points ? 1.0f : 0.0f);
     m_program->sendUniform("colour_map", 0);
 }
 
@@ -287,6 +291,19 @@ void ModelScene::onResize(int width, int height)
 }
 
 bool ModelScene::toggleWireframe() { return m_wireframe = !m_wireframe; }
+
+int ModelScene::changePointSize(int steps)
+{
+    return m_pointSize = PointSize::Step(m_pointSize, steps, m_largestPoint);
+}
+
+// The largest point the driver draws.
+int ModelScene::largestPoint()
+{
+    GLfloat range[2] = {1.0f, 1.0f};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+    return int(range[1]);
+}
 
 void ModelScene::resetView() { m_camera.Reset(aspect()); }
 

@@ -31,12 +31,12 @@ public:
     ModelScene(const ModelScene&) = delete;
     ModelScene& operator=(const ModelScene&) = delete;
 
-    // Needs the GL context. Builds the program, uploads the model (with
-    // smooth normals where it has none), frames it for a viewport of this
-    // size, and, when the model has texture coordinates, loads the image
-    // (empty: the bundled texture), or each material group's own image when
-    // it has groups. An image that cannot be read is reported and the model
-    // (or the group) is shown untextured. False, after a log line,
+    // Needs the GL context. Builds the program, uploads the model (lit where
+    // it has normals: CreaseNormals gives a mesh its own), frames it for a
+    // viewport of this size, and, when the model has texture coordinates,
+    // loads the image (empty: the bundled texture), or each material group's
+    // own image when it has groups. An image that cannot be read is reported
+    // and the model (or the group) is shown untextured. False, after a log line,
     // when the program cannot be built.
     bool init(const Model& model, const std::string& image, int width, int height);
     // moving: the user is dragging the view; a large mesh is drawn as its
@@ -46,6 +46,11 @@ public:
 
     // Returns whether wireframe drawing is now on.
     bool toggleWireframe();
+    // Whether the model is drawn as points (discs of pointSize() pixels).
+    bool drawsPoints() const { return m_points; }
+    int pointSize() const { return m_pointSize; }
+    // Grows or shrinks the points by steps pixels; returns the new size.
+    int changePointSize(int steps);
     void resetView();
     OrbitCamera& camera() { return m_camera; }
     int height() const { return m_height; }
@@ -78,6 +83,7 @@ private:
     void renderGroups(bool preview);
     void sendUniforms();
     float aspect() const;
+    static int largestPoint();
 
     std::string m_shaderFolder;
     std::unique_ptr<Shaderprogram> m_program;
@@ -86,6 +92,8 @@ private:
     VBO m_buffers;
     std::size_t m_previewTriangles = 0;
     bool m_points = false;
+    int m_pointSize = 2;
+    int m_largestPoint = 1;
     bool m_lit = false;
     bool m_colours = false;
     bool m_wireframe = false;

@@ -1,5 +1,6 @@
 #include "ModelViewer.h"
 
+#include "CreaseNormals.h"
 #include "ModelFile.h"
 #include "ModelInput.h"
 #include "ModelScene.h"
@@ -9,12 +10,21 @@
 #include <chrono>
 #include <exception>
 #include <iostream>
+#include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace {
 
 const int kWidth = 800;
 const int kHeight = 600;
+
+using Clock = std::chrono::steady_clock;
+
+long msSince(Clock::time_point start)
+{
+    return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
 
 std::string baseName(const std::string& path)
 {
@@ -22,61 +32,58 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Frames are drawn only when something changed, so a still view costs no
-// CPU and what a screenshot shows is exactly what the user set.
-void runLoop(ModelScene& scene, SDL_Joystick* joy)
-{
-    ModelInput input(scene, [](int width, int height) { Shell::ResizeWindow(width, height); });
-    bool done = false;
-    while (!done) {
-        if (input.takeRedraw()) {
-            scene.render(input.moving());
-            SDL_GL_SwapBuffers();
-        }
-        Shell::WaitEvents(input, joy, done);
-    }
-}
+std::string title(const std::string& path) { return "Corvale v0.2 - " + baseName(path); }
 
-// The scene's GL objects must go before SDL takes the context down.
-int showModel(Model model, const std::string& image, SDL_Joystick*& joy)
+// While a button drags the view, the pointer is hidden and grabbed: SDL then
+// reports its motion without bounds, so a drag goes on turning past the
+// window's edge until the button is let go. The pointer then shows again
+// where the drag began.
+void grabPointer(bool grab)
 {
-    ModelScene scene(MESHVIEW_RESOURCE_ROOT "/shader");
-    if (!scene.init(model, image, kWidth, kHeight)) {
-        std::cerr << "Main: Error: Init failed!" << std::endl;
-        return 1;
+    static int x = 0, y = 0;
+    if (grab) {
+        SDL_GetMouseState(&x, &y);
+        SDL_ShowCursor(SDL_DISABLE);
+        SDL_WM_GrabInput(SDL_GRAB_ON);
+    } else {
+        SDL_WM_GrabInput(SDL_GRAB_OFF);
+        SDL_WarpMouse(Uint16(x), Uint16(y));
+        SDL_ShowCursor(SDL_ENABLE);
     }
-    // The buffers hold the model now; the arrays would only double the memory.
-    model = Model();
-    std::cout << "____ Main: Init OK!" << std::endl;
-    // The event drain updates the joystick subsystem, so it must be up.
-    initJoystick(joy);
-    runLoop(scene, joy);
-    return 0;
 }
 
 }  // namespace
 
+ModelViewer::ModelViewer(ViewerOptions options) : m_options(std::move(options)) {}
+
+// The scene's GL objects must go before SDL takes the context down.
+ModelViewer::~ModelViewer() = default;
+
 int ModelViewer::Run(int argc, char* argv[])
 {
-    if (argc < 2 || argc > 3) {
-        std::cerr << "usage: meshview [MODEL.ply [IMAGE]]" << std::endl;
-        return 1;
-    }
-    const std::string path = argv[1];
-    const std::string image = argc > 2 ? argv[2] : "";
-    Model model;
+    ViewerOptions options;
     try {
-        model = Load(path);
-    } catch (const std::exception& e) {
-        std::cerr << "ModelViewer: " << path << ": " << e.what() << std::endl;
+        options = ViewerOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "meshview: " << e.what() << "\n" << ViewerOptions::Usage() << std::flush;
         return 1;
     }
+    if (options.help) {
+        std::cout << ViewerOptions::Usage() << ModelInput::Controls() << std::flush;
+        return 0;
+    }
+    ModelViewer viewer(std::move(options));
+    Model model;
+    std::size_t first = 0;
+    const std::size_t count = viewer.m_options.models.size();
+    if (!viewer.loadFrom(0, 1, count, model, first))
+        return 1;
 
     if (!Shell::InitVideo())
         return 1;
-    const std::string title = "Corvale v0.2 - " + baseName(path);
+    const std::string caption = title(viewer.m_options.models[first]);
     WindowSpec spec{kWidth, kHeight, false, 0};
-    spec.title = title.c_str();
+    spec.title = caption.c_str();
     if (!Shell::OpenWindow(spec)) {
         SDL_Quit();
         return 1;
@@ -84,12 +91,106 @@ int ModelViewer::Run(int argc, char* argv[])
     int status = 1;
     SDL_Joystick* joy = nullptr;
     try {
-        status = showModel(std::move(model), image, joy);
+        if (viewer.show(std::move(model), first)) {
+            std::cout << "____ Main: Init OK!" << std::endl;
+            // The event drain updates the joystick subsystem, so it must be up.
+            initJoystick(joy);
+            status = viewer.loop(joy);
+        }
     } catch (const std::exception& e) {
         std::cerr << "ModelViewer: " << e.what() << std::endl;
     }
+    viewer.m_input.reset();
+    viewer.m_scene.reset();
     Shell::Shutdown(joy);
     return status;
+}
+
+bool ModelViewer::loadFrom(std::size_t index, int step, std::size_t stop, Model& model, std::size_t& found)
+{
+    const std::size_t count = m_options.models.size();
+    for (std::size_t tried = 0; tried < count; ++tried) {
+        const std::string& path = m_options.models[index];
+        try {
+            model = Load(path);
+            prepare(model);
+            found = index;
+            return true;
+        } catch (const std::exception& e) {
+            std::cerr << "ModelViewer: " << path << ": " << e.what() << std::endl;
+        }
+        index = (index + count + std::size_t(step)) % count;
+        if (index == stop)
+            break;
+    }
+    return false;
+}
+
+void ModelViewer::prepare(Model& model) const
+{
+    if (model.HasNormals() || model.IsPointCloud())
+        return;
+    const Clock::time_point start = Clock::now();
+    const std::size_t added = CreaseNormals::Apply(model, m_options.creaseDegrees);
+    std::cout << "ModelViewer: normals with a crease angle of " << m_options.creaseDegrees << " degrees ("
+              << added << " vertices split off): " << msSince(start) << "ms" << std::endl;
+}
+
+bool ModelViewer::show(Model model, std::size_t index)
+{
+    const SDL_Surface* screen = SDL_GetVideoSurface();
+    const int width = screen ? screen->w : kWidth;
+    const int height = screen ? screen->h : kHeight;
+    // One model's buffers at a time.
+    if (m_input)
+        m_scene.reset();
+    auto scene = std::make_unique<ModelScene>(MESHVIEW_RESOURCE_ROOT "/shader");
+    scene->camera().SetUpAxis(m_options.up);
+    if (!scene->init(model, m_options.image, width, height)) {
+        std::cerr << "Main: Error: Init failed!" << std::endl;
+        return false;
+    }
+    m_scene = std::move(scene);
+    m_current = index;
+    const std::string caption = title(m_options.models[index]);
+    SDL_WM_SetCaption(caption.c_str(), caption.c_str());
+    if (m_input)
+        m_input->setScene(*m_scene);
+    else
+        m_input = std::make_unique<ModelInput>(
+            *m_scene, [](int w, int h) { Shell::ResizeWindow(w, h); }, grabPointer);
+    return true;
+}
+
+void ModelViewer::step(int direction)
+{
+    const std::size_t count = m_options.models.size();
+    Model model;
+    std::size_t found = m_current;
+    const std::size_t next = (m_current + count + std::size_t(direction)) % count;
+    if (count < 2 || !loadFrom(next, direction, m_current, model, found)) {
+        std::cout << "ModelViewer: no other model to show" << std::endl;
+        return;
+    }
+    if (!show(std::move(model), found))
+        throw std::runtime_error("cannot show " + m_options.models[found]);
+}
+
+// Frames are drawn only when something changed, so a still view costs no
+// CPU and what a screenshot shows is exactly what the user set.
+int ModelViewer::loop(SDL_Joystick* joy)
+{
+    bool done = false;
+    while (!done) {
+        if (m_input->takeRedraw()) {
+            m_scene->render(m_input->moving());
+            SDL_GL_SwapBuffers();
+        }
+        Shell::WaitEvents(*m_input, joy, done);
+        if (const int direction = m_input->takeStep())
+            step(direction);
+    }
+    return 0;
 }
 
 Model ModelViewer::Load(const std::string& path)

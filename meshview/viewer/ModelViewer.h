@@ -1,17 +1,27 @@
 #ifndef CORVALE_MESHVIEW_VIEWER_MODELVIEWER_H
 #define CORVALE_MESHVIEW_VIEWER_MODELVIEWER_H
 
+#include "ViewerOptions.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <memory>
 #include <string>
 
 struct Model;
+class ModelInput;
+class ModelScene;
 
-// meshview MODEL.ply [IMAGE]: reads the model before any window opens, so a
-// file that cannot be read ends the program with its message and status 1
-// and leaves no window behind; then shows it until the user quits.
+// meshview [OPTIONS] MODEL [MODEL...] [IMAGE]: reads the first model that
+// can be read before any window opens, so that when none can, the program
+// ends with their messages and status 1 and leaves no window behind; then
+// shows it until the user quits, stepping to the next or previous model
+// that can be read on the arrow keys.
 class ModelViewer {
 public:
-    // argv[1] is the model, argv[2] the optional image. Returns the exit
-    // status: 0 after a normal quit, 1 on any failure.
+    // argv[1...]: the command line (ViewerOptions). Returns the exit
+    // status: 0 after a normal quit or the help, 1 on any failure.
     static int Run(int argc, char* argv[]);
 
     // Reads the model, logs the file, its format, counts, attributes and the
@@ -19,6 +29,27 @@ public:
     // Throws std::runtime_error when it cannot be read or has no finite
     // extent.
     static Model Load(const std::string& path);
+
+private:
+    explicit ModelViewer(ViewerOptions options);
+    ~ModelViewer();
+
+    // Reads models from index on, stepping by step (+1 or -1, wrapping
+    // round), until one can be read or stop is reached; reports each one
+    // that cannot. True with the model and its index.
+    bool loadFrom(std::size_t index, int step, std::size_t stop, Model& model, std::size_t& found);
+    // Normals where the model has none; logs the time.
+    void prepare(Model& model) const;
+    // A scene for the model in the window as it is now; false when its
+    // program cannot be built.
+    bool show(Model model, std::size_t index);
+    void step(int direction);
+    int loop(SDL_Joystick* joy);
+
+    ViewerOptions m_options;
+    std::size_t m_current = 0;
+    std::unique_ptr<ModelScene> m_scene;
+    std::unique_ptr<ModelInput> m_input;
 };
 
 #endif

@@ -31,7 +31,8 @@ void OrbitCamera::Frame(const BoundingSphere& sphere, float aspect)
 
 void OrbitCamera::Reset(float aspect)
 {
-    m_yaw = m_pitch = 0.0f;
+    m_yaw = kStartYaw;
+    m_pitch = kStartPitch;
     m_panX = m_panY = 0.0f;
     m_distance = FittingDistance(m_sphere.Radius(), aspect);
 }
@@ -73,6 +74,9 @@ void OrbitCamera::LoadModelView(ViewMatrix& modelview) const
     modelview.Translate(m_panX, m_panY, -m_distance);
     modelview.Rotate(m_pitch, 1.0f, 0.0f, 0.0f);
     modelview.Rotate(m_yaw, 0.0f, 1.0f, 0.0f);
+    float upToY[16];
+    m_up.ToYUp(upToY);
+    modelview.RightMult(upToY);
     const Vector& c = m_sphere.Centre();
     const float toOrigin[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -c.X(), -c.Y(), -c.Z(), 1};
     modelview.RightMult(toOrigin);

@@ -3,23 +3,33 @@
 
 #include "BoundingSphere.h"
 #include "ProjMatrix.h"
+#include "UpAxis.h"
 #include "ViewMatrix.h"
 
 // The model viewer's view of one model: a perspective camera that looks at
 // the model's bounding sphere and turns around its centre like a turntable.
-// Yaw turns the model around its vertical (y) axis, pitch tips it towards or
-// away from the viewer; a pan shifts the picture in the screen plane, a zoom
-// moves the camera along its line of sight. Inputs are in window pixels, y
-// growing downwards as the mouse reports it.
+// The model's up axis points up on screen; yaw turns the model around it,
+// pitch tips it towards or away from the viewer, so the up axis never leaves
+// the screen's vertical plane (no roll). A pan shifts the picture in the
+// screen plane, a zoom moves the camera along its line of sight. Inputs are
+// in window pixels, y growing downwards as the mouse reports it.
 class OrbitCamera {
 public:
     static constexpr float kFovY = 45.0f;            // degrees
     static constexpr float kDegreesPerPixel = 0.4f;  // orbit speed
     static constexpr float kMaxPitch = 90.0f;
+    // The framed view is seen from a little to the right and above, so a
+    // box shows three faces and a flat model its surface, not its edge.
+    static constexpr float kStartYaw = -30.0f;
+    static constexpr float kStartPitch = 20.0f;
 
     OrbitCamera();
 
-    // Looks at the sphere's centre straight down -z from the distance at
+    // Which model axis points up; the next Frame or Reset uses it.
+    void SetUpAxis(const UpAxis& up) { m_up = up; }
+    const UpAxis& Up() const { return m_up; }
+
+    // Looks at the sphere's centre at the start angles from the distance at
     // which the whole sphere fits a view of this aspect (width / height)
     // with a small margin, and remembers it as the view that Reset returns to.
     void Frame(const BoundingSphere& sphere, float aspect);
@@ -53,6 +63,7 @@ private:
     static float FittingDistance(float radius, float aspect);
 
     BoundingSphere m_sphere;
+    UpAxis m_up;
     float m_yaw;
     float m_pitch;
     float m_distance;

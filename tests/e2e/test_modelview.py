@@ -1,6 +1,7 @@
 """meshview MODEL.ply [IMAGE] end to end: the model on screen, mouse and key
 controls, files of several kinds, and files it cannot show."""
 
+import math
 import os
 import struct
 import tempfile
@@ -38,10 +39,23 @@ def binary_coloured_cube():
     return header + body
 
 
-def big_endian_point_cloud():
-    """A ring of points with no faces, big endian doubles."""
-    import math
+def start_view_to_model(point):
+    """A point of the framed view's screen plane (x right, y up, z towards
+    the viewer) in model coordinates with +y up: the viewer turns the model by
+    -30 degrees about y and then raises the view by 20 degrees about x."""
+    x, y, z = point
+    pitch, yaw = math.radians(-20), math.radians(30)
+    y, z = y * math.cos(pitch) - z * math.sin(pitch), y * math.sin(pitch) + z * math.cos(pitch)
+    x, z = x * math.cos(yaw) + z * math.sin(yaw), -x * math.sin(yaw) + z * math.cos(yaw)
+    return x, y, z
+
+
+def big_endian_point_cloud(face_on=False):
+    """A ring of points with no faces, big endian doubles: in the model's xy
+    plane, or in the plane of the screen at the framed view."""
     points = [(math.cos(i * 0.1), math.sin(i * 0.1), 0.0) for i in range(63)]
+    if face_on:
+        points = [start_view_to_model(p) for p in points]
     header = ("ply\nformat binary_big_endian 1.0\nelement vertex %d\n"
               "property double x\nproperty double y\nproperty double z\nend_header\n" % len(points)).encode()
     return header + b"".join(struct.pack(">3d", *p) for p in points)
@@ -111,6 +125,8 @@ class ModelViewTest(e2e.ProgramTestCase):
         self.assertTrue(any(line.startswith("ModelViewer: ascii, 15710 vertices, 31268 triangles, "
                                             "attributes: positions normals texcoords") for line in out), out)
         self.assertTrue(any(line.startswith("ModelViewer: PLY loading: ") and line.endswith("ms") for line in out))
+        # The cube demo's scene shares the program; its shaders are not this mode's.
+        self.assertFalse([line for line in out if "basic.vert" in line or "basic.frag" in line], out)
 
         framed = self.still(program)
         self.assertEqual((framed.width, framed.height), (800, 600))
@@ -129,6 +145,8 @@ class ModelViewTest(e2e.ProgramTestCase):
         turned = program.screenshot_until(lambda image: image.rgb != framed.rgb)
         turned = self.still(program)
         self.assertNotEqual(turned.rgb, framed.rgb)
+        # The left button drags here: no line for every press of it.
+        self.assertNotIn("Main: Left MOUSE button pressed:", program.texts("out"))
 
         start = program.line_count()
         program.key("r")
@@ -161,19 +179,27 @@ class ModelViewTest(e2e.ProgramTestCase):
         self.quit(program)
 
     def test_middle_drag_moves_the_picture_with_the_pointer(self):
-        # The ring lies at the depth of its centre, so all of it moves as far
-        # as the pointer.
-        program = self.show(self.write("ring.ply", big_endian_point_cloud()))
+        # The ring lies in the screen plane at the depth of its centre, so all
+        # of it moves as far as the pointer.
+        program = self.show(self.write("ring.ply", big_endian_point_cloud(face_on=True)))
         framed = self.still(program)
         left, top, right, bottom = silhouette_box(framed)
+        self.assertAlmostEqual(right - left, bottom - top, delta=2)
         program.drag(2, (400, 300), (460, 285))
         panned = self.still(program, lambda image: image.rgb != framed.rgb)
         moved = silhouette_box(panned)
         for before, after, shift in zip((left, top, right, bottom), moved, (60, -15, 60, -15)):
             self.assertAlmostEqual(after - before, shift, delta=1, msg="%r -> %r" % ((left, top, right, bottom), moved))
+        self.quit(program)
 
-        # Orbiting afterwards still turns around the ring's centre: a half
-        # turn maps the ring onto itself.
+    def test_orbit_after_a_pan_turns_around_the_centre(self):
+        # A half turn about the up axis maps a ring in the model's xy plane
+        # onto itself, wherever the pan has put it.
+        program = self.show(self.write("ring.ply", big_endian_point_cloud()))
+        framed = self.still(program)
+        program.drag(2, (400, 300), (460, 285))
+        panned = self.still(program, lambda image: image.rgb != framed.rgb)
+        moved = silhouette_box(panned)
         program.drag(1, (100, 300), (100 + 450, 300), steps=15)
         turned = self.still(program, lambda image: image.rgb != panned.rgb)
         for before, after in zip(moved, silhouette_box(turned)):
@@ -199,9 +225,10 @@ class ModelViewTest(e2e.ProgramTestCase):
                     self.assertTrue(all(r > 2 * max(g, b) for r, g, b in red),
                                     [rgb for rgb in red if rgb[0] <= 2 * max(rgb[1:])][:10])
                 if name == "ring.ply":
-                    # Points along a circle: the middle stays empty.
+                    # Discs along a circle: the middle stays empty.
                     self.assertEqual(image.pixel(400, 300), BACKGROUND)
-                    self.assertLess(model_pixels(image), 63 * 4)
+                    self.assertIn("ModelScene: point size 10 px (+ and - change it)", program.texts("out"))
+                    self.assertLess(model_pixels(image), 63 * 100 // 4)
                 else:
                     self.assertNotEqual(image.pixel(400, 300), BACKGROUND)
                 self.quit(program)
@@ -234,16 +261,20 @@ class ModelViewTest(e2e.ProgramTestCase):
         sizes = [(450, 600), (1000, 700), (800, 333), (641, 901)]
         program = self.show(self.write("cube.ply", ascii_quad_cube()))
         left, top, right, bottom = silhouette_box(self.still(program))
-        # The cube is seen face on: a square before and after, centred in the window.
-        self.assertAlmostEqual((right - left) / (bottom - top), 1.0, delta=0.05)
+        # The cube keeps the shape of its silhouette and its place around the
+        # window's centre, in proportion to the window's narrower side.
+        def place(box, width, height):
+            left, top, right, bottom = box
+            side = min(width, height)
+            return (right - left) / (bottom - top), ((left + right) / 2 - width / 2) / side, \
+                ((top + bottom) / 2 - height / 2) / side
+        first = place((left, top, right, bottom), 800, 600)
         for width, height in sizes:
             with self.subTest(size=(width, height)):
                 program.resize(width, height)
                 image = self.still(program, lambda image: (image.width, image.height) == (width, height))
-                left, top, right, bottom = silhouette_box(image)
-                self.assertAlmostEqual((right - left) / (bottom - top), 1.0, delta=0.05)
-                self.assertAlmostEqual((left + right) / 2, width / 2, delta=2)
-                self.assertAlmostEqual((top + bottom) / 2, height / 2, delta=2)
+                for now, then in zip(place(silhouette_box(image), width, height), first):
+                    self.assertAlmostEqual(now, then, delta=0.05)
         self.quit(program)
 
     def test_each_quit_input_ends_with_status_zero(self):
@@ -299,10 +330,157 @@ class ModelViewTest(e2e.ProgramTestCase):
                 self.assertGreater(len(err[0]), len("ModelViewer: %s: " % path) + 5, err)
                 self.assertNotIn("____ Main: Init OK!", program.texts("out"))
 
-    def test_more_than_two_arguments_are_refused(self):
-        program = self.start(args=[CAT, "a.png", "extra"])
+    def test_bad_command_lines_end_with_the_reason_and_the_usage(self):
+        cases = [(["--frobnicate", CAT], "meshview: unknown option --frobnicate"),
+                 (["--up", "sideways", CAT], 'meshview: --up takes +x, -x, +y, -y, +z or -z, not "sideways"'),
+                 ([CAT, "--crease"], "meshview: --crease needs a value"),
+                 (["--crease", "200", CAT], 'meshview: --crease takes an angle from 0 to 180 degrees, not "200"')]
+        for args, message in cases:
+            with self.subTest(args=args):
+                program = self.start(args=args)
+                self.assertEqual(program.wait_exit(), 1)
+                err = program.texts("err")
+                self.assertEqual(err[0], message)
+                self.assertIn("usage: meshview [OPTIONS] MODEL [MODEL...] [IMAGE]", err)
+                self.assertEqual(program.texts("out"), [])
+
+    def test_help_prints_the_usage_every_option_and_the_controls(self):
+        for flag in ("--help", "-h"):
+            with self.subTest(flag):
+                program = self.start(args=[flag])
+                self.assertEqual(program.wait_exit(), 0)
+                out = "\n".join(program.texts("out"))
+                for text in ("usage: meshview [OPTIONS] MODEL [MODEL...] [IMAGE]", "--crease DEGREES", "--up AXIS",
+                             "-h, --help", "Controls:", "Right, Left", "+ and -"):
+                    self.assertIn(text, out)
+                self.assertEqual(program.texts("err"), [])
+
+    def test_h_prints_the_controls(self):
+        program = self.show(CAT)
+        self.still(program)
+        start = program.line_count()
+        program.key("h")
+        program.wait_for_line(lambda text: text.strip().startswith("Escape, q"), after=start)
+        lines = [line.text for line in program.lines[start:]]
+        self.assertEqual(lines[0], "Controls:")
+        self.assertTrue(any(line.strip().startswith("Right, Left") for line in lines), lines)
+        self.quit(program)
+
+    def test_several_files_step_with_the_arrows_and_skip_what_cannot_be_read(self):
+        cube = self.write("cube.ply", ascii_quad_cube())
+        bad = self.write("bad.ply", b"ply\nformat ascii 1.0\nelement vertex 3\n")
+        ring = self.write("ring.ply", big_endian_point_cloud())
+        paths = {"cube.ply": cube, "ring.ply": ring}
+        program = self.show(bad, cube, ring)
+        # The first file that can be read opens; the one before it is reported.
+        self.assertEqual(program.title(), "Corvale v0.2 - cube.ply")
+        self.assertEqual(len(program.texts("err")), 1)
+        self.assertTrue(program.texts("err")[0].startswith("ModelViewer: %s: " % bad))
+        cube_image = self.still(program)
+
+        steps = [("Right", "ring.ply", 0), ("Right", "cube.ply", 1), ("Left", "ring.ply", 2), ("Left", "cube.ply", 2)]
+        for key, name, bad_lines in steps:
+            with self.subTest(key=key, to=name):
+                start = program.line_count()
+                program.key(key)
+                program.wait_for_line("ModelViewer: Loading " + paths[name], after=start)
+                self.assertEqual(program.title(), "Corvale v0.2 - " + name)
+                image = self.still(program, lambda image: (image.rgb == cube_image.rgb) == (name == "cube.ply"))
+                # Framed afresh: the model fills the view as it did first.
+                self.assertNotEqual(model_pixels(image), 0)
+                errors = [text for text in program.texts("err") if text.startswith("ModelViewer: %s: " % bad)]
+                self.assertEqual(len(errors), 1 + bad_lines)
+        self.quit_expecting_errors(program, 3)
+
+    def quit_expecting_errors(self, program, count):
+        program.key("Escape")
+        self.assertEqual(program.wait_exit(), 0)
+        self.assertEqual(len(program.texts("err")), count)
+
+    def test_a_single_model_has_no_other_to_step_to(self):
+        program = self.show(CAT)
+        framed = self.still(program)
+        start = program.line_count()
+        program.key("Right")
+        program.wait_for_line("ModelViewer: no other model to show", after=start)
+        self.assertEqual(program.screenshot().rgb, framed.rgb)
+        self.quit(program)
+
+    def test_status_one_only_when_no_file_can_be_read(self):
+        bad = self.write("bad.ply", b"not a model\n")
+        program = self.start(args=[bad, "/nonexistent/model.ply"])
         self.assertEqual(program.wait_exit(), 1)
-        self.assertEqual(program.texts("err"), ["usage: meshview [MODEL.ply [IMAGE]]"])
+        err = program.texts("err")
+        self.assertEqual(len(err), 2, err)
+        self.assertTrue(err[0].startswith("ModelViewer: %s: " % bad), err)
+        self.assertTrue(err[1].startswith("ModelViewer: /nonexistent/model.ply: "), err)
+        self.assertNotIn("____ Main: Init OK!", program.texts("out"))
+
+    def test_plus_and_minus_size_the_points(self):
+        program = self.show(self.write("ring.ply", big_endian_point_cloud()))
+        first = self.still(program)
+        sizes = [("minus", "-", 9), ("KP_Subtract", "-", 8), ("plus", "+", 9), ("KP_Add", "+", 10), ("plus", "+", 11)]
+        previous = first
+        for key, sign, size in sizes:
+            with self.subTest(key=key):
+                start = program.line_count()
+                program.key(key)
+                program.wait_for_line("Main: %s pressed: point size %d px" % (sign, size), after=start)
+                image = self.still(program, lambda image: image.rgb != previous.rgb)
+                grew = model_pixels(image) > model_pixels(previous)
+                self.assertEqual(grew, sign == "+", key)
+                previous = image
+        self.quit(program)
+
+    def test_up_axis_turns_a_z_up_model_upright(self):
+        # A tall thin box along z: with --up +z it stands upright, taller than
+        # wide; with the default up axis it lies along the line of sight.
+        corners = [(x, y, z) for z in (0, 4) for y in (0, 1) for x in (0, 1)]
+        lines = ["ply", "format ascii 1.0", "element vertex 8", "property float x", "property float y",
+                 "property float z", "element face 6", "property list uchar int vertex_indices", "end_header"]
+        lines += ["%g %g %g" % c for c in corners] + ["4 %d %d %d %d" % q for q in CUBE_QUADS]
+        tower = self.write("tower.ply", ("\n".join(lines) + "\n").encode())
+        shapes = {}
+        for args in (["--up", "+z"], ["--up=-z"], []):
+            with self.subTest(args=args):
+                program = self.show(*(args + [tower]))
+                left, top, right, bottom = silhouette_box(self.still(program))
+                shapes[" ".join(args)] = (bottom - top) / (right - left)
+                self.quit(program)
+        self.assertGreater(shapes["--up +z"], 2.0, shapes)
+        self.assertGreater(shapes["--up=-z"], 2.0, shapes)
+        self.assertLess(shapes[""], 1.5, shapes)
+
+    def test_a_drag_that_leaves_the_window_keeps_turning_until_released(self):
+        program = self.show(self.write("cube.ply", ascii_quad_cube()))
+        framed = self.still(program)
+        tool = program._tool
+        window = program.window()
+        tool("xdotool", "mousemove", "--window", window, "400", "300")
+        tool("xdotool", "mousedown", "1")
+        # Past the right edge: the grabbed pointer stays inside the window.
+        tool("xdotool", "mousemove", "--window", window, "1100", "300")
+        inside = program.screenshot_until(lambda image: image.rgb != framed.rgb)
+        x = int(dict(item.split(":") for item in tool("xdotool", "getmouselocation").stdout.decode().split()
+                     if ":" in item)["x"])
+        geometry = tool("xdotool", "getwindowgeometry", window).stdout.decode()
+        left = int(geometry.split("Position: ")[1].split(",")[0])
+        self.assertLess(x, left + 800, "the pointer left the window during the drag")
+        inside = self.still(program)
+        # Pushing on past the edge still turns the model.
+        tool("xdotool", "mousemove", "--window", window, "1500", "300")
+        tool("xdotool", "mousemove", "--window", window, "1900", "300")
+        further = program.screenshot_until(lambda image: image.rgb != inside.rgb)
+        tool("xdotool", "mouseup", "1")
+        released = self.still(program)
+        # Let go, the pointer is free again.
+        tool("xdotool", "mousemove", "--window", window, "1100", "300")
+        x = int(dict(item.split(":") for item in tool("xdotool", "getmouselocation").stdout.decode().split()
+                     if ":" in item)["x"])
+        self.assertGreaterEqual(x, left + 800)
+        self.assertNotEqual(further.rgb, framed.rgb)
+        self.assertEqual(program.screenshot().rgb, released.rgb)
+        self.quit(program)
 
 
 if __name__ == "__main__":

@@ -67,7 +67,8 @@ protected:
     }
 
     ModelScene scene{"unused"};
-    ModelInput input{scene};
+    std::vector<bool> grabs;
+    ModelInput input{scene, nullptr, [this](bool grab) { grabs.push_back(grab); }};
     float framedDistance = 0.0f;
 };
 
@@ -78,8 +79,8 @@ TEST_F(ModelInputTest, EachDragMovesTheCameraItsWayAndAsksForAFrame)
     EXPECT_FALSE(input.takeRedraw()) << "a move without buttons changes nothing";
 
     motion(10, 5, SDL_BUTTON(SDL_BUTTON_LEFT));
-    EXPECT_FLOAT_EQ(camera.Yaw(), 10 * OrbitCamera::kDegreesPerPixel);
-    EXPECT_FLOAT_EQ(camera.Pitch(), 5 * OrbitCamera::kDegreesPerPixel);
+    EXPECT_FLOAT_EQ(camera.Yaw(), OrbitCamera::kStartYaw + 10 * OrbitCamera::kDegreesPerPixel);
+    EXPECT_FLOAT_EQ(camera.Pitch(), OrbitCamera::kStartPitch + 5 * OrbitCamera::kDegreesPerPixel);
     EXPECT_TRUE(input.takeRedraw());
     EXPECT_FALSE(input.takeRedraw());
 
@@ -91,7 +92,8 @@ TEST_F(ModelInputTest, EachDragMovesTheCameraItsWayAndAsksForAFrame)
     motion(30, 0, SDL_BUTTON(SDL_BUTTON_MIDDLE));
     EXPECT_GT(panX(), before);
     EXPECT_TRUE(input.takeRedraw());
-    EXPECT_FLOAT_EQ(camera.Yaw(), 10 * OrbitCamera::kDegreesPerPixel) << "only the left button orbits";
+    EXPECT_FLOAT_EQ(camera.Yaw(), OrbitCamera::kStartYaw + 10 * OrbitCamera::kDegreesPerPixel)
+        << "only the left button orbits";
 }
 
 TEST_F(ModelInputTest, WheelZoomsInAndOutByOneStepPerNotch)
@@ -119,8 +121,8 @@ TEST_F(ModelInputTest, KeysToggleWireframeAndResetTheView)
     input.takeRedraw();
     EXPECT_EQ(key(SDLK_r), Lines{"Main: r pressed: view reset"});
     EXPECT_TRUE(input.takeRedraw());
-    EXPECT_EQ(scene.camera().Yaw(), 0.0f);
-    EXPECT_EQ(scene.camera().Pitch(), 0.0f);
+    EXPECT_EQ(scene.camera().Yaw(), OrbitCamera::kStartYaw);
+    EXPECT_EQ(scene.camera().Pitch(), OrbitCamera::kStartPitch);
     EXPECT_FLOAT_EQ(scene.camera().Distance(), framedDistance);
 
     EXPECT_EQ(key(SDLK_x), Lines{});
@@ -150,6 +152,58 @@ TEST_F(ModelInputTest, ExposeAsksForAFrame)
     event.type = SDL_VIDEOEXPOSE;
     handle(event);
     EXPECT_TRUE(input.takeRedraw());
+}
+
+TEST_F(ModelInputTest, ArrowsAskForTheNextAndPreviousModel)
+{
+    EXPECT_EQ(input.takeStep(), 0);
+    EXPECT_EQ(key(SDLK_RIGHT), Lines{});
+    EXPECT_EQ(input.takeStep(), 1);
+    EXPECT_EQ(input.takeStep(), 0);
+    key(SDLK_LEFT);
+    EXPECT_EQ(input.takeStep(), -1);
+
+    ModelScene next("unused");
+    next.camera().Frame(BoundingSphere(Vector(0, 0, 0), 1.0f), 1.0f);
+    input.takeRedraw();
+    input.setScene(next);
+    EXPECT_TRUE(input.takeRedraw());
+    motion(10, 0, SDL_BUTTON(SDL_BUTTON_LEFT));
+    EXPECT_FLOAT_EQ(next.camera().Yaw(), OrbitCamera::kStartYaw + 10 * OrbitCamera::kDegreesPerPixel);
+    EXPECT_FLOAT_EQ(scene.camera().Yaw(), OrbitCamera::kStartYaw) << "the earlier scene is no longer steered";
+}
+
+TEST_F(ModelInputTest, HPrintsEveryControlAndPlusMinusSayTheyAreForPoints)
+{
+    const Lines controls = key(SDLK_h);
+    std::string text;
+    for (const std::string& line : controls)
+        text += line + "\n";
+    EXPECT_EQ(text, ModelInput::Controls());
+    for (const char* control : {"left drag", "right drag", "wheel", "middle drag", "w ", "r ", "+ and -", "Right",
+                                "Left", "h ", "Escape", "q"})
+        EXPECT_NE(text.find(control), std::string::npos) << control;
+    // This scene has no point cloud.
+    for (SDLKey plus : {SDLK_PLUS, SDLK_EQUALS, SDLK_KP_PLUS})
+        EXPECT_EQ(key(plus), Lines{"Main: + pressed: this model has faces; + and - size the points of point clouds"});
+    for (SDLKey minus : {SDLK_MINUS, SDLK_KP_MINUS})
+        EXPECT_EQ(key(minus), Lines{"Main: - pressed: this model has faces; + and - size the points of point clouds"});
+    EXPECT_FALSE(input.takeRedraw());
+}
+
+TEST_F(ModelInputTest, ThePointerIsGrabbedFromTheFirstDragButtonToTheLastRelease)
+{
+    button(SDL_BUTTON_WHEELUP);
+    EXPECT_TRUE(grabs.empty()) << "the wheel is no drag";
+    button(SDL_BUTTON_LEFT);
+    button(SDL_BUTTON_RIGHT);
+    button(SDL_BUTTON_LEFT, SDL_MOUSEBUTTONUP);
+    EXPECT_EQ(grabs, std::vector<bool>{true});
+    button(SDL_BUTTON_RIGHT, SDL_MOUSEBUTTONUP);
+    EXPECT_EQ(grabs, (std::vector<bool>{true, false}));
+    button(SDL_BUTTON_MIDDLE);
+    button(SDL_BUTTON_MIDDLE, SDL_MOUSEBUTTONUP);
+    EXPECT_EQ(grabs, (std::vector<bool>{true, false, true, false}));
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
+#include "CreaseNormals.h"
 #include "GlFixture.h"
 #include "ModelScene.h"
 #include "Model.h"
 #include "StdCapture.h"
+#include "TestMeshes.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +17,8 @@ namespace {
 using Rgb = std::array<std::uint8_t, 3>;
 
 const Rgb kBackground = {41, 46, 56};
+// The fixture's window side.
+const int kSide = 64;
 const char* const kShaders = MESHVIEW_RESOURCE_ROOT "/shader";
 
 // A square of side 2 in the xy plane, facing +z when counter-clockwise.
@@ -28,6 +34,7 @@ Model square(bool counterClockwise)
 
 class ModelSceneTest : public GlFixture {
 protected:
+    static_assert(kSize == kSide, "the pixel helpers read the fixture's window");
     // The scene's GL objects must go while the context exists.
     void TearDown() override
     {
@@ -82,20 +89,170 @@ TEST_F(ModelSceneTest, VertexColoursColourTheSurface)
     EXPECT_GT(rgb[0] - rgb[2], 100);
 }
 
-TEST_F(ModelSceneTest, PointCloudIsDrawnAsPoints)
+
+// The pixels of one connected patch that is not background.
+struct Blob {
+    int left = kSide, bottom = kSide, right = -1, top = -1;
+    int pixels = 0;
+    std::array<int, 3> centreColour{};
+};
+
+std::vector<Blob> blobs(const std::vector<std::uint8_t>& rgba)
+{
+    auto at = [&](int x, int y) { return Rgb{rgba[4 * (y * kSide + x)], rgba[4 * (y * kSide + x) + 1],
+                                             rgba[4 * (y * kSide + x) + 2]}; };
+    std::vector<bool> seen(kSide * kSide, false);
+    std::vector<Blob> found;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            if (seen[y * kSide + x] || at(x, y) == kBackground)
+                continue;
+            Blob blob;
+            std::vector<std::array<int, 2>> todo{{x, y}};
+            seen[y * kSide + x] = true;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                ++blob.pixels;
+                blob.left = std::min(blob.left, px), blob.right = std::max(blob.right, px);
+                blob.bottom = std::min(blob.bottom, py), blob.top = std::max(blob.top, py);
+                for (const auto& d : {std::array<int, 2>{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = px + d[0], ny = py + d[1];
+                    if (nx >= 0 && ny >= 0 && nx < kSide && ny < kSide && !seen[ny * kSide + nx] &&
+                        at(nx, ny) != kBackground) {
+                        seen[ny * kSide + nx] = true;
+                        todo.push_back({nx, ny});
+                    }
+                }
+            }
+            const Rgb middle = at((blob.left + blob.right) / 2, (blob.bottom + blob.top) / 2);
+            blob.centreColour = {middle[0], middle[1], middle[2]};
+            found.push_back(blob);
+        }
+    return found;
+}
+
+// Four points spread over a square, one of them yellow, the others white.
+Model fourPoints(bool coloured)
 {
     Model model;
-    model.vertexCount = 5;
-    model.positions = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0, 0.5f, 0.5f, 0};
-    show(model);
+    model.vertexCount = 4;
+    model.positions = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+    if (coloured) {
+        model.colors = {1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    }
+    return model;
+}
+
+TEST_F(ModelSceneTest, PointsAreRoundDiscsOfTheChosenSize)
+{
+    ModelScene& scene = show(fourPoints(false));
+    EXPECT_EQ(scene.pointSize(), 10) << "four points framed in a small window get the largest start size";
     EXPECT_EQ(centre(), kBackground);
-    int drawn = 0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
-            drawn += pixel(x, y) != kBackground;
-    // Two by two pixels per point, the framing keeps all five in view.
-    EXPECT_GE(drawn, 5 * 4 - 2);
-    EXPECT_LE(drawn, 5 * 4);
+    for (int size : {10, 7, 4}) {
+        scene.changePointSize(size - scene.pointSize());
+        ASSERT_EQ(scene.pointSize(), size);
+        scene.render();
+        const std::vector<std::uint8_t> rgba = frame();
+        const std::vector<Blob> found = blobs(rgba);
+        ASSERT_EQ(found.size(), 4u) << "size " << size;
+        for (const Blob& blob : found) {
+            EXPECT_GE(blob.right - blob.left + 1, size - 1) << size;
+            EXPECT_LE(blob.right - blob.left + 1, size) << size;
+            EXPECT_GE(blob.top - blob.bottom + 1, size - 1) << size;
+            EXPECT_LE(blob.top - blob.bottom + 1, size) << size;
+            // A disc covers pi/4 of its square; the square's corners stay empty.
+            EXPECT_GT(blob.pixels, 0.6 * size * size) << size;
+            EXPECT_LT(blob.pixels, 0.9 * size * size) << size;
+            if (size >= 7) {
+                EXPECT_EQ(pixel(blob.left, blob.bottom), kBackground);
+                EXPECT_EQ(pixel(blob.right, blob.top), kBackground);
+            }
+        }
+    }
+}
+
+TEST_F(ModelSceneTest, PointsKeepTheirColourWhateverTheirNormals)
+{
+    Model model = fourPoints(true);
+    ModelScene& probe = show(model);
+    // Normals facing the viewer, and normals in the plane of the screen.
+    ViewMatrix modelview(1);
+    probe.camera().LoadModelView(modelview);
+    const float* m = modelview.c_array();
+    const float towardsViewer[3] = {m[2], m[6], m[10]};
+    const float inScreenPlane[3] = {m[0], m[4], m[8]};
+    const struct {
+        const char* name;
+        const float* normal;
+        int minimumYellow;
+    } cases[] = {{"no normals", nullptr, 250}, {"facing", towardsViewer, 250}, {"in the screen plane", inScreenPlane, 150}};
+    for (const auto& c : cases) {
+        model.normals.clear();
+        for (int v = 0; c.normal && v < 4; ++v)
+            model.normals.insert(model.normals.end(), c.normal, c.normal + 3);
+        show(model);
+        const std::vector<Blob> found = blobs(frame());
+        ASSERT_EQ(found.size(), 4u) << c.name;
+        int yellow = 0;
+        for (const Blob& blob : found) {
+            const auto& rgb = blob.centreColour;
+            if (rgb[2] < 10) {
+                ++yellow;
+                EXPECT_GE(rgb[0], c.minimumYellow) << c.name;
+                EXPECT_EQ(rgb[0], rgb[1]) << c.name;
+            } else {
+                // White, at least half as bright, and far from the background.
+                EXPECT_GE(std::min({rgb[0], rgb[1], rgb[2]}), 128) << c.name;
+                EXPECT_EQ(rgb[0], rgb[2]) << c.name;
+            }
+        }
+        EXPECT_EQ(yellow, 1) << c.name;
+    }
+}
+
+
+// The share of the model's pixels whose brightness falls into the three
+// brightness bands of 12 levels that hold the most of them.
+double shareInThreeBands(const std::vector<std::uint8_t>& rgba)
+{
+    std::vector<int> histogram(3 * 255 + 1, 0);
+    int total = 0;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        if (Rgb{rgba[i], rgba[i + 1], rgba[i + 2]} == kBackground)
+            continue;
+        ++histogram[rgba[i] + rgba[i + 1] + rgba[i + 2]];
+        ++total;
+    }
+    int covered = 0;
+    for (int band = 0; band < 3; ++band) {
+        int best = 0, bestStart = 0;
+        for (int start = 0; start + 12 <= int(histogram.size()); ++start) {
+            int sum = 0;
+            for (int k = start; k < start + 12; ++k)
+                sum += histogram[k];
+            if (sum > best)
+                best = sum, bestStart = start;
+        }
+        covered += best;
+        std::fill(histogram.begin() + bestStart, histogram.begin() + bestStart + 12, 0);
+    }
+    return total ? double(covered) / total : 0.0;
+}
+
+TEST_F(ModelSceneTest, ACubeWithoutNormalsShowsThreeFlatFacesNotAPillow)
+{
+    Model creased = cubeWithoutNormals();
+    CreaseNormals::Apply(creased);
+    show(creased);
+    const std::vector<std::uint8_t> flat = frame();
+    EXPECT_GT(blobs(flat).size(), 0u);
+    EXPECT_GT(shareInThreeBands(flat), 0.97);
+
+    Model smooth = cubeWithoutNormals();
+    CreaseNormals::Apply(smooth, 180.0f);
+    show(smooth);
+    EXPECT_LT(shareInThreeBands(frame()), 0.7) << "all-smooth normals round the cube off";
 }
 
 TEST_F(ModelSceneTest, WireframeLeavesTheInsideOfFacesEmpty)

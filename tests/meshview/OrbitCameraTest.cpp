@@ -137,8 +137,12 @@ TEST_F(OrbitCameraTest, DragDirectionsTurnTheFrontTheSameWay)
         float dx, dy;
         float movesX, movesY;  // sign of the front point's move, in pixels (y down)
     } drags[] = {{"right", 90, 0, 1, 0}, {"left", -90, 0, -1, 0}, {"down", 0, 90, 0, 1}, {"up", 0, -90, 0, -1}};
+    // Face on, so that the front is the point nearest the viewer.
+    OrbitCamera faceOn = camera;
+    faceOn.Orbit(-OrbitCamera::kStartYaw / OrbitCamera::kDegreesPerPixel,
+                 -OrbitCamera::kStartPitch / OrbitCamera::kDegreesPerPixel);
     for (const auto& drag : drags) {
-        OrbitCamera turned = camera;
+        OrbitCamera turned = faceOn;
         const auto before = pixel(turned, aspect, front);
         turned.Orbit(drag.dx, drag.dy);
         const auto after = pixel(turned, aspect, front);
@@ -152,8 +156,8 @@ TEST_F(OrbitCameraTest, DragDirectionsTurnTheFrontTheSameWay)
 TEST_F(OrbitCameraTest, OrbitAnglesFollowThePixelsAndPitchStopsAtThePoles)
 {
     camera.Orbit(100.0f, 50.0f);
-    EXPECT_FLOAT_EQ(camera.Yaw(), 100.0f * OrbitCamera::kDegreesPerPixel);
-    EXPECT_FLOAT_EQ(camera.Pitch(), 50.0f * OrbitCamera::kDegreesPerPixel);
+    EXPECT_FLOAT_EQ(camera.Yaw(), OrbitCamera::kStartYaw + 100.0f * OrbitCamera::kDegreesPerPixel);
+    EXPECT_FLOAT_EQ(camera.Pitch(), OrbitCamera::kStartPitch + 50.0f * OrbitCamera::kDegreesPerPixel);
     camera.Orbit(0.0f, 10000.0f);
     EXPECT_FLOAT_EQ(camera.Pitch(), OrbitCamera::kMaxPitch);
     camera.Orbit(0.0f, -20000.0f);
@@ -214,6 +218,83 @@ TEST_F(OrbitCameraTest, ResetReturnsToTheFramedView)
     camera.LoadModelView(reset);
     for (int i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ(reset.c_array()[i], framed.c_array()[i]) << "element " << i;
+}
+
+// Eye-space direction of a model direction, as the camera turns it.
+Point eyeDirection(const OrbitCamera& camera, const Point& d)
+{
+    ViewMatrix modelview(1);
+    camera.LoadModelView(modelview);
+    float v[4] = {d[0], d[1], d[2], 0.0f};
+    modelview.VecMult(v);
+    return {v[0], v[1], v[2]};
+}
+
+TEST_F(OrbitCameraTest, StartViewIsTurnedAndRaisedAndKeepsTheFraming)
+{
+    EXPECT_FLOAT_EQ(camera.Yaw(), OrbitCamera::kStartYaw);
+    EXPECT_FLOAT_EQ(camera.Pitch(), OrbitCamera::kStartPitch);
+    // A box shows its front (+z), its right side (+x) and its top (+y).
+    for (const Point& face : {Point{0, 0, 1}, Point{1, 0, 0}, Point{0, 1, 0}})
+        EXPECT_GT(eyeDirection(camera, face)[2], 0.25f) << face[0] << " " << face[1] << " " << face[2];
+    // Seen from above by the start pitch.
+    EXPECT_NEAR(eyeDirection(camera, {0, 1, 0})[2], std::sin(OrbitCamera::kStartPitch * M_PI / 180.0), 1e-5);
+}
+
+struct UpCase {
+    const char* text;
+    Point up;
+};
+
+TEST(OrbitCameraUpAxis, TheUpAxisPointsUpOnScreenAndTheOrbitNeverRolls)
+{
+    const UpCase cases[] = {{"+x", {1, 0, 0}}, {"-x", {-1, 0, 0}}, {"+y", {0, 1, 0}},
+                            {"-y", {0, -1, 0}}, {"+z", {0, 0, 1}}, {"-z", {0, 0, -1}}};
+    const BoundingSphere sphere(Vector(1, 2, 3), 2.0f);
+    const float aspect = 4.0f / 3.0f;
+    for (const UpCase& c : cases) {
+        UpAxis up;
+        ASSERT_TRUE(UpAxis::Parse(c.text, up)) << c.text;
+        OrbitCamera camera;
+        camera.SetUpAxis(up);
+        camera.Frame(sphere, aspect);
+        const Point top = {1 + c.up[0], 2 + c.up[1], 3 + c.up[2]};
+        // Drags of every direction, including pitches up to the poles.
+        const float drags[][2] = {{0, 0}, {137, 0}, {-411, 0}, {0, 40}, {250, -90}, {-33, 500}};
+        for (const auto& drag : drags) {
+            camera.Orbit(drag[0], drag[1]);
+            const auto centre = pixel(camera, aspect, centreOf(sphere));
+            const auto above = pixel(camera, aspect, top);
+            EXPECT_NEAR(above[0], centre[0], 1e-2f) << c.text << " after a drag of " << drag[0] << ", " << drag[1];
+            if (std::fabs(camera.Pitch()) < 80.0f) {
+                EXPECT_LT(above[1], centre[1] - 10.0f) << c.text;
+            }
+        }
+        // A rotation only: lengths and handedness stay.
+        const Point x = eyeDirection(camera, {1, 0, 0}), y = eyeDirection(camera, {0, 1, 0}),
+                    z = eyeDirection(camera, {0, 0, 1});
+        const Point xy = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(xy[i], z[i], 1e-5f) << c.text;
+    }
+}
+
+TEST(UpAxisParse, TakesTheSixAxesAndRefusesTheRest)
+{
+    const struct {
+        const char* text;
+        bool valid;
+        const char* name;
+    } cases[] = {{"+x", true, "+x"}, {"-x", true, "-x"}, {"+y", true, "+y"}, {"-y", true, "-y"},
+                 {"+z", true, "+z"}, {"-z", true, "-z"}, {"z", true, "+z"},  {"", false, ""},
+                 {"+", false, ""},   {"+w", false, ""},  {"Y", false, ""},   {"++y", false, ""},
+                 {"+yz", false, ""}, {"y ", false, ""}};
+    for (const auto& c : cases) {
+        UpAxis axis;
+        UpAxis::Parse("-x", axis);
+        EXPECT_EQ(UpAxis::Parse(c.text, axis), c.valid) << '"' << c.text << '"';
+        EXPECT_EQ(axis.Name(), c.valid ? c.name : "-x") << '"' << c.text << '"';
+    }
 }
 
 }  // namespace
