@@ -69,10 +69,16 @@ pid_t showInChild()
 }
 
 // Other tests may show a dialog with the same title at the same time.
+// A search gives up at once when a window of the dialog before goes away
+// under it, so it is tried again until ten seconds have passed.
 std::string findDialog(pid_t owner)
 {
-    return run("timeout 10 xdotool search --sync --all --onlyvisible --pid " + std::to_string(owner) + " --name '"
-               + kCaption + "' 2>/dev/null");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string wid;
+    while (wid.empty() && std::chrono::steady_clock::now() < deadline)
+        wid = run("timeout 2 xdotool search --sync --all --onlyvisible --pid " + std::to_string(owner) + " --name '"
+                  + kCaption + "' 2>/dev/null");
+    return wid;
 }
 
 // The dialog closes on the key press, so xdotool's release meets a destroyed
