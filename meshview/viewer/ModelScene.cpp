@@ -1,5 +1,6 @@
 #include "ModelScene.h"
 
+#include "ElapsedMs.h"
 #include "Model.h"
 #include "PointSize.h"
 #include "Shaderprogram.h"
@@ -33,11 +34,6 @@ const std::size_t kPreviewFrom = 250000;
 const std::size_t kPreviewBudget = 30000;
 
 using Clock = std::chrono::steady_clock;
-
-long msSince(Clock::time_point start)
-{
-    return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
 
 // GL draws at most INT_MAX elements in one call.
 void checkDrawable(std::size_t count, const char* what)
@@ -138,7 +134,7 @@ void ModelScene::upload(const Model& model)
     if (!model.IsPointCloud())
         uploadTriangles(model.triangles);
     glFinish();
-    std::cout << "ModelScene: upload: " << msSince(start) << "ms" << std::endl;
+    std::cout << "ModelScene: upload: " << ElapsedMs(start) << "ms" << std::endl;
 
     m_points = model.IsPointCloud();
     m_lit = !normals.empty();
@@ -178,7 +174,8 @@ void ModelScene::uploadTriangles(const std::vector<std::uint32_t>& triangles)
         for (Group& group : m_groups) {
             const auto first = ordered.begin() + std::ptrdiff_t(3 * group.firstTriangle);
             std::vector<std::uint32_t> run(first, first + std::ptrdiff_t(3 * group.triangleCount));
-            const std::size_t share = std::max<std::size_t>(1, kPreviewBudget * group.triangleCount / (triangles.size() / 3));
+            const std::size_t share =
+                std::max<std::size_t>(1, kPreviewBudget * group.triangleCount / (triangles.size() / 3));
             group.previewTriangles = TrianglePreview::Reorder(run, share);
             std::copy(run.begin(), run.end(), first);
             m_previewTriangles += group.previewTriangles;
@@ -233,7 +230,8 @@ std::unique_ptr<Texture> ModelScene::readTexture(const std::string& file, const 
 
 std::size_t ModelScene::texturedGroups() const
 {
-    return std::size_t(std::count_if(m_groups.begin(), m_groups.end(), [](const Group& g) { return g.texture != nullptr; }));
+    return std::size_t(
+        std::count_if(m_groups.begin(), m_groups.end(), [](const Group& g) { return g.texture != nullptr; }));
 }
 
 void ModelScene::render(bool moving)
@@ -263,7 +261,8 @@ void ModelScene::renderGroups(bool preview)
         m_program->sendUniform("use_texture", group.texture ? 1.0f : 0.0f);
         if (group.texture)
             group.texture->Bind(0);
-        m_buffers.DrawElementRange(3 * group.firstTriangle, 3 * (preview ? group.previewTriangles : group.triangleCount));
+        m_buffers.DrawElementRange(3 * group.firstTriangle,
+                                   3 * (preview ? group.previewTriangles : group.triangleCount));
     }
 }
 
@@ -292,10 +291,7 @@ void ModelScene::onResize(int width, int height)
 
 bool ModelScene::toggleWireframe() { return m_wireframe = !m_wireframe; }
 
-int ModelScene::changePointSize(int steps)
-{
-    return m_pointSize = PointSize::Step(m_pointSize, steps, m_largestPoint);
-}
+int ModelScene::changePointSize(int steps) { return m_pointSize = PointSize::Step(m_pointSize, steps, m_largestPoint); }
 
 // The largest point the driver draws.
 int ModelScene::largestPoint()

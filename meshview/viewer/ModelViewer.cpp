@@ -1,6 +1,7 @@
 #include "ModelViewer.h"
 
 #include "CreaseNormals.h"
+#include "ElapsedMs.h"
 #include "ModelFile.h"
 #include "ModelInput.h"
 #include "ModelScene.h"
@@ -20,11 +21,6 @@ const int kWidth = 800;
 const int kHeight = 600;
 
 using Clock = std::chrono::steady_clock;
-
-long msSince(Clock::time_point start)
-{
-    return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
 
 std::string baseName(const std::string& path)
 {
@@ -132,8 +128,8 @@ void ModelViewer::prepare(Model& model) const
         return;
     const Clock::time_point start = Clock::now();
     const std::size_t added = CreaseNormals::Apply(model, m_options.creaseDegrees);
-    std::cout << "ModelViewer: normals with a crease angle of " << m_options.creaseDegrees << " degrees ("
-              << added << " vertices split off): " << msSince(start) << "ms" << std::endl;
+    std::cout << "ModelViewer: normals with a crease angle of " << m_options.creaseDegrees << " degrees (" << added
+              << " vertices split off): " << ElapsedMs(start) << "ms" << std::endl;
 }
 
 bool ModelViewer::show(Model model, std::size_t index)
@@ -196,12 +192,11 @@ int ModelViewer::loop(SDL_Joystick* joy)
 Model ModelViewer::Load(const std::string& path)
 {
     std::cout << "ModelViewer: Loading " << path << std::endl;
-    const auto start = std::chrono::steady_clock::now();
+    const Clock::time_point start = Clock::now();
     Model model = ModelFile::Read(path);
     for (const std::string& warning : model.warnings)
         std::cerr << "ModelViewer: " << path << ": warning: " << warning << std::endl;
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    const long ms = ElapsedMs(start);
     std::cout << "ModelViewer: " << model.FormatName() << ", " << model.vertexCount << " vertices, "
               << model.TriangleCount() << " triangles" << (model.IsPointCloud() ? " (point cloud)" : "")
               << ", attributes: " << model.AttributeList() << std::endl;
