@@ -27,7 +27,7 @@ struct Model {
 
     Format format = Format::Ascii;
     std::size_t vertexCount = 0;
-    std::vector<float> positions;          // x y z
+    std::vector<float> positions;          // x y z, relative to origin
     std::vector<float> normals;            // nx ny nz
     std::vector<float> texCoords;          // s t (or u v, texture_u texture_v, ...)
     std::vector<float> colors;             // r g b a; integer types scaled to [0, 1]
@@ -39,6 +39,18 @@ struct Model {
     // What the reader passed over and the user should hear of, one line each
     // (the caller prints them; the readers write nothing themselves).
     std::vector<std::string> warnings;
+    // Where positions are measured from, in the model's own coordinates.
+    // A reader of double coordinates puts it at the first finite value of
+    // each axis, so that a model lying far from the origin keeps its shape
+    // in floats; the others leave it at zero.
+    double origin[3] = {0.0, 0.0, 0.0};
+
+    // Component i of positions in the model's own coordinates (a -0 stays
+    // -0 where the origin is zero).
+    double Coordinate(std::size_t i) const
+    {
+        return origin[i % 3] == 0.0 ? positions[i] : origin[i % 3] + positions[i];
+    }
 
     std::size_t TriangleCount() const { return triangles.size() / 3; }
     bool HasNormals() const { return !normals.empty(); }

@@ -106,13 +106,13 @@ void PlyAsciiBody::NextRecord(const PlyElement& element, std::uint64_t record)
 }
 
 // A double that is kept must fit the float it is kept in.
-float PlyAsciiBody::ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept)
+double PlyAsciiBody::ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept)
 {
     const double value = m_parser.Double();
     m_parser.EndValue();
     if (kept && std::fabs(value) > FLT_MAX)
         DoesNotFit(element, record, property, value, "is beyond the range of a float");
-    return static_cast<float>(kept ? value : 0.0);
+    return kept ? value : 0.0;
 }
 
 // A negative count is a count that does not fit, whatever its type holds.

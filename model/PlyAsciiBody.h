@@ -37,10 +37,10 @@ private:
     // A value that failed to parse is 0 here; the record's end reports it.
     // A value must end at white space; an integer type takes whole numbers
     // within its range only.
-    float ReadValue(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept)
+    double ReadValue(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept)
     {
         if (PlyScalarIsInteger(property.type))
-            return static_cast<float>(ReadInteger(element, record, property, property.type, false));
+            return static_cast<double>(ReadInteger(element, record, property, property.type, false));
         if (property.type == PlyScalarType::Float64)
             return ReadDouble(element, record, property, kept);
         const float value = m_parser.Float();
@@ -56,7 +56,7 @@ private:
             DoesNotFit(element, record, property, double(value), type, isCount);
         return value;
     }
-    float ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept);
+    double ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept);
     std::uint64_t ReadListCount(const PlyElement& element, std::uint64_t record, const PlyProperty& list);
     long ReadIndex(const PlyElement& element, std::uint64_t record, const PlyProperty& list)
     {

@@ -92,15 +92,15 @@ float LoadFloat(PlyScalarType type, const char* p)
 }
 
 template <bool Swap>
-float LoadKept(PlyScalarType type, const char* p, const PlyElement& element, std::uint64_t record,
-               const PlyProperty& property)
+double LoadKept(PlyScalarType type, const char* p, const PlyElement& element, std::uint64_t record,
+                const PlyProperty& property)
 {
     if (type != PlyScalarType::Float64)
         return LoadFloat<Swap>(type, p);
     const double value = Load<double, Swap>(p);
     if (std::fabs(value) > FLT_MAX && std::isfinite(value))
         BeyondFloat(element, record, property, value);
-    return static_cast<float>(value);
+    return value;
 }
 
 inline bool InRange(std::int64_t index, std::uint64_t vertexCount)

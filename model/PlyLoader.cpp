@@ -89,7 +89,9 @@ Model ReadBody(Body body, const PlyDescription& header)
     const PlyElement* strips = header.Find("tristrips");
     for (const PlyElement& element : header.elements) {
         if (&element == vertex) {
+            layout.BeginOrigin(model);
             body.ReadVertices(element, layout, model);
+            PlyVertexLayout::EndOrigin(model);
         } else if (&element == face) {
             body.ReadFaces(element, IndexProperty(element), vertex->count, model);
         } else if (&element == strips) {

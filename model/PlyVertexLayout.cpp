@@ -46,7 +46,8 @@ bool PlyVertexLayout::Assign(const PlyElement& vertex, std::vector<float> Model:
     for (std::size_t i = 0; i < found.size(); ++i) {
         const PlyScalarType type = vertex.properties[std::size_t(found[i])].type;
         const float scale = array == &Model::colors ? PlyScalarColorScale(type) : 1.0f;
-        m_targets[std::size_t(found[i])] = Target{array, alpha ? 3 : i, StrideOf(array), scale};
+        m_targets[std::size_t(found[i])]
+            = Target{array, alpha ? 3 : i, StrideOf(array), scale, type == PlyScalarType::Float64};
     }
     if (!alpha)
         m_arrays.push_back(array);
@@ -57,12 +58,29 @@ std::vector<PlyVertexLayout::Column> PlyVertexLayout::Columns(Model& model) cons
 {
     std::vector<Column> columns;
     for (const auto& target : m_targets) {
-        if (target)
-            columns.push_back(Column{(model.*target->array).data() + target->component, target->stride, target->scale});
-        else
-            columns.push_back(Column{nullptr, 0, 1.0f});
+        if (target) {
+            double* origin = IsDoublePosition(*target) ? &model.origin[target->component] : nullptr;
+            columns.push_back(
+                Column{(model.*target->array).data() + target->component, target->stride, target->scale, origin});
+        } else {
+            columns.push_back(Column{nullptr, 0, 1.0f, nullptr});
+        }
     }
     return columns;
+}
+
+void PlyVertexLayout::BeginOrigin(Model& model) const
+{
+    for (const auto& target : m_targets)
+        if (target && IsDoublePosition(*target))
+            model.origin[target->component] = std::nan("");
+}
+
+void PlyVertexLayout::EndOrigin(Model& model)
+{
+    for (double& origin : model.origin)
+        if (std::isnan(origin))
+            origin = 0.0;
 }
 
 void PlyVertexLayout::Reserve(Model& model, std::size_t vertices) const

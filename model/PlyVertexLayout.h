@@ -5,6 +5,7 @@
 #include "Model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -19,15 +20,31 @@ public:
     // Where the values of one property go once the arrays are sized: the
     // value of vertex i to out[i * stride]; out is null for a property
     // without a target. An integer colour component is divided by its
-    // type's largest value (and ends at 0 when negative).
+    // type's largest value (and ends at 0 when negative). A double
+    // position is stored relative to its axis's origin, which the first
+    // finite value sets (an origin of NaN is not set yet).
     struct Column {
         float* out;
         std::size_t stride;
         float scale;
+        double* origin;  // null: stored as it is
 
-        void Put(std::size_t vertex, float value) const
+        void Put(std::size_t vertex, double value) const
         {
-            out[vertex * stride] = scale == 1.0f ? value : std::max(0.0f, value / scale);
+            if (origin) {
+                PutRelative(vertex, value);
+                return;
+            }
+            const float kept = static_cast<float>(value);
+            out[vertex * stride] = scale == 1.0f ? kept : std::max(0.0f, kept / scale);
+        }
+
+    private:
+        void PutRelative(std::size_t vertex, double value) const
+        {
+            if (std::isnan(*origin) && std::isfinite(value))
+                *origin = value;
+            out[vertex * stride] = static_cast<float>(std::isnan(*origin) ? value : value - *origin);
         }
     };
 
@@ -35,6 +52,11 @@ public:
 
     // One column per property, valid until the arrays are resized.
     std::vector<Column> Columns(Model& model) const;
+
+    // Before the first record: the origin of each double position axis is
+    // not set yet. After the last: an origin that no value set is zero.
+    void BeginOrigin(Model& model) const;
+    static void EndOrigin(Model& model);
 
     void Reserve(Model& model, std::size_t vertices) const;
     // Grows (or shrinks) the arrays of the present attributes to that many
@@ -48,7 +70,12 @@ private:
         std::size_t component;
         std::size_t stride;  // floats per vertex in that array
         float scale;
+        bool isDouble;
     };
+    static bool IsDoublePosition(const Target& target)
+    {
+        return target.isDouble && target.array == &Model::positions;
+    }
 
     bool Assign(const PlyElement& vertex, std::vector<float> Model::*array, std::initializer_list<const char*> names);
 

@@ -63,3 +63,13 @@ UnitFrame UnitFrame::Fit(std::vector<float>& positions)
             positions[i + axis] = float((positions[i + axis] - frame.m_centre[axis]) * scale);
     return frame;
 }
+
+UnitFrame UnitFrame::Fit(Model& model)
+{
+    UnitFrame frame = Fit(model.positions);
+    for (int axis = 0; axis < 3; ++axis) {
+        frame.m_centre[axis] += model.origin[axis];
+        model.origin[axis] = 0.0;
+    }
+    return frame;
+}

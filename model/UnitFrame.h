@@ -1,6 +1,8 @@
 #ifndef CORVALE_MODEL_UNITFRAME_H
 #define CORVALE_MODEL_UNITFRAME_H
 
+#include "Model.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -18,6 +20,10 @@ public:
     // coordinate: such a model has no finite extent to frame; and when there
     // are points but none of them is a number.
     static UnitFrame Fit(std::vector<float>& positions);
+    // The same for a model whose positions are relative to its origin: the
+    // centre is given in the model's own coordinates, and the origin is
+    // zero afterwards.
+    static UnitFrame Fit(Model& model);
 
     // Throws std::runtime_error naming the first vertex with an infinite
     // coordinate.

@@ -20,11 +20,11 @@ namespace {
 // a file without one.
 std::string BoundingBox(const Model& model)
 {
-    float low[3], high[3];
-    std::fill(low, low + 3, std::numeric_limits<float>::infinity());
-    std::fill(high, high + 3, -std::numeric_limits<float>::infinity());
+    double low[3], high[3];
+    std::fill(low, low + 3, std::numeric_limits<double>::infinity());
+    std::fill(high, high + 3, -std::numeric_limits<double>::infinity());
     for (std::size_t i = 0; i < model.positions.size(); ++i) {
-        const float value = model.positions[i];
+        const double value = model.Coordinate(i);
         if (std::isnan(value))
             continue;
         low[i % 3] = std::min(low[i % 3], value);
@@ -32,7 +32,7 @@ std::string BoundingBox(const Model& model)
     }
     for (int axis = 0; axis < 3; ++axis)
         if (low[axis] > high[axis])
-            low[axis] = high[axis] = 0.0f;
+            low[axis] = high[axis] = 0.0;
     char text[160];
     std::snprintf(text, sizeof text, "(%g %g %g)-(%g %g %g)", low[0], low[1], low[2], high[0], high[1], high[2]);
     return text;

@@ -203,6 +203,6 @@ Model ModelViewer::Load(const std::string& path)
     std::cout << "ModelViewer: " << model.FileType() << " loading: " << ms << "ms" << std::endl;
     // The view then works in ordinary numbers, whatever the model's scale
     // or its distance from the origin.
-    UnitFrame::Fit(model.positions);
+    UnitFrame::Fit(model);
     return model;
 }

@@ -61,13 +61,15 @@ def big_endian_point_cloud(face_on=False):
     return header + b"".join(struct.pack(">3d", *p) for p in points)
 
 
-def binary_triangle(leg, corner=(0.0, 0.0, 0.0)):
-    """One triangle with legs of that length along x and y, as floats."""
+def binary_triangle(leg, corner=(0.0, 0.0, 0.0), kind="float"):
+    """One triangle with legs of that length along x and y, as floats or
+    doubles."""
     x, y, z = corner
-    header = ("ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
-              "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n").encode()
+    header = (f"ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty {kind} x\nproperty {kind} y\n"
+              f"property {kind} z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n").encode()
     corners = [(x, y, z), (x + leg, y, z), (x, y + leg, z)]
-    return header + b"".join(struct.pack("<3f", *c) for c in corners) + struct.pack("<B3i", 3, 0, 1, 2)
+    packing = "<3d" if kind == "double" else "<3f"
+    return header + b"".join(struct.pack(packing, *c) for c in corners) + struct.pack("<B3i", 3, 0, 1, 2)
 
 
 def model_pixels(image):
@@ -235,14 +237,18 @@ class ModelViewTest(e2e.ProgramTestCase):
 
     def test_models_of_any_scale_are_framed(self):
         """From the float limits down to the smallest normal floats, and far
-        from the origin: the triangle fills the view as a unit one does."""
-        cases = [("unit", 1.0, (0.0, 0.0, 0.0)), ("1e19", 1e19, (0.0, 0.0, 0.0)),
-                 ("float limits", 3.0e38, (-1.5e38, -1.5e38, 0.0)), ("1e-23", 1e-23, (0.0, 0.0, 0.0)),
-                 ("smallest normal", 1.1754944e-38, (0.0, 0.0, 0.0)), ("far away", 1.0, (4e6, -4e6, 4e6))]
+        from the origin, also where only doubles hold the shape: the triangle
+        fills the view as a unit one does."""
+        cases = [("unit", 1.0, (0.0, 0.0, 0.0), "float"), ("1e19", 1e19, (0.0, 0.0, 0.0), "float"),
+                 ("float limits", 3.0e38, (-1.5e38, -1.5e38, 0.0), "float"),
+                 ("1e-23", 1e-23, (0.0, 0.0, 0.0), "float"),
+                 ("smallest normal", 1.1754944e-38, (0.0, 0.0, 0.0), "float"),
+                 ("far away", 1.0, (4e6, -4e6, 4e6), "float"),
+                 ("far away in doubles", 0.001, (1e7, -1e7, 1e7), "double")]
         areas = {}
-        for name, leg, corner in cases:
+        for name, leg, corner, kind in cases:
             with self.subTest(name):
-                program = self.show(self.write("triangle.ply", binary_triangle(leg, corner)))
+                program = self.show(self.write("triangle.ply", binary_triangle(leg, corner, kind)))
                 areas[name] = model_pixels(self.still(program))
                 self.quit(program)
         for name, area in areas.items():

@@ -64,6 +64,15 @@ PlySample TriangleWith(const Records& faces, const PlySampleProperty& list = kIn
     return PlySample({{"vertex", kXyz, kTriangle}, {"face", {list}, faces}});
 }
 
+// The positions in the model's own coordinates, as floats.
+Floats OwnPositions(const Model& model)
+{
+    Floats own;
+    for (std::size_t i = 0; i < model.positions.size(); ++i)
+        own.push_back(static_cast<float>(model.Coordinate(i)));
+    return own;
+}
+
 // Same bits, so that 0 and -0 or two NaNs are told apart.
 void ExpectSameModel(const Model& actual, const Model& expected, const std::string& what)
 {
@@ -172,11 +181,41 @@ TEST(PlyLoader, EveryScalarTypeInEveryFormat)
         for (const char* format : kFormats) {
             SCOPED_TRACE(std::string(c.type) + " " + format);
             const Model model = LoadText(sample.Text(format));
-            EXPECT_EQ(model.positions, (Floats{c.position, 2, 3}));
+            EXPECT_EQ(OwnPositions(model), (Floats{c.position, 2, 3}));
             EXPECT_EQ(model.colors, (Floats{c.color, 0, c.color, 1}));
             EXPECT_FALSE(model.hasAlpha);
         }
     }
+}
+
+// Double coordinates far from the origin are kept relative to the first
+// finite value of each axis, so that a shape a float could not hold there
+// survives: steps of a thousandth ten million units out. Floats are kept as
+// they are.
+TEST(PlyLoader, DoublePositionsKeepTheirShapeFarFromTheOrigin)
+{
+    const double nan = std::nan("");
+    const Records far = {{1e7, -1e7, 2e7}, {1e7 + 0.001, -1e7, 2e7}, {1e7, -1e7 + 0.002, 2e7 - 0.003}};
+    const std::vector<PlySampleProperty> doubles = {Scalar("double", "x"), Scalar("float64", "y"),
+                                                    Scalar("double", "z")};
+    for (const char* format : kFormats) {
+        SCOPED_TRACE(format);
+        const Model model = LoadText(PlySample({{"vertex", doubles, far}}).Text(format));
+        EXPECT_EQ(std::vector<double>(model.origin, model.origin + 3), (std::vector<double>{1e7, -1e7, 2e7}));
+        for (std::size_t i = 0; i < model.positions.size(); ++i)
+            EXPECT_FLOAT_EQ(model.positions[i], float(far[i / 3][i % 3] - far[0][i % 3])) << i;
+    }
+    const Records nanFirst = {{nan, 5, nan}, {3, 6, nan}};
+    for (const char* format : {"binary_little_endian", "binary_big_endian"}) {
+        SCOPED_TRACE(format);
+        const Model model = LoadText(PlySample({{"vertex", doubles, nanFirst}}).Text(format));
+        EXPECT_EQ(std::vector<double>(model.origin, model.origin + 3), (std::vector<double>{3, 5, 0}));
+        EXPECT_TRUE(std::isnan(model.positions[0]) && std::isnan(model.positions[2]) && std::isnan(model.positions[5]));
+        EXPECT_EQ((Floats{model.positions[1], model.positions[3], model.positions[4]}), (Floats{0, 0, 1}));
+    }
+    const Model floats = LoadText(PlySample({{"vertex", kXyz, {{1e7, 2, 3}}}}).Text("ascii"));
+    EXPECT_EQ(floats.positions, (Floats{1e7f, 2, 3}));
+    EXPECT_EQ(std::vector<double>(floats.origin, floats.origin + 3), (std::vector<double>{0, 0, 0}));
 }
 
 // Attributes by name wherever they stand; other properties, lists among

@@ -52,7 +52,9 @@ std::string Bytes(double value, const std::string& type, bool bigEndian)
 std::string Text(double value, const std::string& type)
 {
     char text[40];
-    if (IsFloat(type))
+    if (type == "double" || type == "float64")
+        std::snprintf(text, sizeof text, "%.17g", value);
+    else if (IsFloat(type))
         std::snprintf(text, sizeof text, "%.9g", value);
     else
         std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));

@@ -86,6 +86,23 @@ TEST(UnitFrame, AModelFarFromTheOriginIsCentredWithoutFaceting)
     }
 }
 
+// Positions relative to a model's origin are framed the same way, and the
+// centre is given in the model's own coordinates.
+TEST(UnitFrame, AModelsOriginJoinsTheCentre)
+{
+    Model model;
+    model.origin[0] = 1e7;
+    model.origin[1] = -1e7;
+    model.positions = {0.0f, 0.0f, 0.0f, 0.002f, 0.004f, 0.0f};
+    const UnitFrame frame = UnitFrame::Fit(model);
+    EXPECT_DOUBLE_EQ(frame.Centre()[0], 1e7 + 0.001);
+    EXPECT_DOUBLE_EQ(frame.Centre()[1], -1e7 + 0.002);
+    EXPECT_EQ(frame.Centre()[2], 0.0);
+    EXPECT_NEAR(frame.Radius(), std::sqrt(0.001 * 0.001 + 0.002 * 0.002), 1e-9);
+    EXPECT_EQ(std::vector<double>(model.origin, model.origin + 3), (std::vector<double>{0, 0, 0}));
+    EXPECT_NEAR(model.positions[3] * model.positions[3] + model.positions[4] * model.positions[4], 1.0, 1e-6);
+}
+
 TEST(UnitFrame, InfiniteCoordinatesAreRefusedNamingTheVertex)
 {
     const float inf = std::numeric_limits<float>::infinity();

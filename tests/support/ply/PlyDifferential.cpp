@@ -161,7 +161,9 @@ std::string PlyDifferential::CompareWithGeneralReader(const std::string& text)
         PlyContent content;
         content.numVertices = model.vertexCount;
         content.numTriangles = model.TriangleCount();
-        content.vertices = model.positions;
+        content.vertices.emplace();
+        for (std::size_t i = 0; i < model.positions.size(); ++i)
+            content.vertices->push_back(static_cast<float>(model.Coordinate(i)));
         if (model.HasNormals())
             content.normals = model.normals;
         if (model.HasTexCoords())
