@@ -10,6 +10,7 @@
 #include "ModelScene.h"
 #include "ModelViewer.h"
 #include "Model.h"
+#include "ResourceRoot.h"
 #include "Shell.h"
 
 #include <SDL.h>
@@ -68,7 +69,7 @@ int run(const char* path, int frames)
     if (!Shell::InitVideo() || !Shell::OpenWindow(WindowSpec{kWidth, kHeight, false, 0}))
         return 1;
     {
-        ModelScene scene(MESHVIEW_RESOURCE_ROOT "/shader");
+        ModelScene scene(ResourceRoot::Path("shader"));
         if (!scene.init(model, "", kWidth, kHeight))
             return 1;
         measure(scene, frames, false);

@@ -7,6 +7,7 @@
 #include "FrameTimer.h"
 #include "GlobalMatrices.h"
 #include "MessageBox.h"
+#include "ResourceFolder.h"
 #include "Scene.h"
 #include "Shell.h"
 
@@ -60,6 +61,8 @@ void error(const std::string& s) { MessageBox::Show("An error occurred", s); }
 int SDL_main(int, char**)
 {
     SDL_Joystick* joy0 = nullptr;
+    // Without them start-up fails below, naming the first file it misses.
+    ResourceFolder::Enter("shader", std::cout, std::cerr);
     if (!Shell::InitVideo())
         return 1;
     SDL_Surface* screen = Shell::OpenWindow(kWindow);

@@ -4,6 +4,7 @@
 #include "Light.h"
 #include "Mesh.h"
 #include "ProjMatrix.h"
+#include "ResourceRoot.h"
 #include "Shaderprogram.h"
 #include "Texture.h"
 #include "ViewMatrix.h"
@@ -18,9 +19,9 @@ namespace {
 
 const char* const kTexturePath = "meshview.app/Contents/Resources/texture1.png";
 
-// Builds the string on each call: the scene's constructor runs during static
-// initialisation, possibly before any string object of this module exists.
-std::string resourcePath(const char* relative) { return std::string(MESHVIEW_RESOURCE_ROOT) + "/" + relative; }
+// The scene's constructor runs during static initialisation, which
+// ResourceRoot::Path allows.
+std::string resourcePath(const char* relative) { return ResourceRoot::Path(relative); }
 
 struct CubeFace {
     float colour[3];

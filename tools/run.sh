@@ -31,7 +31,8 @@ cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)"
+# Only the program and what it reads; tools/test.sh builds the rest.
+cmake --build build -j "$(nproc)" --target "$program" stage_resources
 if [ ! -x "build/run/$program" ]; then
   echo "run: $program is not built yet" >&2
   exit 1

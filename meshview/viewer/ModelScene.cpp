@@ -3,6 +3,7 @@
 #include "ElapsedMs.h"
 #include "Model.h"
 #include "PointSize.h"
+#include "ResourceRoot.h"
 #include "Shaderprogram.h"
 #include "Texture.h"
 #include "TrianglePreview.h"
@@ -19,7 +20,7 @@
 namespace {
 
 // Beside the shaders, so that the viewer finds it from any working folder.
-const char* const kBundledTexture = MESHVIEW_RESOURCE_ROOT "/meshview.app/Contents/Resources/texture1.png";
+const char* const kBundledTexture = "meshview.app/Contents/Resources/texture1.png";
 const float kBackground[4] = {0.16f, 0.18f, 0.22f, 1.0f};
 const float kSurface[4] = {0.82f, 0.80f, 0.76f, 1.0f};
 // The corners that the preview of a large mesh draws.
@@ -87,7 +88,7 @@ bool ModelScene::init(const Model& model, const std::string& image, int width, i
     if (!m_groups.empty())
         loadGroupTextures(model, image);
     else if (model.HasTexCoords())
-        loadTexture(image.empty() ? kBundledTexture : image);
+        loadTexture(image.empty() ? ResourceRoot::Path(kBundledTexture) : image);
     else if (!image.empty())
         std::cout << "ModelScene: the model has no texture coordinates; " << image << " is not used" << std::endl;
     return true;

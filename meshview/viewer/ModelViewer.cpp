@@ -5,6 +5,7 @@
 #include "ModelFile.h"
 #include "ModelInput.h"
 #include "ModelScene.h"
+#include "ResourceRoot.h"
 #include "Shell.h"
 #include "UnitFrame.h"
 
@@ -140,7 +141,7 @@ bool ModelViewer::show(Model model, std::size_t index)
     // One model's buffers at a time.
     if (m_input)
         m_scene.reset();
-    auto scene = std::make_unique<ModelScene>(MESHVIEW_RESOURCE_ROOT "/shader");
+    auto scene = std::make_unique<ModelScene>(ResourceRoot::Path("shader"));
     scene->camera().SetUpAxis(m_options.up);
     if (!scene->init(model, m_options.image, width, height)) {
         std::cerr << "Main: Error: Init failed!" << std::endl;

@@ -5,6 +5,7 @@
 #include "ModelScene.h"
 #include "ObjReader.h"
 #include "PngWriter.h"
+#include "ResourceRoot.h"
 #include "StdCapture.h"
 #include "TempDir.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 using Rgb = std::array<std::uint8_t, 3>;
 
-const char* const kShaders = MESHVIEW_RESOURCE_ROOT "/shader";
+const std::string kShaders = ResourceRoot::Path("shader");
 
 // Two unit squares side by side in the xy plane, facing the viewer: the
 // left one uses material "left", the right one "right", with texture

@@ -2,6 +2,7 @@
 #include "GlFixture.h"
 #include "ModelScene.h"
 #include "Model.h"
+#include "ResourceRoot.h"
 #include "StdCapture.h"
 #include "TestMeshes.h"
 
@@ -19,7 +20,7 @@ using Rgb = std::array<std::uint8_t, 3>;
 const Rgb kBackground = {41, 46, 56};
 // The fixture's window side.
 const int kSide = 64;
-const char* const kShaders = MESHVIEW_RESOURCE_ROOT "/shader";
+const std::string kShaders = ResourceRoot::Path("shader");
 
 // A square of side 2 in the xy plane, facing +z when counter-clockwise.
 Model square(bool counterClockwise)

@@ -1,5 +1,6 @@
 #include "GlTest.h"
 #include "PngWriter.h"
+#include "ResourceRoot.h"
 #include "Scene.h"
 #include "StdCapture.h"
 #include "TempDir.h"
@@ -89,7 +90,7 @@ protected:
 TEST_F(SceneTest, InitLogsEachStageAndLeavesOnlyTheProgramAlive)
 {
     initScene();
-    const std::string root = MESHVIEW_RESOURCE_ROOT;
+    const std::string root = ResourceRoot::Folder();
     // Each line: fixed text, then (for counts and timings) a number and a suffix.
     const struct {
         std::string text;
