@@ -1,8 +1,10 @@
 #include "FloorFrame.h"
 
+#include "GlProgram.h"
 #include "RenderTarget.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -20,31 +22,13 @@ const char* const kShowFragment = "#version 120\n"
                                   "uniform sampler2D image;\n"
                                   "void main() { gl_FragColor = texture2D(image, gl_TexCoord[0].st); }\n";
 
-GLuint compile(GLenum kind, const char* source)
-{
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 GLuint link(const char* fragmentSource)
 {
-    const GLuint program = glCreateProgram();
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kQuadVertex);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked)
-        return program;
-    std::fprintf(stderr, "FloorFrame: a program does not link\n");
-    glDeleteProgram(program);
-    return 0;
+    std::string log;
+    const GLuint program = GlProgram::Build(kQuadVertex, fragmentSource, log);
+    if (!program)
+        std::fprintf(stderr, "FloorFrame: %s\n", log.c_str());
+    return program;
 }
 
 }  // namespace

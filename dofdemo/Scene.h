@@ -7,6 +7,7 @@
 #include "Camera.h"
 #include "DofBlendPass.h"
 #include "FBO.h"
+#include "LensValues.h"
 #include "Plane.h"
 #include "Sphere.h"
 
@@ -74,8 +75,7 @@ public:
     int windowWidth() const { return WINDOW_WIDTH; }
     int windowHeight() const { return WINDOW_HEIGHT; }
     float lightZ() const { return lightPosZ; }
-    float lensDiameter() const { return Dlens; }
-    float cocScale() const { return scale; }
+    LensValues lensValues() const { return {focalLen, Zfocus, maxCoC, Dlens, scale}; }
     float focalLength() const { return focalLen; }
     float focusDistance() const { return Zfocus; }
     float maxCircleOfConfusion() const { return maxCoC; }

@@ -10,7 +10,7 @@
 // a checker pattern from the texture coordinates) for checking the model by
 // eye.
 
-#include "PngFile.h"
+#include "PngWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -415,7 +415,7 @@ bool writePreview(const Mesh& mesh, const char* path)
     renderView(mesh, image, 0, viewWidth, 0.0, 0.0);               // from the side
     renderView(mesh, image, viewWidth, viewWidth, -0.7, 0.35);     // front three-quarter
     renderView(mesh, image, 2 * viewWidth, viewWidth, 2.4, -0.6);  // rear, from below
-    return PngFile::Write(path, image.width, image.height, 3, image.rgb.data());
+    return PngWriter::Bytes(image.width, image.height, 3, image.rgb.data()).tryWrite(path);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 //                                  corner naming its position, texture coordinate
 //                                  and normal by the same index
 #include "PlyLoader.h"
-#include "PngFile.h"
+#include "PngWriter.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -40,7 +40,7 @@ bool writeChecker(const std::string& path)
                                b = mark ? 40 : light ? 200 : 140;
             pixels.insert(pixels.end(), {r, g, b});
         }
-    return PngFile::Write(path, side, side, 3, pixels.data());
+    return PngWriter::Bytes(side, side, 3, pixels.data()).tryWrite(path);
 }
 
 // A unit cube with a texture coordinate square and a normal per face: the

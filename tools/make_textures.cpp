@@ -5,7 +5,7 @@
 // sphere with its poles on z is the direction (cos a sin b, sin a sin b, cos b)
 // with a = 2 pi (1 - s) and b = pi t, and 3D noise over that direction gives
 // images without a seam at s = 0/1 and without pinching at the poles.
-#include "PngFile.h"
+#include "PngWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -125,7 +125,7 @@ struct Image {
 
 bool writePng(const Image& image, const std::string& path)
 {
-    if (PngFile::Write(path, image.width, image.height, image.channels, image.bytes.data(), 9))
+    if (PngWriter::Bytes(image.width, image.height, image.channels, image.bytes.data()).compression(9).tryWrite(path))
         return true;
     std::fprintf(stderr, "make_textures: cannot write %s\n", path.c_str());
     return false;

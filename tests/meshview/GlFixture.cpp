@@ -1,5 +1,7 @@
 #include "GlFixture.h"
 
+#include "GlProgram.h"
+
 #include <vector>
 
 void GlFixture::SetUp()
@@ -12,37 +14,18 @@ void GlFixture::SetUp()
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-GLuint GlFixture::compile(GLenum stage, const std::string& source)
-{
-    const GLuint shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        ADD_FAILURE() << "shader does not compile: " << log;
-    }
-    return shader;
-}
-
 GLuint GlFixture::buildProgram(const std::string& vertexSource, const std::string& fragmentSource)
 {
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, vertexSource));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentSource));
-    relink(program);
+    std::string log;
+    const GLuint program = GlProgram::Build(vertexSource, fragmentSource, log);
+    EXPECT_NE(program, 0u) << log;
     return program;
 }
 
 void GlFixture::relink(GLuint program)
 {
-    glLinkProgram(program);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    EXPECT_TRUE(ok) << "program does not link";
+    std::string log;
+    EXPECT_TRUE(GlProgram::Link(program, log)) << log;
 }
 
 std::array<std::uint8_t, 3> GlFixture::pixel(int x, int y)

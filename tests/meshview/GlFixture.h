@@ -24,9 +24,6 @@ protected:
     std::array<std::uint8_t, 3> pixel(int x, int y);
     // How many pixels differ from black.
     int litPixels();
-
-private:
-    GLuint compile(GLenum stage, const std::string& source);
 };
 
 #endif

@@ -24,7 +24,7 @@ public:
                   const std::optional<DofRenderer::LensSetting>& lens = std::nullopt);
 
     int frame() const { return m_frame; }
-    const LensAperture::Lens& lens() const { return m_lens; }
+    const LensValues& lens() const { return m_lens; }
     const Figures& demo() const { return m_demo; }
     const Figures& pinhole() const { return m_pinhole; }
 
@@ -42,7 +42,7 @@ private:
 
     int m_frame;
     bool m_lensSet;
-    LensAperture::Lens m_lens;
+    LensValues m_lens;
     float m_maxCoC;
     double m_largestCoC = 0;   // px, uncapped, over the pinhole view
     double m_cappedShare = 0;  // share of pixels whose blur the cap cuts

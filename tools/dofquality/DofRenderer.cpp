@@ -50,10 +50,7 @@ void DofRenderer::runTo(int frame)
     }
 }
 
-LensAperture::Lens DofRenderer::lens() const
-{
-    return {m_scene.focalLength(), m_scene.focusDistance(), m_scene.lensDiameter(), m_scene.cocScale()};
-}
+LensValues DofRenderer::lens() const { return m_scene.lensValues(); }
 
 float DofRenderer::maxCoC() const { return m_scene.maxCircleOfConfusion(); }
 

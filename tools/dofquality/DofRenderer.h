@@ -36,7 +36,7 @@ public:
     int frame() const { return m_frame; }
     Scene& scene() { return m_scene; }
 
-    LensAperture::Lens lens() const;
+    LensValues lens() const;
     float maxCoC() const;
     LensSetting lensSetting() const;
     // Sets the lens of the current frame, as the demo's user does; the

@@ -7,7 +7,7 @@ const double kPi = 3.14159265358979323846;
 const double kGoldenAngle = kPi * (3.0 - std::sqrt(5.0));
 }  // namespace
 
-LensAperture::LensAperture(const Lens& lens, float fovYDegrees, int imageHeight)
+LensAperture::LensAperture(const LensValues& lens, float fovYDegrees, int imageHeight)
     : m_lens(lens), m_pixelsPerTan(imageHeight / (2.0 * std::tan(fovYDegrees * kPi / 360.0)))
 {
     m_diameter = double(lens.Dlens) * lens.focalLen * lens.scale * lens.Zfocus
@@ -16,7 +16,7 @@ LensAperture::LensAperture(const Lens& lens, float fovYDegrees, int imageHeight)
 
 double LensAperture::sceneCoC(double depth) const
 {
-    const Lens& l = m_lens;
+    const LensValues& l = m_lens;
     return double(l.Dlens) * l.focalLen * (depth - l.Zfocus) / (depth * (double(l.Zfocus) - l.focalLen)) * l.scale;
 }
 

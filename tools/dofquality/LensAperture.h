@@ -1,6 +1,8 @@
 #ifndef CORVALE_TOOLS_DOFQUALITY_LENSAPERTURE_H
 #define CORVALE_TOOLS_DOFQUALITY_LENSAPERTURE_H
 
+#include "LensValues.h"
+
 #include <vector>
 
 // The lens of the depth-of-field frame as an aperture of pinhole views.
@@ -20,17 +22,11 @@
 // A is a diameter, as c is: the views lie within A / 2 of the axis.
 class LensAperture {
 public:
-    struct Lens {
-        float focalLen;
-        float Zfocus;
-        float Dlens;
-        float scale;
-    };
     struct Point {
         float x, y;
     };
 
-    LensAperture(const Lens& lens, float fovYDegrees, int imageHeight);
+    LensAperture(const LensValues& lens, float fovYDegrees, int imageHeight);
 
     // Diameter A of the aperture disc, in eye-space units.
     double diameter() const { return m_diameter; }
@@ -44,7 +40,7 @@ public:
     std::vector<Point> samples(int n) const;
 
 private:
-    Lens m_lens;
+    LensValues m_lens;  // its cap plays no part
     double m_pixelsPerTan;  // H / (2 tan(fovY / 2))
     double m_diameter;
 };

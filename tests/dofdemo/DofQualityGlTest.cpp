@@ -156,7 +156,7 @@ TEST(DofReference, PixelOffsetsMoveTheImageByThatPartOfAPixel)
 
 TEST(DofReference, SamplesFillTheApertureDisc)
 {
-    const LensAperture aperture({2.4f, 5.3f, 5, 3}, 70, 800);
+    const LensAperture aperture({2.4f, 5.3f, 0, 5, 3}, 70, 800);
     const std::vector<LensAperture::Point> points = aperture.samples(256);
     ASSERT_EQ(points.size(), 256u);
     double meanX = 0, meanY = 0, meanR2 = 0, largest = 0;

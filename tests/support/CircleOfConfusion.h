@@ -1,5 +1,7 @@
-#ifndef CORVALE_DOFDEMO_CIRCLEOFCONFUSION_H
-#define CORVALE_DOFDEMO_CIRCLEOFCONFUSION_H
+#ifndef CORVALE_TESTS_SUPPORT_CIRCLEOFCONFUSION_H
+#define CORVALE_TESTS_SUPPORT_CIRCLEOFCONFUSION_H
+
+#include "LensValues.h"
 
 // The circle of confusion that the scene pass (shader/firstshader.frag)
 // stores for every pixel: the thin-lens blur diameter on the sensor,
@@ -15,15 +17,7 @@
 //    negative in front of it (the blur grows without bound as f nears zf).
 class CircleOfConfusion {
 public:
-    struct Lens {
-        float focalLen;
-        float Zfocus;
-        float maxCoC;
-        float Dlens;
-        float scale;
-    };
-
-    explicit CircleOfConfusion(const Lens& lens) : m_lens(lens) {}
+    explicit CircleOfConfusion(const LensValues& lens) : m_lens(lens) {}
 
     // Signed diameter at the depth (> 0) as a share of maxCoC, in [-1, 1].
     float relative(float depth) const;
@@ -33,7 +27,7 @@ public:
     float encoded(float depth) const { return relative(depth) * 0.5f + 0.5f; }
 
 private:
-    Lens m_lens;
+    LensValues m_lens;
 };
 
 #endif

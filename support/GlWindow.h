@@ -1,5 +1,5 @@
-#ifndef CORVALE_TESTS_SUPPORT_GLWINDOW_H
-#define CORVALE_TESTS_SUPPORT_GLWINDOW_H
+#ifndef CORVALE_SUPPORT_GLWINDOW_H
+#define CORVALE_SUPPORT_GLWINDOW_H
 
 // GLEW must come before <GL/gl.h>: include this header first in a test that
 // also includes GL headers.

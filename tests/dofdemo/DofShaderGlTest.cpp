@@ -7,15 +7,17 @@
 #include "CircleOfConfusion.h"
 #include "DofGatherPass.h"
 #include "DofNearTiles.h"
+#include "GlProgram.h"
+#include "GlWindow.h"
+#include "PngWriter.h"
 #include "RenderTarget.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,39 +35,16 @@ std::string readText(const std::string& path)
     return text.str();
 }
 
-// Expects a compile or link status to be set, printing the GL log otherwise.
-template <typename GetStatus, typename GetLog>
-void expectStatus(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, const std::string& what)
-{
-    GLint ok = 0;
-    getStatus(object, status, &ok);
-    char log[4096] = "";
-    getLog(object, sizeof log, nullptr, log);
-    EXPECT_TRUE(ok) << what << ":\n" << log;
-}
-
-GLuint compileStage(GLenum type, const std::string& path)
-{
-    std::string source = readText(path);
-    EXPECT_FALSE(source.empty()) << path;
-    const char* text = source.c_str();
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    expectStatus(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, path);
-    return shader;
-}
-
 // Builds a program the way the scene does: attribute names bound to 0, 1, 2, then linked.
 GLuint buildProgram(const std::string& stem, const char* const attributes[3])
 {
-    GLuint program = glCreateProgram();
-    glAttachShader(program, compileStage(GL_VERTEX_SHADER, "shader/" + stem + ".vert"));
-    glAttachShader(program, compileStage(GL_FRAGMENT_SHADER, "shader/" + stem + ".frag"));
-    for (GLuint i = 0; i < 3; ++i)
-        glBindAttribLocation(program, i, attributes[i]);
-    glLinkProgram(program);
-    expectStatus(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, stem);
+    const std::string vertex = readText("shader/" + stem + ".vert");
+    const std::string fragment = readText("shader/" + stem + ".frag");
+    EXPECT_FALSE(vertex.empty() || fragment.empty()) << stem;
+    std::string log;
+    const GLuint program =
+        GlProgram::Build(vertex, fragment, log, {attributes[0], attributes[1], attributes[2]});
+    EXPECT_NE(program, 0u) << stem << ":\n" << log;
     return program;
 }
 
@@ -98,22 +77,14 @@ struct Frame {
         return sum / count;
     }
 
+    // Top row first, as PNG stores it.
     void savePng(const std::string& path) const
     {
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file)
-            return;
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        png_init_io(png, file);
-        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
+        std::vector<unsigned char> topDown;
         for (int y = height - 1; y >= 0; --y)
-            png_write_row(png, &rgba[static_cast<size_t>(y) * width * 4]);
-        png_write_end(png, nullptr);
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
+            topDown.insert(topDown.end(), rgba.begin() + std::ptrdiff_t(y) * width * 4,
+                           rgba.begin() + std::ptrdiff_t(y + 1) * width * 4);
+        PngWriter::Bytes(width, height, 4, topDown.data()).tryWrite(path);
     }
 };
 
@@ -184,11 +155,7 @@ class DofPipeline : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        ASSERT_NE(SDL_SetVideoMode(kWidth, kHeight, 0, SDL_OPENGL), nullptr) << SDL_GetError();
-        ASSERT_EQ(glewInit(), GLenum(GLEW_OK));
+        ASSERT_NO_THROW(window = std::make_unique<GlWindow>(kWidth, kHeight));
         const char* first[3] = {"a_Vertex", "a_TexCoord0", "a_Normal"};
         const char* second[3] = {"a_Vertex", "a_TexCoord0", "a_TexCoord1"};
         scenePass = buildProgram("firstshader", first);
@@ -198,7 +165,7 @@ protected:
         ASSERT_TRUE(gather.init(kWidth, kHeight));
     }
 
-    void TearDown() override { SDL_Quit(); }
+    void TearDown() override { window.reset(); }
 
     void createFramebuffer()
     {
@@ -356,6 +323,7 @@ protected:
     }
 
     static constexpr float kMaxCoC = 12.0f;
+    std::unique_ptr<GlWindow> window;
     GLuint scenePass = 0, blurPass = 0, fbo = 0;
     GLuint targets[2] = {0, 0};
     DofNearTiles nearTiles{"shader/dofgather.vert", "shader/dofneartile.frag", "shader/dofneardilate.frag"};
@@ -408,14 +376,14 @@ TEST_P(DofShaderTest, FocusedPlaneStaysSharpAndTheOtherBlursWithoutLeaks)
 // caps of zero and below.
 TEST_F(DofPipeline, ScenePassStoresTheDefinedCircleOfConfusion)
 {
-    const CircleOfConfusion::Lens lenses[] = {
+    const LensValues lenses[] = {
         {4, 15, 12, 10, 3},      {14.9f, 15, 12, 10, 3}, {15, 15, 12, 10, 3}, {20, 15, 12, 10, 3},   {0, 15, 12, 10, 3},
         {-0.08f, 15, 12, 10, 3}, {4, 15, 0, 10, 3},      {4, 15, -5, 10, 3},  {4, -9.2f, 12, 10, 3},
     };
     const float depths[] = {2, 8, 14, 16, 30, 90};
     static const unsigned char grey[3] = {128, 128, 128};
     const GLuint texture = stripeTexture(grey, grey, 4);
-    for (const CircleOfConfusion::Lens& lens : lenses) {
+    for (const LensValues& lens : lenses) {
         for (float depth : depths) {
             SCOPED_TRACE(::testing::Message() << "focalLen " << lens.focalLen << ", Zfocus " << lens.Zfocus
                                               << ", maxCoC " << lens.maxCoC << ", depth " << depth);

@@ -4,7 +4,7 @@
 
 float CircleOfConfusion::relative(float depth) const
 {
-    const Lens& l = m_lens;
+    const LensValues& l = m_lens;
     // Written so that NaN lens values give no blur as well.
     if (!(l.maxCoC > 0) || !(l.focalLen > 0))
         return 0;

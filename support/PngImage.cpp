@@ -1,5 +1,7 @@
 #include "PngImage.h"
 
+#include "PngWriter.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -84,13 +86,7 @@ PngImage PngImage::decode(const std::string& path)
 
 void PngImage::write(const std::string& path) const
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(m_width);
-    image.height = static_cast<png_uint_32>(m_height);
-    image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, m_rgba.data(), 0, nullptr))
-        fail("write", path);
+    PngWriter::Bytes(m_width, m_height, 4, m_rgba.data()).write(path);
 }
 
 std::size_t PngImage::offset(int x, int y) const

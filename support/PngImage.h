@@ -1,5 +1,5 @@
-#ifndef CORVALE_TESTS_SUPPORT_PNGIMAGE_H
-#define CORVALE_TESTS_SUPPORT_PNGIMAGE_H
+#ifndef CORVALE_SUPPORT_PNGIMAGE_H
+#define CORVALE_SUPPORT_PNGIMAGE_H
 
 #include <array>
 #include <cstddef>

@@ -10,6 +10,13 @@ PngWriter::PngWriter(int width, int height, int colourType, int bitDepth)
     : m_width(width), m_height(height), m_colourType(colourType), m_bitDepth(bitDepth)
 {}
 
+PngWriter PngWriter::Bytes(int width, int height, int channels, const std::uint8_t* pixels)
+{
+    PngWriter writer(width, height, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, 8);
+    writer.samples(std::vector<std::uint16_t>(pixels, pixels + std::size_t(width) * std::size_t(height) * channels));
+    return writer;
+}
+
 PngWriter& PngWriter::samples(std::vector<std::uint16_t> values)
 {
     if (values.size() != static_cast<size_t>(m_width) * m_height * channels())
@@ -42,6 +49,12 @@ PngWriter& PngWriter::transparentColour(std::uint16_t red, std::uint16_t green, 
 PngWriter& PngWriter::interlaced()
 {
     m_interlaced = true;
+    return *this;
+}
+
+PngWriter& PngWriter::compression(int level)
+{
+    m_compression = level;
     return *this;
 }
 
@@ -85,6 +98,16 @@ std::vector<std::uint8_t> PngWriter::packRow(int row) const
     return packed;
 }
 
+bool PngWriter::tryWrite(const std::string& path) const
+{
+    try {
+        write(path);
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
 void PngWriter::write(const std::string& path) const
 {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
@@ -116,6 +139,7 @@ void PngWriter::write(const std::string& path) const
         throw std::runtime_error("PngWriter: cannot write " + path);
     }
     png_init_io(png, file.get());
+    png_set_compression_level(png, m_compression);
     png_set_IHDR(png, info, m_width, m_height, m_bitDepth, m_colourType,
                  m_interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -130,4 +154,6 @@ void PngWriter::write(const std::string& path) const
     png_write_image(png, rowPointers.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    if (std::fflush(file.get()) != 0)
+        throw std::runtime_error("PngWriter: cannot write " + path);
 }

@@ -1,12 +1,13 @@
-#ifndef CORVALE_TESTS_SUPPORT_PNGWRITER_H
-#define CORVALE_TESTS_SUPPORT_PNGWRITER_H
+#ifndef CORVALE_SUPPORT_PNGWRITER_H
+#define CORVALE_SUPPORT_PNGWRITER_H
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // Writes PNG files of any colour type and bit depth, with an optional
-// palette and tRNS chunk, so image loaders can be fed every kind of file.
+// palette and tRNS chunk: the one PNG writer of the generators, the tools
+// and the tests (which feed image loaders every kind of file with it).
 class PngWriter {
 public:
     struct PaletteEntry {
@@ -17,6 +18,9 @@ public:
     // one per channel, row after row from the top; 16-bit depths take values up
     // to 65535, palette images take indices.
     PngWriter(int width, int height, int colourType, int bitDepth);
+    // 8-bit RGB (channels 3) or RGBA (4) bytes, rows top to bottom, tightly
+    // packed.
+    static PngWriter Bytes(int width, int height, int channels, const std::uint8_t* pixels);
 
     PngWriter& samples(std::vector<std::uint16_t> values);
     PngWriter& palette(std::vector<PaletteEntry> entries);
@@ -26,6 +30,8 @@ public:
     PngWriter& transparentColour(std::uint16_t red, std::uint16_t green, std::uint16_t blue);
     // Stores the rows in Adam7's seven passes.
     PngWriter& interlaced();
+    // zlib's level, 0 to 9 (default 6).
+    PngWriter& compression(int level);
 
     // Whether a decoder hands back an alpha channel: one of the file's
     // channels, or a tRNS chunk.
@@ -33,6 +39,8 @@ public:
 
     // Throws std::runtime_error when the file cannot be written.
     void write(const std::string& path) const;
+    // The same, false instead of the exception.
+    bool tryWrite(const std::string& path) const;
 
     int channels() const;
 
@@ -49,6 +57,7 @@ private:
     bool m_hasTransparentColour = false;
     std::uint16_t m_transparent[3] = {0, 0, 0};
     bool m_interlaced = false;
+    int m_compression = 6;
 };
 
 #endif
