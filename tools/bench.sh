@@ -7,10 +7,11 @@
 # ~600 MB) and the 1M-triangle grid as STL and PLY (~300 MB) are written into
 # build/bench/ply on first use.
 set -eu
-cd "$(dirname "$0")/.."
+# shellcheck source=tools/prologue.sh
+. "$(dirname "$0")/prologue.sh"
 repetitions=${1:-5}
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j 2 --target matrix_bench ply_bench model_read_bench gen_ply
+configure_build_folder build >/dev/null
+build_targets build matrix_bench ply_bench model_read_bench gen_ply
 for bench in build/bench/matrix_bench build/bench/ply_bench build/bench/model_read_bench; do
   "$bench" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
     --benchmark_display_aggregates_only=true --benchmark_counters_tabular=true

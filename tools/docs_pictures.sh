@@ -5,9 +5,10 @@
 # the running program under a virtual X server, scaled to half size.
 #   tools/docs_pictures.sh [seconds into dofdemo (25)]
 set -eu
-cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" >/dev/null
+# shellcheck source=tools/prologue.sh
+. "$(dirname "$0")/prologue.sh"
+configure_build_folder build >/dev/null
+build_targets build dofdemo meshview >/dev/null
 mkdir -p docs
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
@@ -15,8 +16,7 @@ trap 'rm -rf "$shots"' EXIT
 shoot() {
   name=$1 seconds=$2 program=$3
   shift 3
-  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-    python3 tools/screenshot_run.py build/run "$program" "$seconds" "$shots/$name.png" "$@" >/dev/null
+  on_virtual_display python3 tools/screenshot_run.py build/run "$program" "$seconds" "$shots/$name.png" "$@" >/dev/null
   convert "$shots/$name.png" -resize 50% -strip "docs/$name.png"
   echo "docs/$name.png"
 }

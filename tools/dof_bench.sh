@@ -10,10 +10,11 @@
 # Other work on the machine shows in the absolute figures; the ratios hold
 # better, and runs made together compare best.
 set -eu
-cd "$(dirname "$0")/.."
+# shellcheck source=tools/prologue.sh
+. "$(dirname "$0")/prologue.sh"
 variant=${3:-lit}
-cmake -S . -B build >/dev/null
-cmake --build build -j2 --target dof_frame_bench >/dev/null
+configure_build_folder build >/dev/null
+build_targets build dof_frame_bench >/dev/null
 
 run=build/run
 work=$(mktemp -d)
@@ -38,8 +39,7 @@ fi
 
 # The figures go through a file: a pipe would hide the benchmark's failure.
 cd "$run"
-if ! SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-     ./dof_frame_bench "${1:-400}" "${2:-0}" >"$work/out"; then
+if ! on_virtual_display ./dof_frame_bench "${1:-400}" "${2:-0}" >"$work/out"; then
   cat "$work/out" >&2
   echo "dof_bench: the frame benchmark failed ($variant scene pass)" >&2
   exit 1

@@ -7,16 +7,16 @@
 # --lens sets the lens of the frames named after it in place of the
 # timeline's (see tools/dof_compare.cpp).
 set -eu
-cd "$(dirname "$0")/.."
+# shellcheck source=tools/prologue.sh
+. "$(dirname "$0")/prologue.sh"
 samples=${1:-256}
 [ $# -gt 0 ] && shift
 frames=${*:-190 306 385}
 
-cmake -S . -B build >/dev/null
-cmake --build build -j2 --target dof_compare >/dev/null
+configure_build_folder build >/dev/null
+build_targets build dof_compare >/dev/null
 out="$(pwd)/out/dof"
 cd build/run
 # shellcheck disable=SC2086
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ./dof_compare "$samples" "$out" $frames | grep -v -e '^____ ' -e '^Texture: ' -e '^Scene: ' -e '^Shaderprogram: '
+on_virtual_display ./dof_compare "$samples" "$out" $frames | grep -v -e '^____ ' -e '^Texture: ' -e '^Scene: ' -e '^Shaderprogram: '
 echo "dof_quality: images in $out"

@@ -6,17 +6,18 @@
 # files, generated PLY and STL grids, and OBJ samples from make_obj for the
 # OBJ reader; crashes land in build-fuzz/artifacts. Fails when a target fails.
 set -eu
-cd "$(dirname "$0")/.."
+# shellcheck source=tools/prologue.sh
+. "$(dirname "$0")/prologue.sh"
 seconds=${1:-60}
 targets="ply_load_fuzzer ply_differential_fuzzer ply_loader_fuzzer ply_pipe_file_fuzzer obj_reader_fuzzer stl_reader_fuzzer"
 count=$(echo "$targets" | wc -w)
 per_target=$(( (seconds + count - 1) / count ))
-build=build-fuzz
+build="build-fuzz"
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+configure_build_folder "$build" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCORVALE_FUZZ=ON -DCORVALE_BUILD_TESTS=OFF -DCORVALE_BUILD_BENCH=OFF >/dev/null
 # shellcheck disable=SC2086
-cmake --build "$build" -j 2 --target $targets gen_ply make_obj
+build_targets "$build" $targets gen_ply make_obj
 
 seeds="$build/seeds"
 mkdir -p "$seeds" "$build/artifacts"

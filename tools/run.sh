@@ -27,12 +27,13 @@ for arg in "$@"; do
   [ ${#args[@]} -eq 0 ] && shot_name="$program-$(basename "$arg" .ply)"
   args+=("$(realpath "$arg")")
 done
-cd "$(dirname "$0")/.."
+# shellcheck source=tools/prologue.sh
+. "$(dirname "$0")/prologue.sh"
 
 tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure_build_folder build
 # Only the program and what it reads; tools/test.sh builds the rest.
-cmake --build build -j "$(nproc)" --target "$program" stage_resources
+build_targets build "$program" stage_resources
 if [ ! -x "build/run/$program" ]; then
   echo "run: $program is not built yet" >&2
   exit 1
@@ -44,6 +45,5 @@ fi
 
 mkdir -p out
 shot="$(pwd)/out/$shot_name.png"
-xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  python3 tools/screenshot_run.py "build/run" "$program" "$seconds" "$shot" "${args[@]}"
+on_virtual_display python3 tools/screenshot_run.py "build/run" "$program" "$seconds" "$shot" "${args[@]}"
 echo "run: screenshot saved to $shot"

@@ -7,8 +7,8 @@
 # run for runs shorter than three minutes).
 #   tools/soak.sh [minutes] [build folder]        (defaults: 10, build)
 set -eu
-cd "$(dirname "$0")/.."
-root=$(pwd)
+# shellcheck source=tools/prologue.sh
+. "$(dirname "$0")/prologue.sh"
 
 sample_seconds=5
 growth_limit_kb=2048
@@ -65,17 +65,16 @@ warmup=$(awk -v s="$seconds" 'BEGIN { w = (s < 180) ? s / 3 : 60; print w - w % 
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   tools/install-deps.sh
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  configure_build_folder "$build"
 fi
-cmake --build "$build" --target dofdemo swap_gl_check stage_resources >/dev/null
+build_targets "$build" dofdemo swap_gl_check stage_resources >/dev/null
 shim="$build/tools/libswap_gl_check.so"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 echo "soak: dofdemo for $seconds s, memory sampled every $sample_seconds s, warm-up $warmup s"
 status=0
-xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  "$root/tools/soak.sh" --on-display "$build/run" "$seconds" "$warmup" "$shim" "$work" || status=$?
+on_virtual_display "$root/tools/soak.sh" --on-display "$build/run" "$seconds" "$warmup" "$shim" "$work" || status=$?
 
 frames=$(awk '$1 == "frames" { print $2 }' "$work/report" 2>/dev/null || true)
 errors=$(awk '$1 == "glerrors" { print $2 }' "$work/report" 2>/dev/null || true)

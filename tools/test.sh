@@ -2,19 +2,20 @@
 # Installs what is missing, builds, and runs the whole test suite under a
 # virtual X server. With --sanitize the build uses ASan+UBSan.
 set -eu
-cd "$(dirname "$0")/.."
+# shellcheck source=tools/prologue.sh
+. "$(dirname "$0")/prologue.sh"
 
 build=build
 cmake_flags=""
 if [ "${1:-}" = "--sanitize" ]; then
-  build=build-asan
+  build="build-asan"
   cmake_flags="-DCORVALE_SANITIZE=ON -DCORVALE_BUILD_BENCH=OFF"
 fi
 
 tools/install-deps.sh
 # shellcheck disable=SC2086
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo $cmake_flags
-cmake --build "$build" -j "$(nproc)"
+configure_build_folder "$build" $cmake_flags
+build_targets "$build"
 if [ "$build" = build-asan ]; then
   # The GL driver leaks by design; keep it loaded so the suppressions can
   # name it, and leave everything in project code reportable.
@@ -23,5 +24,4 @@ if [ "$build" = build-asan ]; then
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LD_PRELOAD="$(pwd)/$build/tests/libkeep_loaded.so"
 fi
-xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ctest --test-dir "$build" --output-on-failure -j 2
+on_virtual_display ctest --test-dir "$build" --output-on-failure -j 2

@@ -4,8 +4,8 @@
 # any error or definite leak that the driver suppressions do not cover.
 #   tools/valgrind.sh [build folder]        (default: build)
 set -eu
-cd "$(dirname "$0")/.."
-root=$(pwd)
+# shellcheck source=tools/prologue.sh
+. "$(dirname "$0")/prologue.sh"
 
 if [ "${1:-}" = "--on-display" ]; then
   # One program on the display that xvfb-run set up: $2 program, $3 run folder, $4 log.
@@ -42,8 +42,7 @@ failed=0
 for program in dofdemo meshview; do
   log="$logs/$program.log"
   status=0
-  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-    "$root/tools/valgrind.sh" --on-display "$program" "$build/run" "$log" || status=$?
+  on_virtual_display "$root/tools/valgrind.sh" --on-display "$program" "$build/run" "$log" || status=$?
   echo "valgrind: $program exit status $status"
   grep -E "ERROR SUMMARY|definitely lost|indirectly lost|suppressed:" "$log" | sed "s/^==[0-9]*== /  /"
   if [ "$status" -ne 0 ] || ! grep -q "ERROR SUMMARY: 0 errors" "$log"; then
