@@ -222,7 +222,8 @@ TEST(PlyLoader, DoublePositionsKeepTheirShapeFarFromTheOrigin)
 // Where an origin at the first value would not serve, double coordinates
 // are read as the floats of the same values: spanning the whole float range
 // (relative to the first they would not fit a float), nearer zero than the
-// first (they would keep only the first's precision), and -0 as the first.
+// first (they would keep only the first's precision), -0 as the first, and
+// below the float range (the first would be an origin no float holds).
 TEST(PlyLoader, DoublePositionsAnOriginCannotServeAreReadAsFloats)
 {
     const double max = FLT_MAX;
@@ -233,25 +234,28 @@ TEST(PlyLoader, DoublePositionsAnOriginCannotServeAreReadAsFloats)
         {"the whole float range", {{-3e38, 0, max}, {3e38, -max, -max}, {0, max, 1}}},
         {"nearer zero than the first", {{1e10, -1e10, 4e6}, {0.1, -0.25, 0}, {1e10, 0.0625, 4e6 + 0.5}}},
         {"-0 first", {{-0.0, -0.0, -0.0}, {-0.0, 1, -2}}},
+        {"below the float range", {{1e-310, 1e-320, 0}, {1e-300, 5e-324, 0}}},
     };
     const std::vector<PlySampleProperty> doubles = {Scalar("double", "x"), Scalar("double", "y"),
                                                     Scalar("double", "z")};
     for (const auto& c : cases) {
-        Floats expected;
+        std::vector<double> expected;
         for (const auto& record : c.records)
             for (double value : record)
                 expected.push_back(static_cast<float>(value));
         for (const char* format : kFormats) {
             SCOPED_TRACE(std::string(c.name) + " " + format);
-            Floats own;
+            std::vector<double> own;
             try {
-                own = OwnPositions(LoadText(PlySample({{"vertex", doubles, c.records}}).Text(format)));
+                const Model model = LoadText(PlySample({{"vertex", doubles, c.records}}).Text(format));
+                for (std::size_t i = 0; i < model.positions.size(); ++i)
+                    own.push_back(model.Coordinate(i));
             } catch (const std::runtime_error& e) {
                 ADD_FAILURE() << e.what();
                 continue;
             }
             ASSERT_EQ(own.size(), expected.size());
-            EXPECT_EQ(std::memcmp(own.data(), expected.data(), own.size() * sizeof(float)), 0)
+            EXPECT_EQ(std::memcmp(own.data(), expected.data(), own.size() * sizeof(double)), 0)
                 << ::testing::PrintToString(own);
         }
     }
