@@ -41,8 +41,9 @@ struct Model {
     std::vector<std::string> warnings;
     // Where positions are measured from, in the model's own coordinates.
     // A reader of double coordinates puts it at the first finite value of
-    // each axis, so that a model lying far from the origin keeps its shape
-    // in floats; the others leave it at zero.
+    // each axis (as a float), so that a model lying far from the origin keeps its shape
+    // in floats, and back at zero once a value lies nearer zero than that;
+    // the others leave it at zero.
     double origin[3] = {0.0, 0.0, 0.0};
 
     // Component i of positions in the model's own coordinates (a -0 stays

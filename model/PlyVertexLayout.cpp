@@ -18,6 +18,13 @@ std::size_t StrideOf(std::vector<float> Model::*array)
 
 }  // namespace
 
+void PlyVertexLayout::Column::ReturnToZero(std::size_t vertex) const
+{
+    for (std::size_t earlier = 0; earlier < vertex; ++earlier)
+        out[earlier * stride] = static_cast<float>(*origin + out[earlier * stride]);
+    *origin = 0.0;
+}
+
 PlyVertexLayout::PlyVertexLayout(const PlyElement& vertex) : m_targets(vertex.properties.size())
 {
     if (!Assign(vertex, &Model::positions, {"x", "y", "z"}))

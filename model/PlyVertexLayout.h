@@ -22,7 +22,11 @@ public:
     // without a target. An integer colour component is divided by its
     // type's largest value (and ends at 0 when negative). A double
     // position is stored relative to its axis's origin, which the first
-    // finite value sets (an origin of NaN is not set yet).
+    // finite value sets, as a float (an origin of NaN is not set yet). A
+    // value that lies nearer zero than that origin is better kept as it
+    // is: the axis then goes back to an origin of zero, where it stays, so
+    // that values spanning the whole float range still fit and none loses
+    // more than a float's precision of the model's extent.
     struct Column {
         float* out;
         std::size_t stride;
@@ -42,10 +46,21 @@ public:
     private:
         void PutRelative(std::size_t vertex, double value) const
         {
+            // A float itself, so that a value below the float range gives
+            // an origin of zero, as a float file of the same values would.
             if (std::isnan(*origin) && std::isfinite(value))
-                *origin = value;
-            out[vertex * stride] = static_cast<float>(std::isnan(*origin) ? value : value - *origin);
+                *origin = static_cast<float>(value);
+            // An origin of zero (or none yet) keeps values as they are, -0 too.
+            const double relative = *origin != 0.0 ? value - *origin : value;
+            if (std::fabs(relative) > std::fabs(value)) {
+                ReturnToZero(vertex);
+                out[vertex * stride] = static_cast<float>(value);
+                return;
+            }
+            out[vertex * stride] = static_cast<float>(std::isnan(*origin) ? value : relative);
         }
+        // Rewrites the values before this vertex as they are.
+        void ReturnToZero(std::size_t vertex) const;
     };
 
     explicit PlyVertexLayout(const PlyElement& vertex);

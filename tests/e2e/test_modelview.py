@@ -244,7 +244,8 @@ class ModelViewTest(e2e.ProgramTestCase):
                  ("1e-23", 1e-23, (0.0, 0.0, 0.0), "float"),
                  ("smallest normal", 1.1754944e-38, (0.0, 0.0, 0.0), "float"),
                  ("far away", 1.0, (4e6, -4e6, 4e6), "float"),
-                 ("far away in doubles", 0.001, (1e7, -1e7, 1e7), "double")]
+                 ("far away in doubles", 0.001, (1e7, -1e7, 1e7), "double"),
+                 ("float limits in doubles", 6.0e38, (-3e38, -3e38, 0.0), "double")]
         areas = {}
         for name, leg, corner, kind in cases:
             with self.subTest(name):

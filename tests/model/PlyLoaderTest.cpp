@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -216,6 +217,48 @@ TEST(PlyLoader, DoublePositionsKeepTheirShapeFarFromTheOrigin)
     const Model floats = LoadText(PlySample({{"vertex", kXyz, {{1e7, 2, 3}}}}).Text("ascii"));
     EXPECT_EQ(floats.positions, (Floats{1e7f, 2, 3}));
     EXPECT_EQ(std::vector<double>(floats.origin, floats.origin + 3), (std::vector<double>{0, 0, 0}));
+}
+
+// Where an origin at the first value would not serve, double coordinates
+// are read as the floats of the same values: spanning the whole float range
+// (relative to the first they would not fit a float), nearer zero than the
+// first (they would keep only the first's precision), -0 as the first, and
+// below the float range (the first would be an origin no float holds).
+TEST(PlyLoader, DoublePositionsAnOriginCannotServeAreReadAsFloats)
+{
+    const double max = FLT_MAX;
+    const struct {
+        const char* name;
+        Records records;
+    } cases[] = {
+        {"the whole float range", {{-3e38, 0, max}, {3e38, -max, -max}, {0, max, 1}}},
+        {"nearer zero than the first", {{1e10, -1e10, 4e6}, {0.1, -0.25, 0}, {1e10, 0.0625, 4e6 + 0.5}}},
+        {"-0 first", {{-0.0, -0.0, -0.0}, {-0.0, 1, -2}}},
+        {"below the float range", {{1e-310, 1e-320, 0}, {1e-300, 5e-324, 0}}},
+    };
+    const std::vector<PlySampleProperty> doubles = {Scalar("double", "x"), Scalar("double", "y"),
+                                                    Scalar("double", "z")};
+    for (const auto& c : cases) {
+        std::vector<double> expected;
+        for (const auto& record : c.records)
+            for (double value : record)
+                expected.push_back(static_cast<float>(value));
+        for (const char* format : kFormats) {
+            SCOPED_TRACE(std::string(c.name) + " " + format);
+            std::vector<double> own;
+            try {
+                const Model model = LoadText(PlySample({{"vertex", doubles, c.records}}).Text(format));
+                for (std::size_t i = 0; i < model.positions.size(); ++i)
+                    own.push_back(model.Coordinate(i));
+            } catch (const std::runtime_error& e) {
+                ADD_FAILURE() << e.what();
+                continue;
+            }
+            ASSERT_EQ(own.size(), expected.size());
+            EXPECT_EQ(std::memcmp(own.data(), expected.data(), own.size() * sizeof(double)), 0)
+                << ::testing::PrintToString(own);
+        }
+    }
 }
 
 // Attributes by name wherever they stand; other properties, lists among
