@@ -1,3 +1,4 @@
+#include "ObjMaterialFiles.h"
 #include "ObjReader.h"
 #include "ObjTextScan.h"
 #include "TempDir.h"
@@ -136,6 +137,25 @@ TEST(ObjReader, FaultyButReadableFilesLoadWithAWarning)
         else
             EXPECT_TRUE(AnyWarningHas(model, c.warning)) << ::testing::PrintToString(model.warnings);
     }
+}
+
+// A library is looked for once: a file naming missing ones over and over
+// gets a warning for each of the first few, not one per name.
+TEST(ObjReader, MaterialLibrariesAreTriedOnceAndOnlySoMany)
+{
+    ObjFiles files;
+    files.write("found.mtl", "newmtl red\nKd 1 0 0\n");
+    std::string names;
+    for (int i = 0; i < 5000; ++i)
+        names += " missing" + std::to_string(i) + ".mtl";
+    const std::string text = Repeat("mtllib found.mtl\n", 3) + Repeat("mtllib gone.mtl\n", 5000) + "mtllib" + names
+                             + "\nusemtl red\n" + kTriangle + "f 1 2 3\n";
+    const Model model = files.read(text);
+    ASSERT_EQ(model.groups.size(), 1u);
+    EXPECT_EQ(model.groups[0].diffuse[1], 0.0f);
+    EXPECT_LE(model.warnings.size(), ObjMaterialFiles::kMaxLibraries + 1) << model.warnings.size();
+    EXPECT_TRUE(AnyWarningHas(model, "gone.mtl: cannot open"));
+    EXPECT_TRUE(AnyWarningHas(model, "more than 100 material libraries; the others are not opened"));
 }
 
 // The eight corners of a unit cube, its six face normals and quads.
