@@ -285,8 +285,10 @@ std::size_t slotOf(int materialId, std::size_t materials)
     return materialId >= 0 && std::size_t(materialId) < materials ? std::size_t(materialId) + 1 : 0;
 }
 
-// The triangles in material order, so that each material is one run.
-void weldTriangles(const Parsed& parsed, Model& model)
+// The triangles in material order, so that each material is one run. A
+// file that uses materials gets its groups even when none of them could
+// be read: its looks are its materials', never the viewer's default image.
+void weldTriangles(const Parsed& parsed, bool usesMaterials, Model& model)
 {
     std::vector<const std::vector<Corner>*> lists;
     for (const tinyobj::shape_t& shape : parsed.shapes)
@@ -317,7 +319,7 @@ void weldTriangles(const Parsed& parsed, Model& model)
                 model.triangles[3 * t + k] = weld(shape.mesh.indices[3 * face + k]);
         }
 
-    if (firsts[1] == triangles)
+    if (firsts[1] == triangles && !usesMaterials)
         return;  // no face has a material
     for (std::size_t slot = 0; slot + 1 < firsts.size(); ++slot) {
         if (firsts[slot + 1] == firsts[slot])
@@ -386,6 +388,7 @@ Model ObjReader::Read(const std::string& path)
     Model model;
     model.format = Model::Format::Obj;
     Parsed parsed;
+    bool usesMaterials = false;
     {
         std::string text = readText(path);
         const ObjTextScan scan(text);
@@ -395,6 +398,7 @@ Model ObjReader::Read(const std::string& path)
                                      + " MiB, more than " + std::to_string(budget >> 20)
                                      + " MiB allowed for a file of this size");
         parsed = parse(text, folderOf(path), model.warnings);
+        usesMaterials = scan.materialUses != 0;
         if (scan.lineElements != 0)
             model.warnings.push_back(std::to_string(scan.lineElements) + " line elements (l) are not drawn");
     }
@@ -405,7 +409,7 @@ Model ObjReader::Read(const std::string& path)
     for (const tinyobj::shape_t& shape : parsed.shapes)
         triangles += shape.mesh.material_ids.size();
     if (triangles != 0)
-        weldTriangles(parsed, model);
+        weldTriangles(parsed, usesMaterials, model);
     else
         weldPoints(parsed, model);
     return model;

@@ -294,3 +294,24 @@ TEST(ObjReader, MaterialsBecomeGroupsOfConsecutiveTriangles)
 }
 
 }  // namespace
+
+// Faces whose materials are all missing are one group without a material,
+// so that the file's texture coordinates pick up no image of the viewer's;
+// a file that names no material has no groups.
+TEST(ObjReader, FacesOfMissingMaterialsAreOneGroupWithoutMaterial)
+{
+    ObjFiles files;
+    const std::string quad = kCubeCorners + "vt 0 0\nvt 1 0\nvt 1 1\n";
+    const std::string cases[] = {"mtllib nowhere.mtl\nusemtl red\n", "usemtl red\n"};
+    for (const std::string& materials : cases) {
+        SCOPED_TRACE(materials);
+        const Model model = files.read(materials + quad + "f 1/1 2/2 3/3\nf 1/1 3/3 4/2\n");
+        EXPECT_TRUE(model.HasTexCoords());
+        ASSERT_EQ(model.groups.size(), 1u);
+        EXPECT_FALSE(model.groups[0].hasMaterial);
+        EXPECT_EQ(model.groups[0].firstTriangle, 0u);
+        EXPECT_EQ(model.groups[0].triangleCount, 2u);
+        EXPECT_TRUE(model.groups[0].texture.empty());
+    }
+    EXPECT_TRUE(files.read(quad + "f 1/1 2/2 3/3\n").groups.empty());
+}
