@@ -71,6 +71,15 @@ std::string readText(const std::string& path)
     return text;
 }
 
+// Editors on Windows often begin UTF-8 text with a byte order mark, which
+// the parser would take as part of the first line's keyword and so drop
+// the line. Blanks before a keyword are allowed.
+void blankByteOrderMark(std::string& text)
+{
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.replace(0, 3, "   ");
+}
+
 std::string firstLine(const std::string& text)
 {
     const std::size_t start = text.find_first_not_of("\n. ");
@@ -391,6 +400,7 @@ Model ObjReader::Read(const std::string& path)
     bool usesMaterials = false;
     {
         std::string text = readText(path);
+        blankByteOrderMark(text);
         const ObjTextScan scan(text);
         const std::size_t budget = kParserBytesPerFileByte * text.size() + kParserBytesFloor;
         if (scan.ParserBytes() > budget)

@@ -124,6 +124,9 @@ TEST(ObjReader, FaultyButReadableFilesLoadWithAWarning)
         {"some corners without normal", kTriangle + "vn 0 0 1\nf 1//1 2//1 3\n", 3, 1, "1 of 3 corners have no normal"},
         {"windows line ends", "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3\r\n", 3, 1, ""},
         {"old mac line ends", "v 0 0 0\rv 1 0 0\rv 0 1 0\rf 1 2 3\r", 3, 1, ""},
+        {"byte order mark", "\xEF\xBB\xBF" + kTriangle + "f 1 2 3\n", 3, 1, ""},
+        {"byte order mark before a library", "\xEF\xBB\xBFmtllib nowhere.mtl\n" + kTriangle + "f 1 2 3\n", 3, 1,
+         "nowhere.mtl: cannot open"},
     };
     ObjFiles files;
     for (const LenientCase& c : cases) {
