@@ -15,6 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
+#include <string_view>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -89,21 +91,33 @@ std::string firstLine(const std::string& text)
 }
 
 // The library's warnings one line each, repeats collapsed into a count.
+// The first few distinct lines are kept and the rest only counted: a file
+// can make the library warn on every line (a material it does not know,
+// under a new name each time).
 void addLibraryWarnings(const std::string& text, std::vector<std::string>& warnings)
 {
-    std::vector<std::string> lines;
-    std::map<std::string, std::size_t> repeats;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line)) {
+    const std::size_t kMostLines = 10;
+    std::vector<std::pair<std::string_view, std::size_t>> shown;
+    std::size_t others = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t feed = std::min(text.find('\n', start), text.size());
+        const std::string_view line(text.data() + start, feed - start);
+        start = feed + 1;
         // Our own material reader has said why a library is missing.
         if (line.empty() || line == "." || line.rfind("Failed to load material file", 0) == 0)
             continue;
-        if (repeats[line]++ == 0)
-            lines.push_back(line);
+        const auto same = std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return s.first == line; });
+        if (same != shown.end())
+            ++same->second;
+        else if (shown.size() < kMostLines)
+            shown.emplace_back(line, 1);
+        else
+            ++others;
     }
-    for (const std::string& l : lines)
-        warnings.push_back(repeats[l] > 1 ? l + " (" + std::to_string(repeats[l]) + " times)" : l);
+    for (const auto& [line, count] : shown)
+        warnings.push_back(std::string(line) + (count > 1 ? " (" + std::to_string(count) + " times)" : ""));
+    if (others != 0)
+        warnings.push_back(std::to_string(others) + " more warnings of the OBJ parser");
 }
 
 // The library drops quads with a corner out of range and reports indices

@@ -118,6 +118,8 @@ TEST(ObjReader, FaultyButReadableFilesLoadWithAWarning)
         {"huge tag counts", kTriangle + "t crease 8192/8192/8192 1 2\nf 1 2 3\n", 3, 1, ""},
         {"material library missing", "mtllib nowhere.mtl\nusemtl red\n" + kTriangle + "f 1 2 3\n", 3, 1,
          "nowhere.mtl: cannot open"},
+        {"repeated unknown materials", Repeat("usemtl red\n", 3) + kTriangle + "f 1 2 3\n", 3, 1,
+         "material [ 'red' ] not found in .mtl (3 times)"},
         {"material library is a device", "mtllib /dev/zero\n" + kTriangle + "f 1 2 3\n", 3, 1, "not a regular file"},
         {"material library escaping upwards", "mtllib ../../../../../../../../etc/hostname\n" + kTriangle + "f 1 2 3\n",
          3, 1, ""},
@@ -159,6 +161,19 @@ TEST(ObjReader, MaterialLibrariesAreTriedOnceAndOnlySoMany)
     EXPECT_LE(model.warnings.size(), ObjMaterialFiles::kMaxLibraries + 1) << model.warnings.size();
     EXPECT_TRUE(AnyWarningHas(model, "gone.mtl: cannot open"));
     EXPECT_TRUE(AnyWarningHas(model, "more than 100 material libraries; the others are not opened"));
+}
+
+// A new unknown material on every line is a warning for the first few.
+TEST(ObjReader, ParserWarningsOfEveryLineAreCountedNotListed)
+{
+    std::string uses;
+    for (int i = 0; i < 20000; ++i)
+        uses += "usemtl m" + std::to_string(i) + "\n";
+    const Model model = ObjFiles().read(uses + kTriangle + "f 1 2 3\n");
+    EXPECT_EQ(model.TriangleCount(), 1u);
+    ASSERT_EQ(model.warnings.size(), 11u) << ::testing::PrintToString(model.warnings);
+    EXPECT_EQ(model.warnings[0], "material [ 'm0' ] not found in .mtl");
+    EXPECT_EQ(model.warnings[10], "19990 more warnings of the OBJ parser");
 }
 
 // The eight corners of a unit cube, its six face normals and quads.
