@@ -211,6 +211,32 @@ class ModelFormatsTest(e2e.ProgramTestCase):
         self.quit(program)
         self.assertEqual(program.texts("err"), [])
 
+    def test_stepping_between_formats_shows_each_in_its_own_colours(self):
+        """The arrows step from an STL past a file of no known format to an
+        OBJ, which brings its material images along, and back."""
+        obj = self.two_quads()
+        folder = os.path.dirname(obj)
+        stl = self.write(folder, "cube.stl", binary_stl(CUBE_CORNERS, CUBE_TRIANGLES))
+        notes = self.write(folder, "notes.txt", b"not a model\n")
+        program = self.show(stl, notes, obj)
+        self.assertEqual(program.title(), "Corvale v0.2 - cube.stl")
+        cube = self.still(program)
+        self.assertEqual(set(colour_shares(cube)), {None})
+        steps = [("Right", obj, 1), ("Left", stl, 2), ("Left", obj, 2)]
+        for key, path, refusals in steps:
+            with self.subTest(key=key, to=path):
+                start = program.line_count()
+                program.key(key)
+                program.wait_for_line("ModelViewer: Loading " + path, after=start)
+                self.assertEqual(program.title(), "Corvale v0.2 - " + os.path.basename(path))
+                image = program.screenshot_until(lambda image: (image.rgb == cube.rgb) == (path == stl))
+                image = self.still(program)
+                if path == obj:
+                    self.assertEqual({"red", "green", "blue"} - set(colour_shares(image)), set())
+                refused = [text for text in program.texts("err") if text.startswith("ModelViewer: %s: " % notes)]
+                self.assertEqual(len(refused), refusals)
+        self.quit(program)
+
     def test_files_it_cannot_read_end_with_their_message_and_status_one(self):
         cases = [
             ("notes.txt", b"These are notes, not a model.\n", "Unknown model format (not PLY, STL or OBJ)"),
