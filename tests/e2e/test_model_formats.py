@@ -5,6 +5,7 @@ files it refuses or shows without what they lack."""
 import os
 import shutil
 import struct
+import subprocess
 import tempfile
 import unittest
 import zlib
@@ -147,14 +148,18 @@ class ModelFormatsTest(e2e.ProgramTestCase):
         program.key("Escape")
         self.assertEqual(program.wait_exit(), 0)
 
-    def two_quads(self, mtl_text=TWO_MATERIALS_MTL, image=True):
+    def two_quads(self, mtl_text=TWO_MATERIALS_MTL, image="checks.png"):
         """The OBJ of two quads in a folder of its own, with its .mtl file and
-        image where they are wanted; returns the OBJ's path."""
+        image (PNG, or JPEG by its name) where they are wanted; returns the
+        OBJ's path."""
         folder = self.folder()
         if mtl_text is not None:
-            self.write(folder, "two.mtl", mtl_text.format(image="checks.png"))
+            self.write(folder, "two.mtl", mtl_text.format(image=image or "checks.png"))
         if image:
-            self.write(folder, "checks.png", png(8, 8, red_and_blue))
+            path = self.write(folder, image, png(8, 8, red_and_blue))
+            if image.endswith(".jpg"):
+                subprocess.run([e2e.CONVERT, "png:" + path, "-quality", "95", "jpg:" + path], check=True,
+                               timeout=e2e.DEFAULT_TIMEOUT)
         return self.write(folder, "quads.obj", TWO_QUADS_OBJ.format(mtl="two.mtl"))
 
     def test_stl_files_are_read_by_their_content(self):
@@ -195,21 +200,22 @@ class ModelFormatsTest(e2e.ProgramTestCase):
                 self.assertEqual(program.texts("err"), [])
 
     def test_obj_is_drawn_in_its_materials_colour_and_image(self):
-        path = self.two_quads()
-        program = self.show(path)
-        out = program.texts("out")
-        self.assertIn("ModelViewer: obj, 8 vertices, 4 triangles, attributes: positions texcoords", out)
-        self.assertTrue(any(line.startswith("ModelViewer: OBJ loading: ") for line in out), out)
-        self.assertEqual(program.title(), "Corvale v0.2 - quads.obj")
-        shares = colour_shares(self.still(program))
-        # The image's two halves on the left quad, the material's green on
-        # the right one, and next to nothing else.
-        for colour in ("red", "blue"):
-            self.assertGreater(shares.get(colour, 0), 0.15, shares)
-        self.assertGreater(shares.get("green", 0), 0.3, shares)
-        self.assertLess(shares.get(None, 0), 0.05, shares)
-        self.quit(program)
-        self.assertEqual(program.texts("err"), [])
+        for image in ("checks.png", "checks.jpg"):
+            with self.subTest(image):
+                program = self.show(self.two_quads(image=image))
+                out = program.texts("out")
+                self.assertIn("ModelViewer: obj, 8 vertices, 4 triangles, attributes: positions texcoords", out)
+                self.assertTrue(any(line.startswith("ModelViewer: OBJ loading: ") for line in out), out)
+                self.assertEqual(program.title(), "Corvale v0.2 - quads.obj")
+                shares = colour_shares(self.still(program))
+                # The image's two halves on the left quad, the material's
+                # green on the right one, and next to nothing else.
+                for colour in ("red", "blue"):
+                    self.assertGreater(shares.get(colour, 0), 0.15, shares)
+                self.assertGreater(shares.get("green", 0), 0.3, shares)
+                self.assertLess(shares.get(None, 0), 0.05, shares)
+                self.quit(program)
+                self.assertEqual(program.texts("err"), [])
 
     def test_stepping_between_formats_shows_each_in_its_own_colours(self):
         """The arrows step from an STL past a file of no known format to an
@@ -270,7 +276,7 @@ class ModelFormatsTest(e2e.ProgramTestCase):
               "its materials are missing",
               "material [ 'pictured' ] not found in .mtl", "material [ 'green' ] not found in .mtl"],
              {"green": 0, "red": 0, "blue": 0}),
-            ("no image", dict(image=False),
+            ("no image", dict(image=None),
              ["material pictured: no image file {folder}/checks.png; the material is untextured"],
              {"green": 0.3, "red": 0, "blue": 0}),
         ]
