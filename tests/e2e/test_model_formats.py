@@ -58,8 +58,8 @@ def png(width, height, pixel):
 RED, BLUE = (230, 20, 20), (20, 20, 230)
 
 # Two unit quads side by side in the xy plane, as one face of four corners
-# each: the left one textured (red on its left half, blue on its right), the
-# right one in its material's green.
+# each: the left one textured (the image upright: t counts upwards from its
+# bottom row), the right one in its material's green.
 TWO_QUADS_OBJ = """# two quads
 mtllib {mtl}
 v -1.1 -0.5 0
@@ -89,8 +89,9 @@ Kd 0.1 0.9 0.1
 """
 
 
-def red_and_blue(x, y):
-    return RED if x < 4 else BLUE
+def red_over_blue(x, y):
+    """The image's top half red, its bottom half blue."""
+    return RED if y < 4 else BLUE
 
 
 def dominant(rgb):
@@ -103,6 +104,12 @@ def dominant(rgb):
 
 def model_pixels(image):
     return [rgb for rgb in image.pixels(step=2) if rgb != BACKGROUND]
+
+
+def mean_row(image, colour):
+    rows = [y for y in range(0, image.height, 2) for x in range(0, image.width, 2)
+            if dominant(image.pixel(x, y)) == colour]
+    return sum(rows) / len(rows)
 
 
 def colour_shares(image):
@@ -156,7 +163,7 @@ class ModelFormatsTest(e2e.ProgramTestCase):
         if mtl_text is not None:
             self.write(folder, "two.mtl", mtl_text.format(image=image or "checks.png"))
         if image:
-            path = self.write(folder, image, png(8, 8, red_and_blue))
+            path = self.write(folder, image, png(8, 8, red_over_blue))
             if image.endswith(".jpg"):
                 subprocess.run([e2e.CONVERT, "png:" + path, "-quality", "95", "jpg:" + path], check=True,
                                timeout=e2e.DEFAULT_TIMEOUT)
@@ -207,11 +214,13 @@ class ModelFormatsTest(e2e.ProgramTestCase):
                 self.assertIn("ModelViewer: obj, 8 vertices, 4 triangles, attributes: positions texcoords", out)
                 self.assertTrue(any(line.startswith("ModelViewer: OBJ loading: ") for line in out), out)
                 self.assertEqual(program.title(), "Corvale v0.2 - quads.obj")
-                shares = colour_shares(self.still(program))
-                # The image's two halves on the left quad, the material's
-                # green on the right one, and next to nothing else.
+                image = self.still(program)
+                shares = colour_shares(image)
+                # The image's two halves on the left quad, upright, the
+                # material's green on the right one, and next to nothing else.
                 for colour in ("red", "blue"):
                     self.assertGreater(shares.get(colour, 0), 0.15, shares)
+                self.assertLess(mean_row(image, "red") + 40, mean_row(image, "blue"))
                 self.assertGreater(shares.get("green", 0), 0.3, shares)
                 self.assertLess(shares.get(None, 0), 0.05, shares)
                 self.quit(program)
