@@ -279,24 +279,31 @@ class ModelFormatsTest(e2e.ProgramTestCase):
     def test_missing_materials_are_warnings_and_the_model_is_shown_without_them(self):
         """What is missing is named on standard error; the program runs on and
         ends with status 0."""
+        warning = "ModelViewer: {path}: warning: "
         cases = [
             ("no .mtl file", dict(mtl_text=None),
-             ["material library two.mtl: cannot open {folder}/two.mtl (No such file or directory); "
+             [warning + "material library two.mtl: cannot open {folder}/two.mtl (No such file or directory); "
               "its materials are missing",
-              "material [ 'pictured' ] not found in .mtl", "material [ 'green' ] not found in .mtl"],
+              warning + "material [ 'pictured' ] not found in .mtl", warning + "material [ 'green' ] not found in .mtl"],
              {"green": 0, "red": 0, "blue": 0}),
             ("no image", dict(image=None),
-             ["material pictured: no image file {folder}/checks.png; the material is untextured"],
+             [warning + "material pictured: no image file {folder}/checks.png; the material is untextured"],
+             {"green": 0.3, "red": 0, "blue": 0}),
+            ("an image that is none", dict(image="broken.png"),
+             ["ModelScene: cannot read the image {folder}/broken.png (Texture::Load - loading error); "
+              "its material group is shown untextured"],
              {"green": 0.3, "red": 0, "blue": 0}),
         ]
-        for name, files, warnings, least_shares in cases:
+        for name, files, errors, least_shares in cases:
             with self.subTest(name):
                 path = self.two_quads(**files)
                 folder = os.path.dirname(path)
+                if name == "an image that is none":
+                    self.write(folder, "broken.png", b"not an image at all")
                 program = self.show(path)
                 image = self.still(program)
                 self.quit(program)
-                expected = ["ModelViewer: %s: warning: %s" % (path, w.format(folder=folder)) for w in warnings]
+                expected = [e.format(path=path, folder=folder) for e in errors]
                 self.assertEqual(program.texts("err"), expected)
                 shares = colour_shares(image)
                 for colour, least in least_shares.items():
