@@ -27,6 +27,8 @@ bool IsObjText(std::string_view head)
                                                    "p", "o",  "g",  "s",  "mtllib", "usemtl"};
     if (!StlText::IsText(head))
         return false;
+    if (head.substr(0, 3) == "\xEF\xBB\xBF")
+        head.remove_prefix(3);  // UTF-8's byte order mark
     while (!head.empty()) {
         const std::size_t feed = std::min(head.find('\n'), head.size());
         std::string_view line = head.substr(0, feed);

@@ -41,6 +41,26 @@ bool ObjMaterialFiles::operator()(const std::string& name, std::vector<tinyobj::
                                   std::map<std::string, int>* names, std::string* warning, std::string* error)
 {
     const std::string path = !name.empty() && name[0] == '/' ? name : m_objFolder + "/" + name;
+    // Read again, a library would only declare its materials once more.
+    const auto tried = m_tried.find(path);
+    if (tried != m_tried.end())
+        return tried->second;
+    if (m_tried.size() == kMaxLibraries) {
+        if (!m_refusedMore)
+            m_warnings.push_back("more than " + std::to_string(kMaxLibraries)
+                                 + " material libraries; the others are not opened");
+        m_refusedMore = true;
+        return false;
+    }
+    const bool loaded = load(name, path, materials, names, warning, error);
+    m_tried[path] = loaded;
+    return loaded;
+}
+
+bool ObjMaterialFiles::load(const std::string& name, const std::string& path,
+                            std::vector<tinyobj::material_t>* materials, std::map<std::string, int>* names,
+                            std::string* warning, std::string* error)
+{
     std::string text;
     if (!readText(name, path, text))
         return false;

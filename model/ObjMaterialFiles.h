@@ -17,6 +17,7 @@ public:
     static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
     static constexpr std::size_t kMaxTotalBytes = std::size_t(4) << 20;
     static constexpr std::size_t kMaxMaterials = 10000;
+    static constexpr std::size_t kMaxLibraries = 100;
 
     explicit ObjMaterialFiles(const std::string& objFolder) : m_objFolder(objFolder) {}
 
@@ -28,6 +29,8 @@ public:
     const std::vector<std::string>& Warnings() const { return m_warnings; }
 
 private:
+    bool load(const std::string& name, const std::string& path, std::vector<tinyobj::material_t>* materials,
+              std::map<std::string, int>* names, std::string* warning, std::string* error);
     bool readText(const std::string& name, const std::string& path, std::string& text);
 
     std::string m_objFolder;
@@ -35,6 +38,8 @@ private:
     std::vector<std::string> m_warnings;
     std::size_t m_bytesRead = 0;
     std::size_t m_declared = 0;
+    std::map<std::string, bool> m_tried;  // path: whether its materials were read
+    bool m_refusedMore = false;
 };
 
 #endif

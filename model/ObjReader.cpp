@@ -15,6 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
+#include <string_view>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -71,6 +73,15 @@ std::string readText(const std::string& path)
     return text;
 }
 
+// Editors on Windows often begin UTF-8 text with a byte order mark, which
+// the parser would take as part of the first line's keyword and so drop
+// the line. Blanks before a keyword are allowed.
+void blankByteOrderMark(std::string& text)
+{
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.replace(0, 3, "   ");
+}
+
 std::string firstLine(const std::string& text)
 {
     const std::size_t start = text.find_first_not_of("\n. ");
@@ -80,21 +91,33 @@ std::string firstLine(const std::string& text)
 }
 
 // The library's warnings one line each, repeats collapsed into a count.
+// The first few distinct lines are kept and the rest only counted: a file
+// can make the library warn on every line (a material it does not know,
+// under a new name each time).
 void addLibraryWarnings(const std::string& text, std::vector<std::string>& warnings)
 {
-    std::vector<std::string> lines;
-    std::map<std::string, std::size_t> repeats;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line)) {
+    const std::size_t kMostLines = 10;
+    std::vector<std::pair<std::string_view, std::size_t>> shown;
+    std::size_t others = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t feed = std::min(text.find('\n', start), text.size());
+        const std::string_view line(text.data() + start, feed - start);
+        start = feed + 1;
         // Our own material reader has said why a library is missing.
         if (line.empty() || line == "." || line.rfind("Failed to load material file", 0) == 0)
             continue;
-        if (repeats[line]++ == 0)
-            lines.push_back(line);
+        const auto same = std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return s.first == line; });
+        if (same != shown.end())
+            ++same->second;
+        else if (shown.size() < kMostLines)
+            shown.emplace_back(line, 1);
+        else
+            ++others;
     }
-    for (const std::string& l : lines)
-        warnings.push_back(repeats[l] > 1 ? l + " (" + std::to_string(repeats[l]) + " times)" : l);
+    for (const auto& [line, count] : shown)
+        warnings.push_back(std::string(line) + (count > 1 ? " (" + std::to_string(count) + " times)" : ""));
+    if (others != 0)
+        warnings.push_back(std::to_string(others) + " more warnings of the OBJ parser");
 }
 
 // The library drops quads with a corner out of range and reports indices
@@ -285,8 +308,10 @@ std::size_t slotOf(int materialId, std::size_t materials)
     return materialId >= 0 && std::size_t(materialId) < materials ? std::size_t(materialId) + 1 : 0;
 }
 
-// The triangles in material order, so that each material is one run.
-void weldTriangles(const Parsed& parsed, Model& model)
+// The triangles in material order, so that each material is one run. A
+// file that uses materials gets its groups even when none of them could
+// be read: its looks are its materials', never the viewer's default image.
+void weldTriangles(const Parsed& parsed, bool usesMaterials, Model& model)
 {
     std::vector<const std::vector<Corner>*> lists;
     for (const tinyobj::shape_t& shape : parsed.shapes)
@@ -317,7 +342,7 @@ void weldTriangles(const Parsed& parsed, Model& model)
                 model.triangles[3 * t + k] = weld(shape.mesh.indices[3 * face + k]);
         }
 
-    if (firsts[1] == triangles)
+    if (firsts[1] == triangles && !usesMaterials)
         return;  // no face has a material
     for (std::size_t slot = 0; slot + 1 < firsts.size(); ++slot) {
         if (firsts[slot + 1] == firsts[slot])
@@ -386,8 +411,10 @@ Model ObjReader::Read(const std::string& path)
     Model model;
     model.format = Model::Format::Obj;
     Parsed parsed;
+    bool usesMaterials = false;
     {
         std::string text = readText(path);
+        blankByteOrderMark(text);
         const ObjTextScan scan(text);
         const std::size_t budget = kParserBytesPerFileByte * text.size() + kParserBytesFloor;
         if (scan.ParserBytes() > budget)
@@ -395,6 +422,7 @@ Model ObjReader::Read(const std::string& path)
                                      + " MiB, more than " + std::to_string(budget >> 20)
                                      + " MiB allowed for a file of this size");
         parsed = parse(text, folderOf(path), model.warnings);
+        usesMaterials = scan.materialUses != 0;
         if (scan.lineElements != 0)
             model.warnings.push_back(std::to_string(scan.lineElements) + " line elements (l) are not drawn");
     }
@@ -405,7 +433,7 @@ Model ObjReader::Read(const std::string& path)
     for (const tinyobj::shape_t& shape : parsed.shapes)
         triangles += shape.mesh.material_ids.size();
     if (triangles != 0)
-        weldTriangles(parsed, model);
+        weldTriangles(parsed, usesMaterials, model);
     else
         weldPoints(parsed, model);
     return model;

@@ -72,7 +72,9 @@ void ObjTextScan::scanLine(char* line, std::size_t length, std::size_t number)
         ++m_namedLines;
         m_nameBytes += std::size_t(end - line);
         m_nameTokens += countWords(line, end);
-    } else if (startsWith(line, end, "l")) {
+    } else if (startsWith(line, end, "usemtl"))
+        ++materialUses;
+    else if (startsWith(line, end, "l")) {
         ++lineElements;
         *line = '#';
     } else if (startsWith(line, end, "t") || startsWith(line, end, "vw"))

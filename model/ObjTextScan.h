@@ -32,6 +32,7 @@ public:
     std::size_t pointElements = 0;  // p
     std::size_t pointCorners = 0;
     std::size_t lineElements = 0;  // l, commented out
+    std::size_t materialUses = 0;  // usemtl
 
 private:
     void scanLine(char* line, std::size_t length, std::size_t number);

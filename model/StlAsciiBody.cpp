@@ -74,11 +74,24 @@ void StlAsciiBody::Read()
         } catch (const BlockLineReader::LineTooLong& e) {
             Fail(e.what());
         }
-        ReadLine(line);
+        ReadLines(line);
     }
     Finish();
     WeldPending();
     m_model.vertexCount = m_model.positions.size() / 3;
+}
+
+// Old Mac programs end their lines with a lone '\r': one such file is a
+// single line of the reader's, whose pieces are the real lines.
+void StlAsciiBody::ReadLines(std::string_view line)
+{
+    for (std::size_t cr = line.find('\r'); cr != std::string_view::npos && cr + 1 < line.size();
+         cr = line.find('\r')) {
+        ReadLine(line.substr(0, cr));
+        line.remove_prefix(cr + 1);
+        ++m_line;
+    }
+    ReadLine(line);
 }
 
 void StlAsciiBody::ReadLine(std::string_view line)

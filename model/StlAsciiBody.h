@@ -32,6 +32,7 @@ public:
 private:
     enum class Expect { Solid, FacetOrEndSolid, OuterLoop, VertexOrEndLoop, EndFacet };
 
+    void ReadLines(std::string_view line);
     void ReadLine(std::string_view line);
     void Solid(std::string_view keyword);
     void FacetOrEndSolid(std::string_view keyword, std::string_view rest);

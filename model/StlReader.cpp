@@ -33,7 +33,7 @@ bool IsSolidText(std::string_view head) { return StartsWithKeyword(head, "solid"
 bool SecondLineOpensFacet(std::string_view head)
 {
     StlText::NextWord(head);  // "solid", after any blank lines
-    const std::size_t feed = head.find('\n');
+    const std::size_t feed = head.find_first_of("\r\n");
     if (feed == std::string_view::npos)
         return false;
     const std::string_view rest = head.substr(feed + 1);

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <climits>
 #include <iostream>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -192,14 +193,21 @@ void ModelScene::loadGroupTextures(const Model& model, const std::string& image)
     if (!image.empty())
         std::cout << "ModelScene: the model's materials choose its images; " << image << " is not used" << std::endl;
     bool untextured = false;
+    // Each image is read once: many materials often share one, and each
+    // copy would take the image's full size in texture memory.
+    std::map<std::string, std::shared_ptr<Texture>> images;
     for (std::size_t i = 0; i < m_groups.size(); ++i) {
         const std::string& file = model.groups[i].texture;
         if (file.empty())
             continue;
-        if (!model.HasTexCoords())
+        if (!model.HasTexCoords()) {
             untextured = true;
-        else
-            m_groups[i].texture = readTexture(file, "its material group");
+            continue;
+        }
+        auto known = images.find(file);
+        if (known == images.end())
+            known = images.emplace(file, readTexture(file, "its material group")).first;
+        m_groups[i].texture = known->second;
     }
     if (untextured)
         std::cout << "ModelScene: the model has no texture coordinates; its materials are shown untextured"

@@ -68,7 +68,8 @@ private:
         std::size_t triangleCount = 0;
         std::size_t previewTriangles = 0;
         float colour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        std::unique_ptr<Texture> texture;
+        // Groups whose materials name the same image share it.
+        std::shared_ptr<Texture> texture;
     };
 
     bool buildProgram();

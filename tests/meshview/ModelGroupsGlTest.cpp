@@ -11,6 +11,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ protected:
         StdCapture capture;
         EXPECT_TRUE(m_scene->init(model, "", kSize, kSize));
         m_scene->render();
+        m_out = capture.outLines();
         m_err = capture.errLines();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return *m_scene;
@@ -79,6 +81,7 @@ protected:
 
     TempDir m_files;
     std::unique_ptr<ModelScene> m_scene;
+    std::vector<std::string> m_out;
     std::vector<std::string> m_err;
 };
 
@@ -103,6 +106,19 @@ TEST_F(ModelGroupsTest, ATexturedGroupShowsItsImageBesideAPlainOne)
     const Rgb magenta = rightSquare(true);
     EXPECT_GT(magenta[0], magenta[1] + 100);
     EXPECT_GT(magenta[2], magenta[1] + 100);
+}
+
+// Read once and shared: many materials naming one image must not each
+// take its size in texture memory.
+TEST_F(ModelGroupsTest, GroupsOfOneImageShareItsTexture)
+{
+    writeImage(m_files.path("halves.png"));
+    ModelScene& scene = show("newmtl left\nKd 1 1 1\nmap_Kd halves.png\nnewmtl right\nKd 1 1 1\nmap_Kd halves.png\n");
+    EXPECT_EQ(scene.texturedGroups(), 2u);
+    EXPECT_EQ(std::count(m_out.begin(), m_out.end(), "Texture: Loading " + m_files.path("halves.png")), 1)
+        << ::testing::PrintToString(m_out);
+    for (const Rgb& green : {leftSquare(true), rightSquare(false)})
+        EXPECT_TRUE(dominant(green, 1)) << ::testing::PrintToString(green);
 }
 
 TEST_F(ModelGroupsTest, AnUnreadableImageLeavesItsGroupUntexturedWithAMessage)

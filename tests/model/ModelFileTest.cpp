@@ -99,6 +99,7 @@ TEST(ModelFile, ContentDecidesWhateverTheName)
         {"OBJ after comments", kObj, SizeOf(kObj), Kind::Obj},
         {"OBJ with an object name first", "o box\r\nv 0 0 0\r\n", -1, Kind::Obj},
         {"OBJ naming its materials first", "mtllib box.mtl\n", -1, Kind::Obj},
+        {"OBJ after a byte order mark", "\xEF\xBB\xBFv 0 0 0\n", -1, Kind::Obj},
     };
     for (const auto& c : cases) {
         for (const char* name : {"model.ply", "model.stl", "model.obj", "model.txt", "model"}) {

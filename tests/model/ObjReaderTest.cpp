@@ -1,3 +1,4 @@
+#include "ObjMaterialFiles.h"
 #include "ObjReader.h"
 #include "ObjTextScan.h"
 #include "TempDir.h"
@@ -117,12 +118,17 @@ TEST(ObjReader, FaultyButReadableFilesLoadWithAWarning)
         {"huge tag counts", kTriangle + "t crease 8192/8192/8192 1 2\nf 1 2 3\n", 3, 1, ""},
         {"material library missing", "mtllib nowhere.mtl\nusemtl red\n" + kTriangle + "f 1 2 3\n", 3, 1,
          "nowhere.mtl: cannot open"},
+        {"repeated unknown materials", Repeat("usemtl red\n", 3) + kTriangle + "f 1 2 3\n", 3, 1,
+         "material [ 'red' ] not found in .mtl (3 times)"},
         {"material library is a device", "mtllib /dev/zero\n" + kTriangle + "f 1 2 3\n", 3, 1, "not a regular file"},
         {"material library escaping upwards", "mtllib ../../../../../../../../etc/hostname\n" + kTriangle + "f 1 2 3\n",
          3, 1, ""},
         {"some corners without normal", kTriangle + "vn 0 0 1\nf 1//1 2//1 3\n", 3, 1, "1 of 3 corners have no normal"},
         {"windows line ends", "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3\r\n", 3, 1, ""},
         {"old mac line ends", "v 0 0 0\rv 1 0 0\rv 0 1 0\rf 1 2 3\r", 3, 1, ""},
+        {"byte order mark", "\xEF\xBB\xBF" + kTriangle + "f 1 2 3\n", 3, 1, ""},
+        {"byte order mark before a library", "\xEF\xBB\xBFmtllib nowhere.mtl\n" + kTriangle + "f 1 2 3\n", 3, 1,
+         "nowhere.mtl: cannot open"},
     };
     ObjFiles files;
     for (const LenientCase& c : cases) {
@@ -136,6 +142,38 @@ TEST(ObjReader, FaultyButReadableFilesLoadWithAWarning)
         else
             EXPECT_TRUE(AnyWarningHas(model, c.warning)) << ::testing::PrintToString(model.warnings);
     }
+}
+
+// A library is looked for once: a file naming missing ones over and over
+// gets a warning for each of the first few, not one per name.
+TEST(ObjReader, MaterialLibrariesAreTriedOnceAndOnlySoMany)
+{
+    ObjFiles files;
+    files.write("found.mtl", "newmtl red\nKd 1 0 0\n");
+    std::string names;
+    for (int i = 0; i < 5000; ++i)
+        names += " missing" + std::to_string(i) + ".mtl";
+    const std::string text = Repeat("mtllib found.mtl\n", 3) + Repeat("mtllib gone.mtl\n", 5000) + "mtllib" + names
+                             + "\nusemtl red\n" + kTriangle + "f 1 2 3\n";
+    const Model model = files.read(text);
+    ASSERT_EQ(model.groups.size(), 1u);
+    EXPECT_EQ(model.groups[0].diffuse[1], 0.0f);
+    EXPECT_LE(model.warnings.size(), ObjMaterialFiles::kMaxLibraries + 1) << model.warnings.size();
+    EXPECT_TRUE(AnyWarningHas(model, "gone.mtl: cannot open"));
+    EXPECT_TRUE(AnyWarningHas(model, "more than 100 material libraries; the others are not opened"));
+}
+
+// A new unknown material on every line is a warning for the first few.
+TEST(ObjReader, ParserWarningsOfEveryLineAreCountedNotListed)
+{
+    std::string uses;
+    for (int i = 0; i < 20000; ++i)
+        uses += "usemtl m" + std::to_string(i) + "\n";
+    const Model model = ObjFiles().read(uses + kTriangle + "f 1 2 3\n");
+    EXPECT_EQ(model.TriangleCount(), 1u);
+    ASSERT_EQ(model.warnings.size(), 11u) << ::testing::PrintToString(model.warnings);
+    EXPECT_EQ(model.warnings[0], "material [ 'm0' ] not found in .mtl");
+    EXPECT_EQ(model.warnings[10], "19990 more warnings of the OBJ parser");
 }
 
 // The eight corners of a unit cube, its six face normals and quads.
@@ -274,3 +312,24 @@ TEST(ObjReader, MaterialsBecomeGroupsOfConsecutiveTriangles)
 }
 
 }  // namespace
+
+// Faces whose materials are all missing are one group without a material,
+// so that the file's texture coordinates pick up no image of the viewer's;
+// a file that names no material has no groups.
+TEST(ObjReader, FacesOfMissingMaterialsAreOneGroupWithoutMaterial)
+{
+    ObjFiles files;
+    const std::string quad = kCubeCorners + "vt 0 0\nvt 1 0\nvt 1 1\n";
+    const std::string cases[] = {"mtllib nowhere.mtl\nusemtl red\n", "usemtl red\n"};
+    for (const std::string& materials : cases) {
+        SCOPED_TRACE(materials);
+        const Model model = files.read(materials + quad + "f 1/1 2/2 3/3\nf 1/1 3/3 4/2\n");
+        EXPECT_TRUE(model.HasTexCoords());
+        ASSERT_EQ(model.groups.size(), 1u);
+        EXPECT_FALSE(model.groups[0].hasMaterial);
+        EXPECT_EQ(model.groups[0].firstTriangle, 0u);
+        EXPECT_EQ(model.groups[0].triangleCount, 2u);
+        EXPECT_TRUE(model.groups[0].texture.empty());
+    }
+    EXPECT_TRUE(files.read(quad + "f 1/1 2/2 3/3\n").groups.empty());
+}

@@ -154,6 +154,28 @@ TEST(StlReader, AsciiAsWritersVaryIsReadWhole)
     }
 }
 
+// Lines ended by a lone CR are lines, and errors name them.
+TEST(StlReader, AsciiWithOldMacLineEndsIsReadWhole)
+{
+    const std::string text = StlSample::Ascii({kTriangle, {0, 0, 1, 1.5f, 2, 3, -0.25f, 1, 0}});
+    std::string mac;
+    for (const char c : text)
+        if (c != '\r')
+            mac += c == '\n' ? '\r' : c;
+    for (const bool asPipe : {false, true}) {
+        SCOPED_TRACE(asPipe ? "from a pipe" : "from a file");
+        const Model model = Load(mac, asPipe);
+        EXPECT_TRUE(model.warnings.empty()) << ::testing::PrintToString(model.warnings);
+        ExpectFacets(model, {kTriangle, {0, 0, 1, 1.5f, 2, 3, -0.25f, 1, 0}});
+    }
+    try {
+        Load("solid x\rfacet normal 0 0 1\router loop\rvertex 0 0 0\rvertex 1 0\r", false);
+        ADD_FAILURE() << "a vertex of two coordinates was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Line 5: a vertex needs three coordinates");
+    }
+}
+
 TEST(StlReader, FilesWithoutFacetsGiveAnEmptyModel)
 {
     for (const Form& form : FormsOf({})) {
@@ -316,6 +338,7 @@ TEST(StlReader, RecogniseDecidesByContentAlone)
         {"ascii, size unknown", ascii, -1, StlReader::Kind::Ascii},
         {"empty ascii solid", "SOLID\r\nENDSOLID\r\n", -1, StlReader::Kind::Ascii},
         {"ascii after blank lines", "\n\r\n  solid x\n  facet normal 0 0 1\n", -1, StlReader::Kind::Ascii},
+        {"ascii with old Mac line ends", "solid x\rfacet normal 0 0 1\r", -1, StlReader::Kind::Ascii},
         {"solid and then other text", "solid x\nhello\n", -1, StlReader::Kind::NotStl},
         {"solid without a second line", "solid x", -1, StlReader::Kind::NotStl},
         {"a word beginning with solid", "solidity\nfacet\n", -1, StlReader::Kind::NotStl},
