@@ -273,6 +273,16 @@ class Program:
     def title(self):
         return self._tool("xdotool", "getwindowname", self.window()).stdout.decode().strip()
 
+    def title_becomes(self, expected, timeout=None):
+        """The title, once it equals expected or the time is up: the window
+        manager hears of a new title a little after the program sets it."""
+        deadline = time.monotonic() + (timeout or self.timeout)
+        title = self.title()
+        while title != expected and time.monotonic() < deadline:
+            time.sleep(0.05)
+            title = self.title()
+        return title
+
     def screenshot_until(self, condition, timeout=None):
         """Screenshots until one satisfies condition(image); returns it."""
         deadline = time.monotonic() + (timeout or self.timeout)

@@ -243,7 +243,8 @@ class ModelFormatsTest(e2e.ProgramTestCase):
                 start = program.line_count()
                 program.key(key)
                 program.wait_for_line("ModelViewer: Loading " + path, after=start)
-                self.assertEqual(program.title(), "Corvale v0.2 - " + os.path.basename(path))
+                title = "Corvale v0.2 - " + os.path.basename(path)
+                self.assertEqual(program.title_becomes(title), title)
                 image = program.screenshot_until(lambda image: (image.rgb == cube.rgb) == (path == stl))
                 image = self.still(program)
                 if path == obj:

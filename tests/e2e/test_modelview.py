@@ -391,7 +391,7 @@ class ModelViewTest(e2e.ProgramTestCase):
                 start = program.line_count()
                 program.key(key)
                 program.wait_for_line("ModelViewer: Loading " + paths[name], after=start)
-                self.assertEqual(program.title(), "Corvale v0.2 - " + name)
+                self.assertEqual(program.title_becomes("Corvale v0.2 - " + name), "Corvale v0.2 - " + name)
                 image = self.still(program, lambda image: (image.rgb == cube_image.rgb) == (name == "cube.ply"))
                 # Framed afresh: the model fills the view as it did first.
                 self.assertNotEqual(model_pixels(image), 0)
