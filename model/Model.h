@@ -44,6 +44,11 @@ struct Model {
     // each axis, so that a model lying far from the origin keeps its shape
     // in floats; the others leave it at zero.
     double origin[3] = {0.0, 0.0, 0.0};
+    // The one further per-vertex scalar that the reader was asked to keep
+    // (ModelFile::Read), a value per vertex measured from scalarOrigin;
+    // empty when none was asked for.
+    std::vector<float> scalars;
+    double scalarOrigin = 0.0;
 
     // Component i of positions in the model's own coordinates (a -0 stays
     // -0 where the origin is zero).
@@ -101,5 +106,15 @@ struct Model {
         return list;
     }
 };
+
+// The message for a vertex property that a file does not have, naming the
+// scalar vertex properties that it has.
+inline std::string MissingPropertyMessage(const std::string& name, const std::vector<std::string>& available)
+{
+    std::string message = "The file has no scalar vertex property '" + name + "'; it has:";
+    for (const std::string& property : available)
+        message += " " + property;
+    return message;
+}
 
 #endif
