@@ -5,7 +5,8 @@
 #include <string>
 
 // Writes 8-bit RGB or RGBA pixels, rows top to bottom and tightly packed, as
-// a PNG file for the generators in this folder.
+// a PNG file: for the generators in this folder and the model viewer's
+// pictures.
 class PngFile {
 public:
     // channels is 3 or 4. False when the file cannot be written.
