@@ -45,6 +45,11 @@ struct Model {
     // in floats, and back at zero once a value lies nearer zero than that;
     // the others leave it at zero.
     double origin[3] = {0.0, 0.0, 0.0};
+    // The one further per-vertex scalar that the reader was asked to keep
+    // (ModelFile::Read), a value per vertex measured from scalarOrigin;
+    // empty when none was asked for.
+    std::vector<float> scalars;
+    double scalarOrigin = 0.0;
 
     // Component i of positions in the model's own coordinates (a -0 stays
     // -0 where the origin is zero).
@@ -102,5 +107,15 @@ struct Model {
         return list;
     }
 };
+
+// The message for a vertex property that a file does not have, naming the
+// scalar vertex properties that it has.
+inline std::string MissingPropertyMessage(const std::string& name, const std::vector<std::string>& available)
+{
+    std::string message = "The file has no scalar vertex property '" + name + "'; it has:";
+    for (const std::string& property : available)
+        message += " " + property;
+    return message;
+}
 
 #endif

@@ -64,16 +64,38 @@ ModelFile::Kind KindByExtension(const std::string& path)
     return ModelFile::Kind::Unknown;
 }
 
-// OBJ is read by its path: its materials are found beside it.
-Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path)
+// 0, 1, 2 for "x", "y", "z"; -1 for any other name.
+int AxisIndex(const std::string& name)
 {
+    return name.size() == 1 && name[0] >= 'x' && name[0] <= 'z' ? name[0] - 'x' : -1;
+}
+
+// The positions' coordinate on that axis as the kept scalar.
+Model KeepAxis(Model model, int axis)
+{
+    if (axis < 0)
+        return model;
+    model.scalars.resize(model.vertexCount);
+    for (std::size_t i = 0; i < model.vertexCount; ++i)
+        model.scalars[i] = model.positions[3 * i + std::size_t(axis)];
+    model.scalarOrigin = model.origin[axis];
+    return model;
+}
+
+// OBJ is read by its path: its materials are found beside it. Of the
+// scalars, STL and OBJ files have the coordinates only.
+Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, const std::string& keep)
+{
+    const int axis = AxisIndex(keep);
+    if (kind != ModelFile::Kind::Ply && kind != ModelFile::Kind::Unknown && !keep.empty() && axis < 0)
+        throw std::runtime_error(MissingPropertyMessage(keep, {"x", "y", "z"}));
     switch (kind) {
     case ModelFile::Kind::Ply:
-        return PlyLoader::Load(file);
+        return PlyLoader::Load(file, keep);
     case ModelFile::Kind::Stl:
-        return StlReader::Load(file);
+        return KeepAxis(StlReader::Load(file), axis);
     case ModelFile::Kind::Obj:
-        return ObjReader::Read(path);
+        return KeepAxis(ObjReader::Read(path), axis);
     case ModelFile::Kind::Unknown:
         break;
     }
@@ -110,7 +132,7 @@ ModelFile::Kind ModelFile::Identify(std::string_view head, std::int64_t size, co
 
 // A regular file goes back to its start for the reader, which then knows
 // its size; what cannot go back is read on behind the bytes already taken.
-Model ModelFile::Read(const std::string& path)
+Model ModelFile::Read(const std::string& path, const std::string& keep)
 {
     struct stat status;
     const bool found = stat(path.c_str(), &status) == 0;
@@ -127,8 +149,8 @@ Model ModelFile::Read(const std::string& path)
     if (kind == Kind::Obj && !regular)
         throw std::runtime_error("An OBJ file is read from a regular file only, where its materials can be found");
     if (regular && file.rdbuf()->pubseekpos(0, std::ios::in) == std::streampos(0))
-        return ReadAs(kind, file, path);
+        return ReadAs(kind, file, path, keep);
     ReplayStreamBuffer replay(std::move(head), *file.rdbuf());
     std::istream stream(&replay);
-    return ReadAs(kind, stream, path);
+    return ReadAs(kind, stream, path, keep);
 }

@@ -17,9 +17,13 @@ public:
     // The first bytes the content is judged by.
     static constexpr std::size_t kHeadBytes = 1024;
 
-    // Throws std::runtime_error with the reader's message, or "Unknown
-    // model format (not PLY, STL or OBJ)".
-    static Model Read(const std::string& path);
+    // keep: a per-vertex scalar for Model::scalars: a PLY vertex property,
+    // or x, y or z in any format (in the model's own coordinates, measured
+    // from Model::scalarOrigin); empty: none. Throws std::runtime_error with
+    // the reader's message, one naming the scalar properties the file has
+    // when it has none of that name, or "Unknown model format (not PLY, STL
+    // or OBJ)".
+    static Model Read(const std::string& path, const std::string& keep = std::string());
 
     // By content: "ply" alone on the first line; a binary STL's size
     // (size -1: unknown) or an ASCII STL's "solid" and "facet"; text whose

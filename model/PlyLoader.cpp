@@ -75,12 +75,12 @@ void CheckCounts(const PlyDescription& header, std::int64_t bytesLeft)
 }
 
 template <class Body>
-Model ReadBody(Body body, const PlyDescription& header)
+Model ReadBody(Body body, const PlyDescription& header, const std::string& keep)
 {
     const PlyElement* vertex = header.Find("vertex");
     if (!vertex)
         throw std::runtime_error("The file has no vertex element");
-    const PlyVertexLayout layout(*vertex);
+    const PlyVertexLayout layout(*vertex, keep);
     Model model;
     model.format = header.format;
     model.warnings = header.warnings;
@@ -92,6 +92,7 @@ Model ReadBody(Body body, const PlyDescription& header)
             layout.BeginOrigin(model);
             body.ReadVertices(element, layout, model);
             PlyVertexLayout::EndOrigin(model);
+            layout.CopyKept(model);
         } else if (&element == face) {
             body.ReadFaces(element, IndexProperty(element), vertex->count, model);
         } else if (&element == strips) {
@@ -109,25 +110,25 @@ Model ReadBody(Body body, const PlyDescription& header)
     return model;
 }
 
-Model ReadBody(BlockLineReader& lines, const PlyDescription& header)
+Model ReadBody(BlockLineReader& lines, const PlyDescription& header, const std::string& keep)
 {
     const std::int64_t bytesLeft = lines.Blocks().BytesLeft();
     if (bytesLeft >= 0)
         CheckCounts(header, bytesLeft);
     switch (header.format) {
     case Model::Format::Ascii:
-        return ReadBody(PlyAsciiBody(lines, header.lines), header);
+        return ReadBody(PlyAsciiBody(lines, header.lines), header, keep);
     case Model::Format::BinaryLittleEndian:
-        return ReadBody(PlyBinaryBody<kBigEndianMachine>(lines.Blocks()), header);
+        return ReadBody(PlyBinaryBody<kBigEndianMachine>(lines.Blocks()), header, keep);
     default:  // big-endian, the only other format a PLY header names
         break;
     }
-    return ReadBody(PlyBinaryBody<!kBigEndianMachine>(lines.Blocks()), header);
+    return ReadBody(PlyBinaryBody<!kBigEndianMachine>(lines.Blocks()), header, keep);
 }
 
 }  // namespace
 
-Model PlyLoader::Load(const std::string& path)
+Model PlyLoader::Load(const std::string& path, const std::string& keep)
 {
     struct stat status;
     if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
@@ -135,15 +136,15 @@ Model PlyLoader::Load(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw std::runtime_error("Cannot open " + path + ": " + std::strerror(errno));
-    return Load(file);
+    return Load(file, keep);
 }
 
-Model PlyLoader::Load(std::istream& file)
+Model PlyLoader::Load(std::istream& file, const std::string& keep)
 {
     try {
         BlockLineReader lines(file);
         const PlyDescription header(lines);
-        return ReadBody(lines, header);
+        return ReadBody(lines, header, keep);
     } catch (const std::ios_base::failure& e) {
         throw std::runtime_error(std::string("Read error: ") + e.what());
     } catch (const std::bad_alloc&) {

@@ -15,10 +15,12 @@
 // counts the header declares; lines and the header have a length bound.
 class PlyLoader {
 public:
-    static Model Load(const std::string& path);
+    // keep: a further scalar vertex property whose values the model keeps
+    // in Model::scalars (PlyVertexLayout); empty: none.
+    static Model Load(const std::string& path, const std::string& keep = std::string());
     // The same from an open stream at the file's first byte, read to the end
     // of the last element; a stream that cannot seek (a pipe) works too.
-    static Model Load(std::istream& file);
+    static Model Load(std::istream& file, const std::string& keep = std::string());
 };
 
 #endif

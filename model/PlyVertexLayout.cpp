@@ -11,6 +11,8 @@ const char* const kTexCoordNames[][2] = {
 
 std::size_t StrideOf(std::vector<float> Model::*array)
 {
+    if (array == &Model::scalars)
+        return 1;
     if (array == &Model::texCoords)
         return 2;
     return array == &Model::colors ? 4 : 3;
@@ -25,7 +27,8 @@ void PlyVertexLayout::Column::ReturnToZero(std::size_t vertex) const
     *origin = 0.0;
 }
 
-PlyVertexLayout::PlyVertexLayout(const PlyElement& vertex) : m_targets(vertex.properties.size())
+PlyVertexLayout::PlyVertexLayout(const PlyElement& vertex, const std::string& keep)
+    : m_targets(vertex.properties.size())
 {
     if (!Assign(vertex, &Model::positions, {"x", "y", "z"}))
         throw std::runtime_error("The vertex element has no x, y and z properties");
@@ -35,6 +38,40 @@ PlyVertexLayout::PlyVertexLayout(const PlyElement& vertex) : m_targets(vertex.pr
             break;
     if (Assign(vertex, &Model::colors, {"red", "green", "blue"}))
         m_hasAlpha = Assign(vertex, &Model::colors, {"alpha"});
+    if (!keep.empty())
+        Keep(vertex, keep);
+}
+
+void PlyVertexLayout::Keep(const PlyElement& vertex, const std::string& name)
+{
+    const int index = vertex.Find(name);
+    if (index < 0 || vertex.properties[std::size_t(index)].isList) {
+        std::vector<std::string> scalars;
+        for (const PlyProperty& property : vertex.properties)
+            if (!property.isList)
+                scalars.push_back(PlyPrintable(property.name));
+        throw std::runtime_error(MissingPropertyMessage(PlyPrintable(name), scalars));
+    }
+    std::optional<Target>& target = m_targets[std::size_t(index)];
+    if (target) {
+        m_keptFrom = target;
+        return;
+    }
+    target = Target{&Model::scalars, 0, 1, 1.0f, false};
+    m_arrays.push_back(&Model::scalars);
+}
+
+void PlyVertexLayout::CopyKept(Model& model) const
+{
+    if (!m_keptFrom)
+        return;
+    const Target& from = *m_keptFrom;
+    const std::vector<float>& values = model.*from.array;
+    model.scalars.resize(model.vertexCount);
+    for (std::size_t i = 0; i < model.vertexCount; ++i)
+        model.scalars[i] = values[i * from.stride + from.component] * from.scale;
+    if (IsDoublePosition(from))
+        model.scalarOrigin = model.origin[from.component];
 }
 
 // Targets the named scalar properties at components 0, 1, ... (alpha at 3),

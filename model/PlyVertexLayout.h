@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 // Where each property of the vertex element goes in a Model, found by
@@ -15,6 +16,11 @@
 // texture_t; red green blue and alpha. An attribute is present only when
 // all its components are (alpha aside); list properties are never one.
 // Throws std::runtime_error when x, y or z is missing.
+//
+// One further scalar property may be asked for by name: its values go to
+// Model::scalars, as they are in the file (a colour component unscaled).
+// Every other property is skipped, so the memory stays that of the
+// attributes and this one array.
 class PlyVertexLayout {
 public:
     // Where the values of one property go once the arrays are sized: the
@@ -63,7 +69,10 @@ public:
         void ReturnToZero(std::size_t vertex) const;
     };
 
-    explicit PlyVertexLayout(const PlyElement& vertex);
+    // keep: the name of the further scalar property to keep, or empty.
+    // Throws std::runtime_error naming the scalar properties there are when
+    // the vertex element has no scalar property of that name.
+    explicit PlyVertexLayout(const PlyElement& vertex, const std::string& keep = std::string());
 
     // One column per property, valid until the arrays are resized.
     std::vector<Column> Columns(Model& model) const;
@@ -78,6 +87,9 @@ public:
     // vertices; new colours start with alpha 1.
     void Resize(Model& model, std::size_t vertices) const;
     bool HasAlpha() const { return m_hasAlpha; }
+    // After the last record: the kept property's values, where it is one
+    // of the attributes' components, copied from its attribute.
+    void CopyKept(Model& model) const;
 
 private:
     struct Target {
@@ -93,8 +105,11 @@ private:
     }
 
     bool Assign(const PlyElement& vertex, std::vector<float> Model::*array, std::initializer_list<const char*> names);
+    void Keep(const PlyElement& vertex, const std::string& name);
 
     std::vector<std::optional<Target>> m_targets;
+    // The attribute component that the kept property also is, if it is one.
+    std::optional<Target> m_keptFrom;
     std::vector<std::vector<float> Model::*> m_arrays;
     bool m_hasAlpha = false;
 };

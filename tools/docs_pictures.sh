@@ -1,8 +1,10 @@
 #!/bin/sh
 # Remakes the README's pictures in docs/: dofdemo well into its timeline,
 # where the lens blurs the near and far objects, the turning cube of
-# meshview and the model viewer on the bundled cat. Each is a screenshot of
-# the running program under a virtual X server, scaled to half size.
+# meshview, and the model viewer on the bundled cat, as it is and coloured
+# by height. The first two are screenshots of the running program under a
+# virtual X server, the cat pictures meshview's own --output; each is
+# scaled to half size.
 #   tools/docs_pictures.sh [seconds into dofdemo (25)]
 set -eu
 # shellcheck source=tools/prologue.sh
@@ -21,6 +23,17 @@ shoot() {
   echo "docs/$name.png"
 }
 
+# meshview draws the picture itself, off screen, and quits.
+draw() {
+  name=$1
+  shift
+  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
+    build/run/meshview "$(pwd)/models/cat.ply" --output "$shots/$name.png" "$@" >/dev/null
+  convert "$shots/$name.png" -resize 50% -strip "docs/$name.png"
+  echo "docs/$name.png"
+}
+
 shoot dofdemo "${1:-25}" dofdemo
 shoot meshview 5 meshview
-shoot meshview-cat 5 meshview "$(pwd)/models/cat.ply"
+draw meshview-cat
+draw meshview-cat-height --color-by y --azimuth 25 --elevation 5

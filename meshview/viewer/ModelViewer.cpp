@@ -5,21 +5,46 @@
 #include "ModelFile.h"
 #include "ModelInput.h"
 #include "ModelScene.h"
+#include "OffscreenFrame.h"
+#include "PictureFile.h"
+#include "PropertyColours.h"
 #include "ResourceRoot.h"
 #include "Shell.h"
 #include "UnitFrame.h"
 
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace {
 
+void colourBy(Model& model, const ViewerOptions& options)
+{
+    std::optional<PropertyColours::Range> range;
+    if (options.range)
+        range = PropertyColours::Range{options.range->first, options.range->second};
+    const PropertyColours::Result result = PropertyColours::Apply(model, options.colorMap, range);
+    std::cout << "ModelViewer: colour by " << options.colorBy;
+    if (result.range)
+        std::cout << " from " << result.range->low << " to " << result.range->high;
+    else
+        std::cout << ": no vertex has a value";
+    std::cout << " (" << ColorMap::Name(options.colorMap) << ")";
+    if (result.range && result.withoutValue > 0)
+        std::cout << "; " << result.withoutValue << " vertices without a value are grey";
+    std::cout << std::endl;
+}
+
 const int kWidth = 800;
 const int kHeight = 600;
+// The window behind a picture drawn off screen only holds the GL context.
+const int kPictureWindowWidth = 160;
+const int kPictureWindowHeight = 120;
 
 using Clock = std::chrono::steady_clock;
 
@@ -78,8 +103,9 @@ int ModelViewer::Run(int argc, char* argv[])
 
     if (!Shell::InitVideo())
         return 1;
+    const bool picture = !viewer.m_options.output.empty();
     const std::string caption = title(viewer.m_options.models[first]);
-    WindowSpec spec{kWidth, kHeight, false, 0};
+    WindowSpec spec{picture ? kPictureWindowWidth : kWidth, picture ? kPictureWindowHeight : kHeight, false, 0};
     spec.title = caption.c_str();
     if (!Shell::OpenWindow(spec)) {
         SDL_Quit();
@@ -88,7 +114,9 @@ int ModelViewer::Run(int argc, char* argv[])
     int status = 1;
     SDL_Joystick* joy = nullptr;
     try {
-        if (viewer.show(std::move(model), first)) {
+        if (picture) {
+            status = viewer.writePicture(model);
+        } else if (viewer.show(std::move(model), first)) {
             std::cout << "____ Main: Init OK!" << std::endl;
             // The event drain updates the joystick subsystem, so it must be up.
             initJoystick(joy);
@@ -109,7 +137,7 @@ bool ModelViewer::loadFrom(std::size_t index, int step, std::size_t stop, Model&
     for (std::size_t tried = 0; tried < count; ++tried) {
         const std::string& path = m_options.models[index];
         try {
-            model = Load(path);
+            model = Load(path, m_options);
             prepare(model);
             found = index;
             return true;
@@ -141,13 +169,9 @@ bool ModelViewer::show(Model model, std::size_t index)
     // One model's buffers at a time.
     if (m_input)
         m_scene.reset();
-    auto scene = std::make_unique<ModelScene>(ResourceRoot::Path("shader"));
-    scene->camera().SetUpAxis(m_options.up);
-    if (!scene->init(model, m_options.image, width, height)) {
-        std::cerr << "Main: Error: Init failed!" << std::endl;
+    m_scene = makeScene(model, width, height);
+    if (!m_scene)
         return false;
-    }
-    m_scene = std::move(scene);
     m_current = index;
     const std::string caption = title(m_options.models[index]);
     SDL_WM_SetCaption(caption.c_str(), caption.c_str());
@@ -157,6 +181,40 @@ bool ModelViewer::show(Model model, std::size_t index)
         m_input = std::make_unique<ModelInput>(
             *m_scene, [](int w, int h) { Shell::ResizeWindow(w, h); }, grabPointer);
     return true;
+}
+
+std::unique_ptr<ModelScene> ModelViewer::makeScene(const Model& model, int width, int height) const
+{
+    auto scene = std::make_unique<ModelScene>(ResourceRoot::Path("shader"));
+    scene->camera().SetUpAxis(m_options.up);
+    scene->camera().SetStartView(m_options.azimuthDegrees, m_options.elevationDegrees, m_options.zoom);
+    if (!scene->init(model, m_options.image, width, height)) {
+        std::cerr << "Main: Error: Init failed!" << std::endl;
+        return nullptr;
+    }
+    return scene;
+}
+
+int ModelViewer::writePicture(const Model& model)
+{
+    const int width = m_options.width;
+    const int height = m_options.height;
+    try {
+        OffscreenFrame frame(width, height);
+        frame.Bind();
+        m_scene = makeScene(model, width, height);
+        if (!m_scene)
+            return 1;
+        m_scene->render();
+        const std::vector<std::uint8_t> pixels = frame.ReadRgb();
+        m_scene.reset();
+        PictureFile::Write(m_options.output, width, height, pixels);
+    } catch (const std::runtime_error& e) {
+        std::cerr << "ModelViewer: " << e.what() << std::endl;
+        return 1;
+    }
+    std::cout << "ModelViewer: wrote " << m_options.output << " (" << width << "x" << height << ")" << std::endl;
+    return 0;
 }
 
 void ModelViewer::step(int direction)
@@ -190,11 +248,11 @@ int ModelViewer::loop(SDL_Joystick* joy)
     return 0;
 }
 
-Model ModelViewer::Load(const std::string& path)
+Model ModelViewer::Load(const std::string& path, const ViewerOptions& options)
 {
     std::cout << "ModelViewer: Loading " << path << std::endl;
     const Clock::time_point start = Clock::now();
-    Model model = ModelFile::Read(path);
+    Model model = ModelFile::Read(path, options.colorBy);
     for (const std::string& warning : model.warnings)
         std::cerr << "ModelViewer: " << path << ": warning: " << warning << std::endl;
     const long ms = ElapsedMs(start);
@@ -202,6 +260,8 @@ Model ModelViewer::Load(const std::string& path)
               << model.TriangleCount() << " triangles" << (model.IsPointCloud() ? " (point cloud)" : "")
               << ", attributes: " << model.AttributeList() << std::endl;
     std::cout << "ModelViewer: " << model.FileType() << " loading: " << ms << "ms" << std::endl;
+    if (!options.colorBy.empty())
+        colourBy(model, options);
     // The view then works in ordinary numbers, whatever the model's scale
     // or its distance from the origin.
     UnitFrame::Fit(model);

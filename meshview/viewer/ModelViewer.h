@@ -17,7 +17,8 @@ class ModelScene;
 // can be read before any window opens, so that when none can, the program
 // ends with their messages and status 1 and leaves no window behind; then
 // shows it until the user quits, stepping to the next or previous model
-// that can be read on the arrow keys.
+// that can be read on the arrow keys. With --output it draws the model once
+// off screen into a PNG file instead and ends.
 class ModelViewer {
 public:
     // argv[1...]: the command line (ViewerOptions). Returns the exit
@@ -25,10 +26,11 @@ public:
     static int Run(int argc, char* argv[]);
 
     // Reads the model, logs the file, its format, counts, attributes and the
-    // loading time, and moves it into a unit-sized frame around its centre.
-    // Throws std::runtime_error when it cannot be read or has no finite
-    // extent.
-    static Model Load(const std::string& path);
+    // loading time, colours it by the options' property (logging the
+    // property and the range), and moves it into a unit-sized frame around
+    // its centre. Throws std::runtime_error when it cannot be read, lacks
+    // the property or has no finite extent.
+    static Model Load(const std::string& path, const ViewerOptions& options = ViewerOptions());
 
 private:
     explicit ModelViewer(ViewerOptions options);
@@ -43,6 +45,12 @@ private:
     // A scene for the model in the window as it is now; false when its
     // program cannot be built.
     bool show(Model model, std::size_t index);
+    // A scene framing the model for a viewport of this size, at the start
+    // view of the options; null, after a log line, when its program cannot
+    // be built.
+    std::unique_ptr<ModelScene> makeScene(const Model& model, int width, int height) const;
+    // One frame of the model into the options' output file; the exit status.
+    int writePicture(const Model& model);
     void step(int direction);
     int loop(SDL_Joystick* joy);
 

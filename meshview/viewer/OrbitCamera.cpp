@@ -29,12 +29,21 @@ void OrbitCamera::Frame(const BoundingSphere& sphere, float aspect)
     Reset(aspect);
 }
 
+void OrbitCamera::SetStartView(float azimuthDegrees, float elevationDegrees, float zoom)
+{
+    // The eye moving right is the model turning left.
+    m_startYaw = std::fmod(kStartYaw - azimuthDegrees, 360.0f);
+    m_startPitch = std::clamp(kStartPitch + elevationDegrees, -kMaxPitch, kMaxPitch);
+    m_startZoom = zoom > 0.0f ? zoom : 1.0f;
+}
+
 void OrbitCamera::Reset(float aspect)
 {
-    m_yaw = kStartYaw;
-    m_pitch = kStartPitch;
+    m_yaw = m_startYaw;
+    m_pitch = m_startPitch;
     m_panX = m_panY = 0.0f;
     m_distance = FittingDistance(m_sphere.Radius(), aspect);
+    Zoom(1.0f / m_startZoom);
 }
 
 // The sphere fits where its tangent cone from the eye has the half angle of

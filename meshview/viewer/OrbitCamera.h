@@ -28,6 +28,12 @@ public:
     // Which model axis points up; the next Frame or Reset uses it.
     void SetUpAxis(const UpAxis& up) { m_up = up; }
     const UpAxis& Up() const { return m_up; }
+    // The view that the next Frame or Reset starts from, relative to the
+    // three-quarter start angles: the eye turned by azimuth degrees around
+    // the up axis (positive: to the right), raised by elevation degrees
+    // (pitch stops at straight above and below), and the picture magnified
+    // by zoom (within the distance limits of Zoom).
+    void SetStartView(float azimuthDegrees, float elevationDegrees, float zoom);
 
     // Looks at the sphere's centre at the start angles from the distance at
     // which the whole sphere fits a view of this aspect (width / height)
@@ -64,6 +70,9 @@ private:
 
     BoundingSphere m_sphere;
     UpAxis m_up;
+    float m_startYaw = kStartYaw;
+    float m_startPitch = kStartPitch;
+    float m_startZoom = 1.0f;
     float m_yaw;
     float m_pitch;
     float m_distance;

@@ -1,6 +1,7 @@
 #include "ViewerOptions.h"
 
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -37,12 +38,131 @@ UpAxis parseUp(const std::string& text)
     return axis;
 }
 
+// The whole text as a finite number.
+bool parseNumber(const std::string& text, double& number)
+{
+    char* end = nullptr;
+    number = text.empty() || std::isspace(static_cast<unsigned char>(text[0])) ? NAN : std::strtod(text.c_str(), &end);
+    return std::isfinite(number) && *end == '\0';
+}
+
+float parseDegrees(const std::string& name, const std::string& text)
+{
+    double degrees = 0.0;
+    if (!parseNumber(text, degrees) || std::fabs(degrees) > 1e6)
+        throw std::invalid_argument(name + " takes an angle in degrees, not \"" + text + "\"");
+    return float(degrees);
+}
+
+float parseZoom(const std::string& text)
+{
+    double factor = 0.0;
+    if (!parseNumber(text, factor) || !(factor >= 1e-3 && factor <= 1e3))
+        throw std::invalid_argument("--zoom takes a factor from 0.001 to 1000, not \"" + text + "\"");
+    return float(factor);
+}
+
+// A side of 1 to INT_MAX pixels, digits only.
+bool parseSide(const std::string& text, int& side)
+{
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const long long value = std::stoll(text);
+    side = int(value);
+    return value >= 1 && value <= INT_MAX;
+}
+
+void parseSize(const std::string& text, ViewerOptions& options)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos || !parseSide(text.substr(0, x), options.width)
+        || !parseSide(text.substr(x + 1), options.height))
+        throw std::invalid_argument("--size takes WIDTHxHEIGHT in pixels, such as 800x600, not \"" + text + "\"");
+}
+
+ColorMap::Kind parseColorMap(const std::string& text)
+{
+    ColorMap::Kind kind;
+    if (!ColorMap::Parse(text, kind))
+        throw std::invalid_argument("--colormap takes viridis, magma or grey, not \"" + text + "\"");
+    return kind;
+}
+
+std::pair<double, double> parseRange(const std::string& text)
+{
+    const std::size_t comma = text.find(',');
+    double low = 0.0, high = 0.0;
+    if (comma == std::string::npos || !parseNumber(text.substr(0, comma), low)
+        || !parseNumber(text.substr(comma + 1), high) || !(low < high))
+        throw std::invalid_argument("--range takes MIN,MAX with MIN below MAX, not \"" + text + "\"");
+    return {low, high};
+}
+
+std::string parseNonEmpty(const std::string& name, const std::string& text, const char* what)
+{
+    if (text.empty())
+        throw std::invalid_argument(name + " needs " + what);
+    return text;
+}
+
+void setOption(const std::string& name, const std::string& value, ViewerOptions& options)
+{
+    if (name == "--crease")
+        options.creaseDegrees = parseCrease(value);
+    else if (name == "--up")
+        options.up = parseUp(value);
+    else if (name == "--output")
+        options.output = parseNonEmpty(name, value, "a file name");
+    else if (name == "--size")
+        parseSize(value, options);
+    else if (name == "--azimuth")
+        options.azimuthDegrees = parseDegrees(name, value);
+    else if (name == "--elevation")
+        options.elevationDegrees = parseDegrees(name, value);
+    else if (name == "--zoom")
+        options.zoom = parseZoom(value);
+    else if (name == "--color-by")
+        options.colorBy = parseNonEmpty(name, value, "a property name");
+    else if (name == "--colormap")
+        options.colorMap = parseColorMap(value);
+    else
+        options.range = parseRange(value);
+}
+
+bool isOption(const std::string& name)
+{
+    for (const char* known : {"--crease", "--up", "--output", "--size", "--azimuth", "--elevation", "--zoom",
+                              "--color-by", "--colormap", "--range"})
+        if (name == known)
+            return true;
+    return false;
+}
+
+// Options that only refine another one.
+void checkCompanions(const std::vector<std::string>& given, const ViewerOptions& options)
+{
+    const struct {
+        const char* option;
+        const char* needs;
+        bool present;
+    } companions[] = {{"--size", "--output", !options.output.empty()},
+                      {"--colormap", "--color-by", !options.colorBy.empty()},
+                      {"--range", "--color-by", !options.colorBy.empty()}};
+    for (const auto& companion : companions)
+        for (const std::string& name : given)
+            if (name == companion.option && !companion.present)
+                throw std::invalid_argument(name + " goes with " + companion.needs);
+    if (!options.output.empty() && options.models.size() > 1)
+        throw std::invalid_argument("--output draws one model, not " + std::to_string(options.models.size()));
+}
+
 }  // namespace
 
 ViewerOptions ViewerOptions::Parse(const std::vector<std::string>& arguments)
 {
     ViewerOptions options;
     std::vector<std::string> files;
+    std::vector<std::string> given;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -60,7 +180,7 @@ ViewerOptions ViewerOptions::Parse(const std::vector<std::string>& arguments)
         }
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
-        if (name != "--crease" && name != "--up")
+        if (!isOption(name))
             throw std::invalid_argument("unknown option " + name);
         std::string value;
         if (equals != std::string::npos)
@@ -69,10 +189,8 @@ ViewerOptions ViewerOptions::Parse(const std::vector<std::string>& arguments)
             value = arguments[++i];
         else
             throw std::invalid_argument(name + " needs a value");
-        if (name == "--crease")
-            options.creaseDegrees = parseCrease(value);
-        else
-            options.up = parseUp(value);
+        setOption(name, value, options);
+        given.push_back(name);
     }
     if (files.size() >= 2 && endsWithImageExtension(files.back())) {
         options.image = files.back();
@@ -81,6 +199,7 @@ ViewerOptions ViewerOptions::Parse(const std::vector<std::string>& arguments)
     options.models = files;
     if (options.models.empty() && !options.help)
         throw std::invalid_argument("no model to show");
+    checkCompanions(given, options);
     return options;
 }
 
@@ -97,6 +216,21 @@ const char* ViewerOptions::Usage()
            "                    default 40; 180: smooth everywhere)\n"
            "  --up AXIS         the model's up axis: +x, -x, +y, -y, +z or -z (default +y);\n"
            "                    the view turns around it\n"
+           "  --output FILE     draws one frame into FILE as PNG and quits, without a\n"
+           "                    window to look at (one MODEL)\n"
+           "  --size WxH        the picture's size in pixels (default 800x600)\n"
+           "  --azimuth DEGREES\n"
+           "                    the start view turned around the up axis, from the\n"
+           "                    three-quarter view (positive: the eye moves right)\n"
+           "  --elevation DEGREES\n"
+           "                    the start view raised (positive) or lowered; straight\n"
+           "                    above and below are the limits\n"
+           "  --zoom FACTOR     the start view magnified (2: twice as large)\n"
+           "  --color-by NAME   colours the model by a per-vertex scalar: a PLY vertex\n"
+           "                    property, or x, y or z in any format\n"
+           "  --colormap MAP    viridis (default), magma or grey\n"
+           "  --range MIN,MAX   the values at the colour map's ends (default: the data's\n"
+           "                    minimum and maximum); values without a number are grey\n"
            "  -h, --help        this text and the controls, then quit\n"
            "  --                what follows is a file, even if it starts with -\n";
 }

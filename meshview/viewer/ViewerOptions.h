@@ -1,9 +1,12 @@
 #ifndef CORVALE_MESHVIEW_VIEWER_VIEWEROPTIONS_H
 #define CORVALE_MESHVIEW_VIEWER_VIEWEROPTIONS_H
 
+#include "ColorMap.h"
 #include "UpAxis.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The model viewer's command line:
@@ -17,10 +20,28 @@ struct ViewerOptions {
     float creaseDegrees = 40.0f;
     UpAxis up;
     bool help = false;
+    // Where one frame is written as PNG instead of opening the viewer;
+    // empty: the interactive viewer.
+    std::string output;
+    int width = 800;  // of the output picture
+    int height = 600;
+    // The start view, relative to the framed three-quarter view: turned
+    // around the up axis, raised, and magnified.
+    float azimuthDegrees = 0.0f;
+    float elevationDegrees = 0.0f;
+    float zoom = 1.0f;
+    // The per-vertex scalar that colours the model; empty: the model's own
+    // colours.
+    std::string colorBy;
+    ColorMap::Kind colorMap = ColorMap::Kind::Viridis;
+    // Given: the values drawn at the two ends of the colour map; otherwise
+    // the data's own minimum and maximum.
+    std::optional<std::pair<double, double>> range;
 
     // The arguments after the program's name. Throws std::invalid_argument
     // with a message for the user on an unknown option, a missing or bad
-    // value, or no model (unless help was asked for).
+    // value, an option without the one it refines, or no model (unless help
+    // was asked for).
     static ViewerOptions Parse(const std::vector<std::string>& arguments);
     // The usage with every option, ended by a line feed.
     static const char* Usage();

@@ -149,6 +149,11 @@ class Image:
         pixels = data[pos + 1:pos + 1 + width * height * 3]
         return Image(width, height, pixels)
 
+    @staticmethod
+    def from_png(path):
+        ppm = subprocess.run([CONVERT, path, "ppm:-"], capture_output=True, check=True, timeout=DEFAULT_TIMEOUT)
+        return Image.from_ppm(ppm.stdout)
+
     def pixel(self, x, y):
         i = (y * self.width + x) * 3
         return tuple(self.rgb[i:i + 3])

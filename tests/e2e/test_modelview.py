@@ -114,6 +114,15 @@ class ModelViewTest(e2e.ProgramTestCase):
             return same and model_pixels(image) > 0 and condition(image)
         return program.screenshot_until(settled)
 
+    def draw(self, *args):
+        """The picture that --output draws of the start view, in the window's
+        size."""
+        path = self.write("picture.png", b"")
+        program = self.start(args=list(args) + ["--output", path])
+        self.assertEqual(program.wait_exit(), 0, program.lines)
+        self.assertEqual(program.texts("err"), [])
+        return e2e.Image.from_png(path)
+
     def quit(self, program):
         program.key("Escape")
         self.assertEqual(program.wait_exit(), 0)
@@ -249,9 +258,7 @@ class ModelViewTest(e2e.ProgramTestCase):
         areas = {}
         for name, leg, corner, kind in cases:
             with self.subTest(name):
-                program = self.show(self.write("triangle.ply", binary_triangle(leg, corner, kind)))
-                areas[name] = model_pixels(self.still(program))
-                self.quit(program)
+                areas[name] = model_pixels(self.draw(self.write("triangle.ply", binary_triangle(leg, corner, kind))))
         for name, area in areas.items():
             self.assertAlmostEqual(area / areas["unit"], 1.0, delta=0.05, msg=(name, areas))
 
@@ -341,7 +348,11 @@ class ModelViewTest(e2e.ProgramTestCase):
         cases = [(["--frobnicate", CAT], "meshview: unknown option --frobnicate"),
                  (["--up", "sideways", CAT], 'meshview: --up takes +x, -x, +y, -y, +z or -z, not "sideways"'),
                  ([CAT, "--crease"], "meshview: --crease needs a value"),
-                 (["--crease", "200", CAT], 'meshview: --crease takes an angle from 0 to 180 degrees, not "200"')]
+                 (["--crease", "200", CAT], 'meshview: --crease takes an angle from 0 to 180 degrees, not "200"'),
+                 ([CAT, "--size", "64x64"], "meshview: --size goes with --output"),
+                 ([CAT, "--color-by", "y", "--range", "3,2"],
+                  'meshview: --range takes MIN,MAX with MIN below MAX, not "3,2"'),
+                 ([CAT, CAT, "--output", "two.png"], "meshview: --output draws one model, not 2")]
         for args, message in cases:
             with self.subTest(args=args):
                 program = self.start(args=args)
@@ -358,6 +369,8 @@ class ModelViewTest(e2e.ProgramTestCase):
                 self.assertEqual(program.wait_exit(), 0)
                 out = "\n".join(program.texts("out"))
                 for text in ("usage: meshview [OPTIONS] MODEL [MODEL...] [IMAGE]", "--crease DEGREES", "--up AXIS",
+                             "--output FILE", "--size WxH", "--azimuth DEGREES", "--elevation DEGREES",
+                             "--zoom FACTOR", "--color-by NAME", "--colormap MAP", "--range MIN,MAX",
                              "-h, --help", "Controls:", "Right, Left", "+ and -"):
                     self.assertIn(text, out)
                 self.assertEqual(program.texts("err"), [])
@@ -450,10 +463,8 @@ class ModelViewTest(e2e.ProgramTestCase):
         shapes = {}
         for args in (["--up", "+z"], ["--up=-z"], []):
             with self.subTest(args=args):
-                program = self.show(*(args + [tower]))
-                left, top, right, bottom = silhouette_box(self.still(program))
+                left, top, right, bottom = silhouette_box(self.draw(*(args + [tower])))
                 shapes[" ".join(args)] = (bottom - top) / (right - left)
-                self.quit(program)
         self.assertGreater(shapes["--up +z"], 2.0, shapes)
         self.assertGreater(shapes["--up=-z"], 2.0, shapes)
         self.assertLess(shapes[""], 1.5, shapes)

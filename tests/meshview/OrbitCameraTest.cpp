@@ -298,3 +298,41 @@ TEST(UpAxisParse, TakesTheSixAxesAndRefusesTheRest)
 }
 
 }  // namespace
+
+TEST(OrbitCameraStartView, AzimuthElevationAndZoomMoveTheStartAndReset)
+{
+    const BoundingSphere sphere(Vector(1, 2, 3), 2.0f);
+    const float aspect = 4.0f / 3.0f;
+    OrbitCamera framed;
+    framed.Frame(sphere, aspect);
+    const struct {
+        float azimuth, elevation, zoom;
+        float yaw, pitch, distanceShare;
+    } cases[] = {
+        {0, 0, 1, OrbitCamera::kStartYaw, OrbitCamera::kStartPitch, 1.0f},
+        // The eye moves right: the model turns left.
+        {60, 0, 1, OrbitCamera::kStartYaw - 60, OrbitCamera::kStartPitch, 1.0f},
+        {-45, -30, 1, OrbitCamera::kStartYaw + 45, OrbitCamera::kStartPitch - 30, 1.0f},
+        {0, 100, 1, OrbitCamera::kStartYaw, OrbitCamera::kMaxPitch, 1.0f},
+        {0, -200, 1, OrbitCamera::kStartYaw, -OrbitCamera::kMaxPitch, 1.0f},
+        {0, 0, 2, OrbitCamera::kStartYaw, OrbitCamera::kStartPitch, 0.5f},
+        {0, 0, 0.25f, OrbitCamera::kStartYaw, OrbitCamera::kStartPitch, 4.0f},
+        // Closer than the nearest distance that Zoom allows is not taken.
+        {0, 0, 1000, OrbitCamera::kStartYaw, OrbitCamera::kStartPitch, 0.05f * 2.0f / framed.Distance()},
+    };
+    for (const auto& c : cases) {
+        OrbitCamera camera;
+        camera.SetStartView(c.azimuth, c.elevation, c.zoom);
+        camera.Frame(sphere, aspect);
+        const std::string name = std::to_string(c.azimuth) + " " + std::to_string(c.elevation) + " "
+                                 + std::to_string(c.zoom);
+        EXPECT_FLOAT_EQ(camera.Yaw(), c.yaw) << name;
+        EXPECT_FLOAT_EQ(camera.Pitch(), c.pitch) << name;
+        EXPECT_NEAR(camera.Distance() / framed.Distance(), c.distanceShare, 1e-5) << name;
+        camera.Orbit(100.0f, 30.0f);
+        camera.Zoom(3.0f);
+        camera.Reset(aspect);
+        EXPECT_FLOAT_EQ(camera.Yaw(), c.yaw) << "after a reset: " << name;
+        EXPECT_NEAR(camera.Distance() / framed.Distance(), c.distanceShare, 1e-5) << "after a reset: " << name;
+    }
+}

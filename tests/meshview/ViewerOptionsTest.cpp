@@ -67,6 +67,33 @@ TEST(ViewerOptions, CommandLinesThatAreRefusedSayWhy)
         {{"--crease", "nan", "a.ply"}, "--crease takes an angle from 0 to 180 degrees, not \"nan\""},
         {{"--crease=", "a.ply"}, "--crease takes an angle from 0 to 180 degrees, not \"\""},
         {{"--up", "up", "a.ply"}, "--up takes +x, -x, +y, -y, +z or -z, not \"up\""},
+        {{"a.ply", "--output"}, "--output needs a value"},
+        {{"a.ply", "--output="}, "--output needs a file name"},
+        {{"a.ply", "b.ply", "--output", "o.png"}, "--output draws one model, not 2"},
+        {{"a.ply", "--size", "800x600"}, "--size goes with --output"},
+        {{"a.ply", "--output", "o.png", "--size", "800"}, "--size takes WIDTHxHEIGHT in pixels, such as 800x600, not \"800\""},
+        {{"a.ply", "--output", "o.png", "--size", "0x600"}, "--size takes WIDTHxHEIGHT in pixels, such as 800x600, not \"0x600\""},
+        {{"a.ply", "--output", "o.png", "--size", "-8x6"}, "--size takes WIDTHxHEIGHT in pixels, such as 800x600, not \"-8x6\""},
+        {{"a.ply", "--output", "o.png", "--size", "8x"}, "--size takes WIDTHxHEIGHT in pixels, such as 800x600, not \"8x\""},
+        {{"a.ply", "--output", "o.png", "--size", "8 x6"}, "--size takes WIDTHxHEIGHT in pixels, such as 800x600, not \"8 x6\""},
+        {{"a.ply", "--output", "o.png", "--size", "2147483648x1"},
+         "--size takes WIDTHxHEIGHT in pixels, such as 800x600, not \"2147483648x1\""},
+        {{"a.ply", "--azimuth", "east"}, "--azimuth takes an angle in degrees, not \"east\""},
+        {{"a.ply", "--azimuth", "inf"}, "--azimuth takes an angle in degrees, not \"inf\""},
+        {{"a.ply", "--elevation", "1e9"}, "--elevation takes an angle in degrees, not \"1e9\""},
+        {{"a.ply", "--elevation", " 5"}, "--elevation takes an angle in degrees, not \" 5\""},
+        {{"a.ply", "--zoom", "0"}, "--zoom takes a factor from 0.001 to 1000, not \"0\""},
+        {{"a.ply", "--zoom", "-2"}, "--zoom takes a factor from 0.001 to 1000, not \"-2\""},
+        {{"a.ply", "--zoom", "nan"}, "--zoom takes a factor from 0.001 to 1000, not \"nan\""},
+        {{"a.ply", "--color-by="}, "--color-by needs a property name"},
+        {{"a.ply", "--colormap", "magma"}, "--colormap goes with --color-by"},
+        {{"a.ply", "--range", "0,1"}, "--range goes with --color-by"},
+        {{"a.ply", "--color-by", "z", "--colormap", "jet"}, "--colormap takes viridis, magma or grey, not \"jet\""},
+        {{"a.ply", "--color-by", "z", "--range", "1,1"}, "--range takes MIN,MAX with MIN below MAX, not \"1,1\""},
+        {{"a.ply", "--color-by", "z", "--range", "5,1"}, "--range takes MIN,MAX with MIN below MAX, not \"5,1\""},
+        {{"a.ply", "--color-by", "z", "--range", "1"}, "--range takes MIN,MAX with MIN below MAX, not \"1\""},
+        {{"a.ply", "--color-by", "z", "--range", "0,nan"}, "--range takes MIN,MAX with MIN below MAX, not \"0,nan\""},
+        {{"a.ply", "--color-by", "z", "--range", "0,1,2"}, "--range takes MIN,MAX with MIN below MAX, not \"0,1,2\""},
     };
     for (const auto& c : cases) {
         try {
@@ -84,6 +111,51 @@ TEST(ViewerOptions, UsageNamesTheGrammarAndEveryOption)
     for (const char* text : {"meshview [OPTIONS] MODEL [MODEL...] [IMAGE]", "--crease DEGREES", "--up AXIS",
                              "-h, --help", "--"})
         EXPECT_NE(usage.find(text), std::string::npos) << text;
+}
+
+TEST(ViewerOptions, PictureCameraAndColourOptions)
+{
+    const struct {
+        const char* name;
+        Args args;
+        std::string output;
+        int width, height;
+        float azimuth, elevation, zoom;
+        std::string colorBy;
+        ColorMap::Kind map;
+        bool ranged;
+        double low, high;
+    } cases[] = {
+        {"defaults", {"a.ply"}, "", 800, 600, 0, 0, 1, "", ColorMap::Kind::Viridis, false, 0, 0},
+        {"picture", {"a.ply", "--output", "o.png"}, "o.png", 800, 600, 0, 0, 1, "", ColorMap::Kind::Viridis, false, 0,
+         0},
+        {"picture of a size", {"--output=o.png", "--size=1x1", "a.ply"}, "o.png", 1, 1, 0, 0, 1, "",
+         ColorMap::Kind::Viridis, false, 0, 0},
+        {"large picture with a texture", {"a.ply", "t.png", "--output", "o.png", "--size", "16384x20"}, "o.png", 16384,
+         20, 0, 0, 1, "", ColorMap::Kind::Viridis, false, 0, 0},
+        {"camera", {"--azimuth", "-45.5", "--elevation=30", "--zoom", "2.5", "a.ply"}, "", 800, 600, -45.5f, 30, 2.5f,
+         "", ColorMap::Kind::Viridis, false, 0, 0},
+        {"colour by", {"a.ply", "--color-by", "intensity"}, "", 800, 600, 0, 0, 1, "intensity",
+         ColorMap::Kind::Viridis, false, 0, 0},
+        {"colour map and range", {"a.ply", "--color-by=z", "--colormap", "grey", "--range", "-1.5,2e3"}, "", 800, 600,
+         0, 0, 1, "z", ColorMap::Kind::Grey, true, -1.5, 2000},
+    };
+    for (const auto& c : cases) {
+        const ViewerOptions options = ViewerOptions::Parse(c.args);
+        EXPECT_EQ(options.output, c.output) << c.name;
+        EXPECT_EQ(options.width, c.width) << c.name;
+        EXPECT_EQ(options.height, c.height) << c.name;
+        EXPECT_EQ(options.azimuthDegrees, c.azimuth) << c.name;
+        EXPECT_EQ(options.elevationDegrees, c.elevation) << c.name;
+        EXPECT_EQ(options.zoom, c.zoom) << c.name;
+        EXPECT_EQ(options.colorBy, c.colorBy) << c.name;
+        EXPECT_EQ(options.colorMap, c.map) << c.name;
+        ASSERT_EQ(options.range.has_value(), c.ranged) << c.name;
+        if (c.ranged) {
+            EXPECT_EQ(options.range->first, c.low) << c.name;
+            EXPECT_EQ(options.range->second, c.high) << c.name;
+        }
+    }
 }
 
 }  // namespace

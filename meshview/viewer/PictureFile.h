@@ -1,0 +1,20 @@
+#ifndef CORVALE_MESHVIEW_VIEWER_PICTUREFILE_H
+#define CORVALE_MESHVIEW_VIEWER_PICTUREFILE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Writes a picture as a PNG file so that the path only ever holds a whole
+// picture: the file is written under a temporary name in the same folder
+// and renamed over the path when it is complete. A file that was there
+// before stays as it was when the writing fails.
+class PictureFile {
+public:
+    // rgb: width x height pixels, rows from the top. Throws
+    // std::runtime_error naming the path and the reason when it cannot be
+    // written; no temporary file is left behind then.
+    static void Write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
+};
+
+#endif
