@@ -2,7 +2,8 @@
 // window, turned a little every frame as a left drag would turn it, without
 // waiting for input: the full frame, then, for a mesh large enough to have
 // one, the coarse preview drawn while dragging. glFinish separates drawing
-// from the buffer swap.
+// from the buffer swap. Before that, the time from reading the file to the
+// first finished frame, without opening the window.
 //   model_frame_bench MODEL.ply [frames (200)]
 // Run in the folder that holds shader/ and the bundle texture (build/run),
 // on an X display (Xvfb).
@@ -64,13 +65,20 @@ void measure(ModelScene& scene, int frames, bool moving)
 
 int run(const char* path, int frames)
 {
-    const Model model = ModelViewer::Load(path);
+    // The window opens first, so that its cost stays out of the load time.
     if (!Shell::InitVideo() || !Shell::OpenWindow(WindowSpec{kWidth, kHeight, false, 0}))
         return 1;
+    const Clock::time_point loadStart = Clock::now();
+    const double loadCpuStart = processCpuMs();
+    const Model model = ModelViewer::Load(path);
     {
         ModelScene scene(MESHVIEW_RESOURCE_ROOT "/shader");
         if (!scene.init(model, "", kWidth, kHeight))
             return 1;
+        scene.render(false);
+        glFinish();
+        std::printf("load to first frame: %.0f ms, processor time %.0f ms\n", msSince(loadStart),
+                    processCpuMs() - loadCpuStart);
         measure(scene, frames, false);
         if (scene.previewTriangles() * 3 < model.triangles.size())
             measure(scene, frames, true);
