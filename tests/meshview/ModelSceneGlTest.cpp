@@ -320,23 +320,29 @@ TEST_F(ModelSceneTest, LargeMeshesMoveAsASimplifiedLitCopySmallOnesAsThemselves)
     EXPECT_GT(preview, all / 4);
     EXPECT_LE(preview, 80000u);
     const std::vector<std::uint8_t> moving = frame();
+    GLint polygonMode[2] = {0, 0};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    EXPECT_EQ(polygonMode[0], GL_FILL) << "faces, not their corners";
 
-    // The same surface, shaded the same way: no holes where points would
-    // leave them, and the light's bands where the full frame has them.
-    int holes = 0, lightest = 0, darkest = 3 * 255;
+    // The same surface, shaded the same way: the same pixels covered (but
+    // for a few along the outline), and the light's bands where the full
+    // frame has them.
+    int covered = 0, holes = 0, lightest = 0, darkest = 3 * 255;
     long difference = 0;
-    for (std::size_t i = 0; i < still.size(); i += 3) {
+    for (std::size_t i = 0; i + 3 < still.size(); i += 4) {  // RGBA
         const Rgb a = {still[i], still[i + 1], still[i + 2]}, b = {moving[i], moving[i + 1], moving[i + 2]};
         if (a == kBackground)
             continue;
+        ++covered;
         holes += b == kBackground;
         lightest = std::max(lightest, brightness(b));
         darkest = std::min(darkest, brightness(b));
         difference += std::abs(brightness(a) - brightness(b));
     }
-    EXPECT_EQ(holes, 0);
+    EXPECT_GT(covered, kSize * kSize / 4);
+    EXPECT_LE(holes, covered / 100) << holes;
     EXPECT_GT(lightest - darkest, 150) << "lit: the waves show";
-    EXPECT_LT(difference / (kSize * kSize), 3 * 4) << "mean brightness difference per pixel";
+    EXPECT_LT(difference, 6 * covered) << "mean brightness difference per covered pixel";
     large.render(false);
     EXPECT_EQ(frame(), still);
 
