@@ -64,7 +64,7 @@ TEST(MeshSimplifier, MeetsTheBudgetOverTheSameVerticesAndKeepsTheBounds)
     };
     const Case cases[] = {{"large grid", wavyGrid(300), 5000},
                           {"tight budget", wavyGrid(100), 40},
-                          {"a group using few of many vertices", wavyGrid(60, 40000), 800}};
+                          {"a group using few of many vertices", wavyGrid(60, 100000), 800}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::uint32_t> simplified = simplify(c.mesh, c.budget);

@@ -108,7 +108,8 @@ TEST(VertexCacheOrder, KeepsEveryTriangleGroupAndAttributeTogether)
         Model model;
     };
     Model withGroups = shuffledGrid(20, true);
-    withGroups.groups = {group(0, 300), group(300, 0), group(300, withGroups.TriangleCount() - 300)};
+    // The first group uses few of the vertices: it is numbered on its own.
+    withGroups.groups = {group(0, 30), group(30, 0), group(30, withGroups.TriangleCount() - 30)};
     Model unusedVertices = shuffledGrid(12, false);
     unusedVertices.triangles.resize(3 * 50);  // many vertices no longer used
     Model positionsOnly = shuffledGrid(9, false);
