@@ -6,7 +6,8 @@
 #include "ResourceRoot.h"
 #include "Shaderprogram.h"
 #include "Texture.h"
-#include "TrianglePreview.h"
+#include "MeshSimplifier.h"
+#include "VertexCacheOrder.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -24,16 +25,11 @@ namespace {
 const char* const kBundledTexture = "meshview.app/Contents/Resources/texture1.png";
 const float kBackground[4] = {0.16f, 0.18f, 0.22f, 1.0f};
 const float kSurface[4] = {0.82f, 0.80f, 0.76f, 1.0f};
-// The corners that the preview of a large mesh draws.
-const float kPreviewPointSize = 2.0f;
-// Meshes with more triangles than this are drawn as a preview while the view
-// is being dragged: below it a full frame costs less than about 50 ms of
-// llvmpipe's time on two cores.
-const std::size_t kPreviewFrom = 250000;
-// Triangles whose corners the preview draws as points: on llvmpipe a sixth
-// of the cost of a 2-million-triangle frame, and still dense enough to show
-// the shape.
-const std::size_t kPreviewBudget = 30000;
+// Meshes with more triangles than this are drawn simplified to about this
+// many while the view is being dragged, which llvmpipe draws in well under
+// 40 ms of processor time. (Clustering reaches 80000 on a 2-million-triangle
+// grid in less than half the time that it takes to reach 100000.)
+const std::size_t kPreviewBudget = 80000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -121,26 +117,51 @@ void ModelScene::upload(const Model& model)
 {
     checkDrawable(model.vertexCount, "vertices");
     checkDrawable(model.triangles.size(), "triangle corners");
-    const long vertices = long(model.vertexCount);
-    const std::vector<float>& normals = model.normals;
-
     const Clock::time_point start = Clock::now();
+    makeGroups(model);
+    uploadVertices(model);
+    if (!model.IsPointCloud())
+        m_buffers.SetIndices(long(model.triangles.size()), data(model.triangles));
+    glFinish();
+    std::cout << "ModelScene: upload: " << ElapsedMs(start) << "ms" << std::endl;
+
+    m_triangleCount = model.TriangleCount();
+    m_previewFirst = 0;
+    m_previewTriangles = m_triangleCount;
+    m_points = model.IsPointCloud();
+    m_lit = model.HasNormals();
+    m_colours = model.HasColors();
+}
+
+void ModelScene::uploadVertices(const Model& model)
+{
+    const long vertices = long(model.vertexCount);
     m_buffers.SetVertices(vertices, data(model.positions));
-    if (!normals.empty())
-        m_buffers.SetNormals(vertices, data(normals));
+    if (model.HasNormals())
+        m_buffers.SetNormals(vertices, data(model.normals));
     if (model.HasTexCoords())
         m_buffers.SetTexCoords(vertices, data(model.texCoords));
     if (model.HasColors())
         m_buffers.SetColors(vertices, data(model.colors));
-    makeGroups(model);
-    if (!model.IsPointCloud())
-        uploadTriangles(model.triangles);
-    glFinish();
-    std::cout << "ModelScene: upload: " << ElapsedMs(start) << "ms" << std::endl;
+}
 
-    m_points = model.IsPointCloud();
-    m_lit = !normals.empty();
-    m_colours = model.HasColors();
+void ModelScene::refine(const Model& model)
+{
+    if (m_refined || model.IsPointCloud())
+        return;
+    if (model.TriangleCount() != m_triangleCount || model.vertexCount != m_buffers.VertexCount())
+        throw std::invalid_argument("ModelScene::refine - not the model that the scene shows");
+    const Clock::time_point start = Clock::now();
+    Model ordered = VertexCacheOrder::Reordered(model);
+    const std::vector<std::uint32_t> preview = simplified(ordered);
+    std::vector<std::uint32_t> indices = std::move(ordered.triangles);
+    indices.insert(indices.end(), preview.begin(), preview.end());
+    uploadVertices(ordered);
+    m_buffers.SetIndices(long(indices.size()), indices.data());
+    glFinish();
+    m_refined = true;
+    std::cout << "ModelScene: drawing order and a preview of " << m_previewTriangles
+              << " triangles: " << ElapsedMs(start) << "ms" << std::endl;
 }
 
 void ModelScene::makeGroups(const Model& model)
@@ -153,6 +174,7 @@ void ModelScene::makeGroups(const Model& model)
         Group group;
         group.firstTriangle = source.firstTriangle;
         group.triangleCount = source.triangleCount;
+        group.previewFirst = source.firstTriangle;
         group.previewTriangles = source.triangleCount;
         const float* colour = source.hasMaterial ? source.diffuse : kSurface;
         std::copy(colour, colour + 3, group.colour);
@@ -160,30 +182,36 @@ void ModelScene::makeGroups(const Model& model)
     }
 }
 
-void ModelScene::uploadTriangles(const std::vector<std::uint32_t>& triangles)
+// The simplified mesh follows the model's own triangles in the index
+// buffer, each group's share in a run of its own.
+std::vector<std::uint32_t> ModelScene::simplified(const Model& model)
 {
-    if (triangles.size() / 3 <= kPreviewFrom) {
-        m_previewTriangles = triangles.size() / 3;
-        m_buffers.SetIndices(long(triangles.size()), data(triangles));
-        return;
-    }
-    std::vector<std::uint32_t> ordered = triangles;
+    const std::size_t total = model.TriangleCount();
+    std::vector<std::uint32_t> preview;
+    if (total <= kPreviewBudget)
+        return preview;
+    m_previewFirst = total;
+    m_previewTriangles = 0;
     if (m_groups.empty()) {
-        m_previewTriangles = TrianglePreview::Reorder(ordered, kPreviewBudget);
-    } else {
-        // Each group keeps its own run, with its share of the preview in front.
-        m_previewTriangles = 0;
-        for (Group& group : m_groups) {
-            const auto first = ordered.begin() + std::ptrdiff_t(3 * group.firstTriangle);
-            std::vector<std::uint32_t> run(first, first + std::ptrdiff_t(3 * group.triangleCount));
-            const std::size_t share =
-                std::max<std::size_t>(1, kPreviewBudget * group.triangleCount / (triangles.size() / 3));
-            group.previewTriangles = TrianglePreview::Reorder(run, share);
-            std::copy(run.begin(), run.end(), first);
-            m_previewTriangles += group.previewTriangles;
-        }
+        m_previewTriangles = appendSimplified(model, 0, total, kPreviewBudget, preview);
+        return preview;
     }
-    m_buffers.SetIndices(long(ordered.size()), ordered.data());
+    for (Group& group : m_groups) {
+        const std::size_t share = std::max<std::size_t>(1, kPreviewBudget * group.triangleCount / total);
+        group.previewFirst = total + preview.size() / 3;
+        group.previewTriangles = appendSimplified(model, group.firstTriangle, group.triangleCount, share, preview);
+        m_previewTriangles += group.previewTriangles;
+    }
+    return preview;
+}
+
+std::size_t ModelScene::appendSimplified(const Model& model, std::size_t first, std::size_t count, std::size_t budget,
+                                         std::vector<std::uint32_t>& preview)
+{
+    const std::vector<std::uint32_t> run =
+        MeshSimplifier::Simplify(model.triangles.data() + 3 * first, count, model.positions, budget);
+    preview.insert(preview.end(), run.begin(), run.end());
+    return run.size() / 3;
 }
 
 void ModelScene::loadTexture(const std::string& file) { m_texture = readTexture(file, "the model"); }
@@ -245,12 +273,10 @@ std::size_t ModelScene::texturedGroups() const
 
 void ModelScene::render(bool moving)
 {
-    // Strewn triangles of a fine mesh are mostly too small to see; their
-    // corners as points show the whole shape at the same cost.
-    const bool preview = moving && 3 * m_previewTriangles < m_buffers.IndexCount();
+    const bool preview = moving && m_previewTriangles < m_triangleCount;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glPolygonMode(GL_FRONT_AND_BACK, preview ? GL_POINT : m_wireframe ? GL_LINE : GL_FILL);
-    glPointSize(m_points ? float(m_pointSize) : kPreviewPointSize);
+    glPolygonMode(GL_FRONT_AND_BACK, m_wireframe ? GL_LINE : GL_FILL);
+    glPointSize(float(m_pointSize));
     sendUniforms();
     if (m_texture)
         m_texture->Bind(0);
@@ -258,8 +284,10 @@ void ModelScene::render(bool moving)
         m_buffers.DrawPoints(0);
     else if (!m_groups.empty())
         renderGroups(preview);
+    else if (preview)
+        m_buffers.DrawElementRange(3 * m_previewFirst, 3 * m_previewTriangles);
     else
-        m_buffers.DrawElements(preview ? int(3 * m_previewTriangles) : 0);
+        m_buffers.DrawElementRange(0, 3 * m_triangleCount);
 }
 
 void ModelScene::renderGroups(bool preview)
@@ -270,8 +298,10 @@ void ModelScene::renderGroups(bool preview)
         m_program->sendUniform("use_texture", group.texture ? 1.0f : 0.0f);
         if (group.texture)
             group.texture->Bind(0);
-        m_buffers.DrawElementRange(3 * group.firstTriangle,
-                                   3 * (preview ? group.previewTriangles : group.triangleCount));
+        if (preview)
+            m_buffers.DrawElementRange(3 * group.previewFirst, 3 * group.previewTriangles);
+        else
+            m_buffers.DrawElementRange(3 * group.firstTriangle, 3 * group.triangleCount);
     }
 }
 

@@ -39,8 +39,16 @@ public:
     // and the model (or the group) is shown untextured. False, after a log line,
     // when the program cannot be built.
     bool init(const Model& model, const std::string& image, int width, int height);
+    // Once the first frame is on the screen: puts the model given to init
+    // in drawing order (VertexCacheOrder), which makes every later frame
+    // cheaper, and, for a mesh of more triangles than the preview's budget,
+    // adds its simplified copy for the frames drawn while moving. Until
+    // then the model is drawn whole, in its file's order, while moving too.
+    // Throws std::invalid_argument for a model of other counts.
+    void refine(const Model& model);
     // moving: the user is dragging the view; a large mesh is drawn as its
-    // coarse preview so that the picture keeps up with the pointer.
+    // simplified copy, lit as the model is, so that the picture keeps up
+    // with the pointer and still shows the shape.
     void render(bool moving = false);
     void onResize(int width, int height);
 
@@ -61,11 +69,12 @@ public:
     std::size_t previewTriangles() const { return m_previewTriangles; }
 
 private:
-    // A run of triangles drawn in one colour and image; its preview is the
-    // run's first previewTriangles triangles.
+    // A run of triangles drawn in one colour and image, and the run of its
+    // simplified copy (the run itself for a small mesh).
     struct Group {
         std::size_t firstTriangle = 0;
         std::size_t triangleCount = 0;
+        std::size_t previewFirst = 0;
         std::size_t previewTriangles = 0;
         float colour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
         // Groups whose materials name the same image share it.
@@ -74,8 +83,15 @@ private:
 
     bool buildProgram();
     void upload(const Model& model);
+    void uploadVertices(const Model& model);
     void makeGroups(const Model& model);
-    void uploadTriangles(const std::vector<std::uint32_t>& triangles);
+    // The preview's triangles, empty for a small mesh; sets where each run
+    // of them will start in the index buffer.
+    std::vector<std::uint32_t> simplified(const Model& model);
+    // Appends at most budget triangles standing for count triangles from
+    // first on; returns how many.
+    std::size_t appendSimplified(const Model& model, std::size_t first, std::size_t count, std::size_t budget,
+                                 std::vector<std::uint32_t>& preview);
     void loadTexture(const std::string& file);
     void loadGroupTextures(const Model& model, const std::string& image);
     // Null, after a message naming what is then shown untextured, when the
@@ -91,7 +107,12 @@ private:
     std::unique_ptr<Texture> m_texture;
     std::vector<Group> m_groups;
     VBO m_buffers;
+    // The model's own triangles open the index buffer; the preview's run,
+    // for a model without groups, starts at triangle m_previewFirst.
+    std::size_t m_triangleCount = 0;
+    std::size_t m_previewFirst = 0;
     std::size_t m_previewTriangles = 0;
+    bool m_refined = false;
     bool m_points = false;
     int m_pointSize = 2;
     int m_largestPoint = 1;

@@ -172,6 +172,7 @@ bool ModelViewer::show(Model model, std::size_t index)
     m_scene = makeScene(model, width, height);
     if (!m_scene)
         return false;
+    m_unrefined = std::make_unique<Model>(std::move(model));
     m_current = index;
     const std::string caption = title(m_options.models[index]);
     SDL_WM_SetCaption(caption.c_str(), caption.c_str());
@@ -240,12 +241,24 @@ int ModelViewer::loop(SDL_Joystick* joy)
         if (m_input->takeRedraw()) {
             m_scene->render(m_input->moving());
             SDL_GL_SwapBuffers();
+            refineShownModel();
         }
         Shell::WaitEvents(*m_input, joy, done);
         if (const int direction = m_input->takeStep())
             step(direction);
     }
     return 0;
+}
+
+// The model is on the screen as soon as it is uploaded; the work that makes
+// later frames cheaper follows the first frame. Input that comes meanwhile
+// waits in the queue.
+void ModelViewer::refineShownModel()
+{
+    if (!m_unrefined)
+        return;
+    m_scene->refine(*m_unrefined);
+    m_unrefined.reset();
 }
 
 Model ModelViewer::Load(const std::string& path, const ViewerOptions& options)

@@ -52,12 +52,15 @@ private:
     // One frame of the model into the options' output file; the exit status.
     int writePicture(const Model& model);
     void step(int direction);
+    void refineShownModel();
     int loop(SDL_Joystick* joy);
 
     ViewerOptions m_options;
     std::size_t m_current = 0;
     std::unique_ptr<ModelScene> m_scene;
     std::unique_ptr<ModelInput> m_input;
+    // The shown model until the scene has refined it (ModelScene::refine).
+    std::unique_ptr<Model> m_unrefined;
 };
 
 #endif

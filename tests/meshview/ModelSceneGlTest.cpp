@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,39 +270,117 @@ TEST_F(ModelSceneTest, WireframeLeavesTheInsideOfFacesEmpty)
     EXPECT_NE(pixel(kSize / 2 + 8, kSize / 2 - 8), kBackground);
 }
 
-// A square of side 2 cut into a fine grid of triangles.
-Model grid(std::uint32_t side)
+// A square of side 2 cut into a fine grid of triangles, rolling in waves
+// that the light picks out, with smooth normals.
+Model wavySheet(std::uint32_t side)
 {
     Model model;
     model.vertexCount = side * side;
     for (std::uint32_t y = 0; y < side; ++y)
-        for (std::uint32_t x = 0; x < side; ++x)
-            model.positions.insert(model.positions.end(), {2.0f * x / (side - 1) - 1, 2.0f * y / (side - 1) - 1, 0});
+        for (std::uint32_t x = 0; x < side; ++x) {
+            const float u = 2.0f * x / (side - 1) - 1, v = 2.0f * y / (side - 1) - 1;
+            model.positions.insert(model.positions.end(), {u, v, 0.25f * std::sin(4 * u) * std::cos(3 * v)});
+        }
     for (std::uint32_t y = 0; y + 1 < side; ++y)
         for (std::uint32_t x = 0; x + 1 < side; ++x) {
             const std::uint32_t a = y * side + x, b = a + 1, c = a + side, d = c + 1;
             model.triangles.insert(model.triangles.end(), {a, b, d, a, d, c});
         }
+    CreaseNormals::Apply(model, 180.0f);
     return model;
 }
 
-TEST_F(ModelSceneTest, LargeMeshesMoveAsAPreviewOfPointsSmallOnesAsThemselves)
+// The triangles one frame sends down the pipeline.
+GLuint drawnTriangles(ModelScene& scene, bool moving)
 {
-    ModelScene& large = show(grid(400));  // 318402 triangles
-    ASSERT_LT(large.previewTriangles(), 318402u);
+    GLuint query = 0, count = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    scene.render(moving);
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
+    glDeleteQueries(1, &query);
+    return count;
+}
+
+TEST_F(ModelSceneTest, LargeMeshesMoveAsASimplifiedLitCopySmallOnesAsThemselves)
+{
+    const Model sheet = wavySheet(320);
+    ModelScene& large = show(sheet);
+    const GLuint all = 2 * 319 * 319;
     const std::vector<std::uint8_t> still = frame();
-    large.render(true);
+    EXPECT_EQ(drawnTriangles(large, true), all) << "whole until refined";
+    {
+        StdCapture quiet;
+        large.refine(sheet);
+    }
+    EXPECT_EQ(drawnTriangles(large, false), all);
+    EXPECT_EQ(frame(), still) << "the drawing order changes nothing in the picture";
+    const GLuint preview = drawnTriangles(large, true);
+    EXPECT_EQ(preview, large.previewTriangles());
+    EXPECT_GT(preview, all / 4);
+    EXPECT_LE(preview, 80000u);
     const std::vector<std::uint8_t> moving = frame();
-    EXPECT_NE(moving, still);
-    EXPECT_NE(centre(), kBackground) << "the preview still covers the model";
+    GLint polygonMode[2] = {0, 0};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    EXPECT_EQ(polygonMode[0], GL_FILL) << "faces, not their corners";
+
+    // The same surface, shaded the same way: the same pixels covered (but
+    // for a few along the outline), and the light's bands where the full
+    // frame has them.
+    int covered = 0, holes = 0, lightest = 0, darkest = 3 * 255;
+    long difference = 0;
+    for (std::size_t i = 0; i + 3 < still.size(); i += 4) {  // RGBA
+        const Rgb a = {still[i], still[i + 1], still[i + 2]}, b = {moving[i], moving[i + 1], moving[i + 2]};
+        if (a == kBackground)
+            continue;
+        ++covered;
+        holes += b == kBackground;
+        lightest = std::max(lightest, brightness(b));
+        darkest = std::min(darkest, brightness(b));
+        difference += std::abs(brightness(a) - brightness(b));
+    }
+    EXPECT_GT(covered, kSize * kSize / 4);
+    EXPECT_LE(holes, covered / 100) << holes;
+    EXPECT_GT(lightest - darkest, 150) << "lit: the waves show";
+    EXPECT_LT(difference, 6 * covered) << "mean brightness difference per covered pixel";
     large.render(false);
     EXPECT_EQ(frame(), still);
 
-    ModelScene& small = show(grid(300));  // 179402 triangles
-    EXPECT_EQ(small.previewTriangles(), 2u * 299 * 299);
+    const Model smallSheet = wavySheet(200);
+    ModelScene& small = show(smallSheet);
+    {
+        StdCapture quiet;
+        small.refine(smallSheet);
+    }
+    EXPECT_EQ(small.previewTriangles(), 2u * 199 * 199);
     const std::vector<std::uint8_t> smallStill = frame();
-    small.render(true);
+    EXPECT_EQ(drawnTriangles(small, true), 2u * 199 * 199);
     EXPECT_EQ(frame(), smallStill);
+}
+
+TEST_F(ModelSceneTest, EachMaterialGroupMovesAsItsOwnSimplifiedCopy)
+{
+    Model sheet = wavySheet(320);
+    const std::size_t half = sheet.TriangleCount() / 2;  // the lower rows, then the upper ones
+    sheet.groups.resize(2);
+    const float red[3] = {1.0f, 0.1f, 0.1f}, blue[3] = {0.1f, 0.1f, 1.0f};
+    for (std::size_t g = 0; g < 2; ++g) {
+        sheet.groups[g].firstTriangle = g * half;
+        sheet.groups[g].triangleCount = g == 0 ? half : sheet.TriangleCount() - half;
+        sheet.groups[g].hasMaterial = true;
+        std::copy(g == 0 ? red : blue, (g == 0 ? red : blue) + 3, sheet.groups[g].diffuse);
+    }
+    ModelScene& scene = show(sheet);
+    {
+        StdCapture quiet;
+        scene.refine(sheet);
+    }
+    EXPECT_EQ(drawnTriangles(scene, true), scene.previewTriangles());
+    EXPECT_LE(scene.previewTriangles(), 80000u);
+    const Rgb lower = pixel(kSize / 2, kSize / 2 - 6), upper = pixel(kSize / 2, kSize / 2 + 6);
+    EXPECT_GT(lower[0], lower[2] + 60) << int(lower[0]) << " " << int(lower[2]);
+    EXPECT_GT(upper[2], upper[0] + 60) << int(upper[0]) << " " << int(upper[2]);
 }
 
 TEST_F(ModelSceneTest, TextureCoordinatesBringTheImageOrAClearMessage)
