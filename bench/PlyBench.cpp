@@ -5,7 +5,7 @@
 // are generated on first use into the build tree, next to this executable.
 #include "Mesh.h"
 #include "ObjReader.h"
-#include "PlyLoader.h"
+#include "PlyReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -171,16 +171,16 @@ BENCHMARK(BM_LoadPly)
 // The general reader on the same grid in each format (the argument indexes
 // kFormats); the targets: ASCII at least as fast as BM_LoadPly on the same
 // content, binary 1 GB/s, peak memory the arrays and one read block.
-void BM_PlyLoader(benchmark::State& state)
+void BM_PlyReader(benchmark::State& state)
 {
     const std::string format = kFormats[state.range(2)];
     const std::string path = GridFile(state.range(0), state.range(1), format);
     const auto fileBytes = static_cast<std::int64_t>(fs::file_size(path));
     state.SetLabel(format);
-    MeasurePeak(state, fileBytes, [&] { return ArrayBytes(PlyLoader::Load(path)); });
+    MeasurePeak(state, fileBytes, [&] { return ArrayBytes(PlyReader::Read(path)); });
     std::size_t vertices = 0;
     for (auto _ : state) {
-        const Model model = PlyLoader::Load(path);
+        const Model model = PlyReader::Read(path);
         vertices = model.vertexCount;
         benchmark::DoNotOptimize(model.positions.data());
     }
@@ -188,7 +188,7 @@ void BM_PlyLoader(benchmark::State& state)
     state.counters["vertices/s"] =
         benchmark::Counter(double(vertices) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PlyLoader)
+BENCHMARK(BM_PlyReader)
     ->ArgNames({"vertices", "P", "format"})
     ->ArgsProduct({{1000000}, {3, 8}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
@@ -196,7 +196,7 @@ BENCHMARK(BM_PlyLoader)
 
 // A header of one vertex element with many properties: the check for a
 // repeated name must stay linear in their number.
-void BM_PlyLoaderWideHeader(benchmark::State& state)
+void BM_PlyReaderWideHeader(benchmark::State& state)
 {
     std::string text = "ply\nformat binary_little_endian 1.0\nelement vertex 0\n";
     for (std::int64_t i = 0; i < state.range(0); ++i)
@@ -204,15 +204,15 @@ void BM_PlyLoaderWideHeader(benchmark::State& state)
     text += "property float x\nproperty float y\nproperty float z\nend_header\n";
     for (auto _ : state) {
         std::istringstream file(text);
-        benchmark::DoNotOptimize(PlyLoader::Load(file).vertexCount);
+        benchmark::DoNotOptimize(PlyReader::Read(file).vertexCount);
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(text.size()));
 }
-BENCHMARK(BM_PlyLoaderWideHeader)->Arg(1000)->Arg(45000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlyReaderWideHeader)->Arg(1000)->Arg(45000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The ASCII and binary little-endian grid of about 1M triangles, for the
 // OBJ reader's figures below.
-BENCHMARK(BM_PlyLoader)
+BENCHMARK(BM_PlyReader)
     ->ArgNames({"vertices", "P", "format"})
     ->Args({500000, 8, 0})
     ->Args({500000, 8, 1})
@@ -241,7 +241,7 @@ BENCHMARK(BM_ObjReader)->ArgNames({"vertices"})->Arg(500000)->Unit(benchmark::kM
 
 // A binary file of quads (2M triangles), whose faces each leave the
 // triangle fast path: the reader must stay as fast as on triangles.
-void BM_PlyLoaderQuads(benchmark::State& state)
+void BM_PlyReaderQuads(benchmark::State& state)
 {
     const std::int64_t quads = state.range(0);
     std::string text = "ply\nformat binary_little_endian 1.0\nelement vertex 4\nproperty float x\n"
@@ -254,12 +254,12 @@ void BM_PlyLoaderQuads(benchmark::State& state)
     std::size_t triangles = 0;
     for (auto _ : state) {
         std::istringstream file(text);
-        triangles = PlyLoader::Load(file).TriangleCount();
+        triangles = PlyReader::Read(file).TriangleCount();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
     state.counters["triangles"] = double(triangles);
 }
-BENCHMARK(BM_PlyLoaderQuads)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlyReaderQuads)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 using Implementation = void (Mesh::*)();
 

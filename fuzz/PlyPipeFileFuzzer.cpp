@@ -3,7 +3,7 @@
 // which it reads to the end without knowing it. Both must refuse, or both
 // must give the same model, bit for bit.
 #include "PipeBuffer.h"
-#include "PlyLoader.h"
+#include "PlyReader.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -27,7 +27,7 @@ Outcome Read(std::istream& stream)
 {
     Outcome outcome;
     try {
-        outcome.model = PlyLoader::Load(stream);
+        outcome.model = PlyReader::Read(stream);
     } catch (const std::runtime_error& e) {
         outcome.refused = true;
         outcome.message = e.what();

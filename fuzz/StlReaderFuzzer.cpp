@@ -44,7 +44,7 @@ bool Consistent(const Model& model)
 bool Read(std::istream& file, Model& model)
 {
     try {
-        model = StlReader::Load(file);
+        model = StlReader::Read(file);
     } catch (const std::runtime_error&) {
         return false;
     }

@@ -1,7 +1,7 @@
 #include "ModelFile.h"
 
 #include "ObjReader.h"
-#include "PlyLoader.h"
+#include "PlyReader.h"
 #include "ReplayStreamBuffer.h"
 #include "StlReader.h"
 #include "StlText.h"
@@ -91,9 +91,9 @@ Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, 
         throw std::runtime_error(MissingPropertyMessage(keep, {"x", "y", "z"}));
     switch (kind) {
     case ModelFile::Kind::Ply:
-        return PlyLoader::Load(file, keep);
+        return PlyReader::Read(file, keep);
     case ModelFile::Kind::Stl:
-        return KeepAxis(StlReader::Load(file), axis);
+        return KeepAxis(StlReader::Read(file), axis);
     case ModelFile::Kind::Obj:
         return KeepAxis(ObjReader::Read(path), axis);
     case ModelFile::Kind::Unknown:

@@ -51,7 +51,7 @@ StlReader::Kind StlReader::Recognise(std::string_view head, std::int64_t size)
     return Kind::NotStl;
 }
 
-Model StlReader::Load(std::istream& file)
+Model StlReader::Read(std::istream& file)
 {
     try {
         BlockLineReader lines(file, BlockReader::kDefaultBlock, kMaxLineBytes);

@@ -39,7 +39,7 @@ public:
     // Reads from the stream's position to its end. A file that Recognise
     // does not decide is read as ASCII when it is text starting with
     // "solid", else as binary.
-    static Model Load(std::istream& file);
+    static Model Read(std::istream& file);
 };
 
 #endif

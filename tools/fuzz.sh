@@ -9,7 +9,7 @@ set -eu
 # shellcheck source=tools/prologue.sh
 . "$(dirname "$0")/prologue.sh"
 seconds=${1:-60}
-targets="ply_load_fuzzer ply_differential_fuzzer ply_loader_fuzzer ply_pipe_file_fuzzer obj_reader_fuzzer stl_reader_fuzzer"
+targets="ply_load_fuzzer ply_differential_fuzzer ply_reader_fuzzer ply_pipe_file_fuzzer obj_reader_fuzzer stl_reader_fuzzer"
 count=$(echo "$targets" | wc -w)
 per_target=$(( (seconds + count - 1) / count ))
 build="build-fuzz"

@@ -5,7 +5,7 @@
 //                                  the same vertices and triangles as OBJ text, each
 //                                  corner naming its position, texture coordinate
 //                                  and normal by the same index
-#include "PlyLoader.h"
+#include "PlyReader.h"
 #include "PngWriter.h"
 
 #include <cstdint>
@@ -107,7 +107,7 @@ std::string corner(std::uint32_t index, const Model& model)
 int fromPly(const std::string& in, const std::string& out)
 {
     try {
-        const Model model = PlyLoader::Load(in);
+        const Model model = PlyReader::Read(in);
         std::string text = "# " + std::to_string(model.vertexCount) + " vertices, "
                            + std::to_string(model.TriangleCount()) + " triangles\n";
         appendValues(text, "v", model.positions, 3);

@@ -1,5 +1,5 @@
 #include "ModelFile.h"
-#include "PlyLoader.h"
+#include "PlyReader.h"
 #include "StlSample.h"
 #include "TempDir.h"
 
@@ -64,7 +64,7 @@ std::string binaryFile()
 Model load(const std::string& text, const std::string& keep)
 {
     std::istringstream file(text);
-    return PlyLoader::Load(file, keep);
+    return PlyReader::Read(file, keep);
 }
 
 void expectValues(const Floats& got, const Floats& expected, const std::string& name)

@@ -26,12 +26,12 @@ Model Load(const std::string& bytes, bool asPipe)
 {
     if (!asPipe) {
         std::istringstream file(bytes);
-        return StlReader::Load(file);
+        return StlReader::Read(file);
     }
     std::stringbuf nothingMore;
     ReplayStreamBuffer pipe(bytes, nothingMore);
     std::istream stream(&pipe);
-    return StlReader::Load(stream);
+    return StlReader::Read(stream);
 }
 
 // The runtime_error's message; empty without one.

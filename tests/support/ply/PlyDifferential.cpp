@@ -3,7 +3,7 @@
 #include "BlockLineReader.h"
 #include "LineParser.h"
 #include "Mesh.h"
-#include "PlyLoader.h"
+#include "PlyReader.h"
 #include "StreamLineParser.h"
 #include "StreamLineReader.h"
 #include "StreamPlyReader.h"
@@ -157,7 +157,7 @@ std::string PlyDifferential::CompareWithGeneralReader(const std::string& text)
     const PlyOutcome mesh = Fast(text);
     const PlyOutcome general = Outcome([&] {
         std::istringstream file(text);
-        const Model model = PlyLoader::Load(file);
+        const Model model = PlyReader::Read(file);
         PlyContent content;
         content.numVertices = model.vertexCount;
         content.numTriangles = model.TriangleCount();

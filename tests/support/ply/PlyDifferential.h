@@ -27,7 +27,7 @@ public:
 
     // Reads a file inside the subset that Mesh reads (x y z, normals and
     // texture coordinates by position, triangles) with Mesh and with the
-    // general PlyLoader: both must succeed with the same arrays.
+    // general PlyReader: both must succeed with the same arrays.
     static std::string CompareWithGeneralReader(const std::string& text);
 
     // Reads the line with both parsers in several orders of value kinds

@@ -1,5 +1,5 @@
 #include "PipeBuffer.h"
-#include "PlyLoader.h"
+#include "PlyReader.h"
 #include "PlySample.h"
 #include "TempDir.h"
 
@@ -31,7 +31,7 @@ const char* const kFormats[] = {"ascii", "binary_little_endian", "binary_big_end
 Model LoadText(const std::string& text)
 {
     std::istringstream file(text);
-    return PlyLoader::Load(file);
+    return PlyReader::Read(file);
 }
 
 // The message of the runtime_error that loading text throws; empty without one.
@@ -41,7 +41,7 @@ std::string LoadError(const std::string& text, bool asPipe)
     std::istringstream file(text);
     std::istream pipeStream(&pipe);
     try {
-        PlyLoader::Load(asPipe ? pipeStream : file);
+        PlyReader::Read(asPipe ? pipeStream : file);
     } catch (const std::runtime_error& e) {
         return e.what();
     }
@@ -92,7 +92,7 @@ void ExpectSameModel(const Model& actual, const Model& expected, const std::stri
 }
 
 // Every attribute, colours as bytes, mixed faces, in each format.
-TEST(PlyLoader, EveryFormatGivesTheSameArraysBitForBit)
+TEST(PlyReader, EveryFormatGivesTheSameArraysBitForBit)
 {
     const PlySample sample({
         {"vertex",
@@ -154,7 +154,7 @@ struct ScalarCase {
 
 // Each type by both its names: positions keep the value, integer colours
 // are divided by the type's largest value (negative ones end at 0).
-TEST(PlyLoader, EveryScalarTypeInEveryFormat)
+TEST(PlyReader, EveryScalarTypeInEveryFormat)
 {
     const ScalarCase cases[] = {
         {"char", -128, -128, 0},
@@ -193,7 +193,7 @@ TEST(PlyLoader, EveryScalarTypeInEveryFormat)
 // finite value of each axis, so that a shape a float could not hold there
 // survives: steps of a thousandth ten million units out. Floats are kept as
 // they are.
-TEST(PlyLoader, DoublePositionsKeepTheirShapeFarFromTheOrigin)
+TEST(PlyReader, DoublePositionsKeepTheirShapeFarFromTheOrigin)
 {
     const double nan = std::nan("");
     const Records far = {{1e7, -1e7, 2e7}, {1e7 + 0.001, -1e7, 2e7}, {1e7, -1e7 + 0.002, 2e7 - 0.003}};
@@ -224,7 +224,7 @@ TEST(PlyLoader, DoublePositionsKeepTheirShapeFarFromTheOrigin)
 // (relative to the first they would not fit a float), nearer zero than the
 // first (they would keep only the first's precision), -0 as the first, and
 // below the float range (the first would be an origin no float holds).
-TEST(PlyLoader, DoublePositionsAnOriginCannotServeAreReadAsFloats)
+TEST(PlyReader, DoublePositionsAnOriginCannotServeAreReadAsFloats)
 {
     const double max = FLT_MAX;
     const struct {
@@ -263,7 +263,7 @@ TEST(PlyLoader, DoublePositionsAnOriginCannotServeAreReadAsFloats)
 
 // Attributes by name wherever they stand; other properties, lists among
 // them, and other elements before and after the vertices are read past.
-TEST(PlyLoader, FindsPropertiesByNameAndSkipsTheRest)
+TEST(PlyReader, FindsPropertiesByNameAndSkipsTheRest)
 {
     const PlySample sample({
         {"material", {List("uint", "float", "weights"), Scalar("double", "shine")}, {{2, 0.5, 0.25, 9}, {0, 1}}},
@@ -292,7 +292,7 @@ TEST(PlyLoader, FindsPropertiesByNameAndSkipsTheRest)
 
 // Each spelling of texture coordinates; a pair with one half missing, like
 // a normal without nz or a colour without blue, is no attribute at all.
-TEST(PlyLoader, AttributesArePresentOnlyWhenComplete)
+TEST(PlyReader, AttributesArePresentOnlyWhenComplete)
 {
     struct Case {
         std::vector<std::string> names;
@@ -328,7 +328,7 @@ TEST(PlyLoader, AttributesArePresentOnlyWhenComplete)
 
 // The arrays grow in batches while they are filled: an alpha that no
 // property gives is 1 in every row of every batch, one that is given is kept.
-TEST(PlyLoader, AlphaInEveryBatch)
+TEST(PlyReader, AlphaInEveryBatch)
 {
     const std::size_t kVertices = 20000;
     std::vector<PlySampleProperty> rgb = kXyz;
@@ -355,7 +355,7 @@ TEST(PlyLoader, AlphaInEveryBatch)
     }
 }
 
-TEST(PlyLoader, AFileWithoutFacesIsAPointCloud)
+TEST(PlyReader, AFileWithoutFacesIsAPointCloud)
 {
     const PlySample sample({{"vertex", kXyz, kTriangle}});
     for (const char* format : kFormats) {
@@ -365,7 +365,7 @@ TEST(PlyLoader, AFileWithoutFacesIsAPointCloud)
     }
 }
 
-TEST(PlyLoader, IndexTypesAndTheOtherListName)
+TEST(PlyReader, IndexTypesAndTheOtherListName)
 {
     for (const char* countType : {"uchar", "ushort", "int", "uint8"})
         for (const char* indexType : {"uchar", "short", "uint16", "int", "uint"})
@@ -378,7 +378,7 @@ TEST(PlyLoader, IndexTypesAndTheOtherListName)
 
 // Long runs of triangles, broken by quads and a pentagon at run lengths
 // around the fast path's pieces, give in binary what they give in ASCII.
-TEST(PlyLoader, RunsOfTrianglesBetweenPolygons)
+TEST(PlyReader, RunsOfTrianglesBetweenPolygons)
 {
     Records faces;
     Indices expected;
@@ -410,9 +410,9 @@ struct FailureCase {
 
 std::ostream& operator<<(std::ostream& os, const FailureCase& c) { return os << c.name; }
 
-class PlyLoaderFailure : public ::testing::TestWithParam<FailureCase> {};
+class PlyReaderFailure : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(PlyLoaderFailure, ThrowsAMessageNamingTheProblem)
+TEST_P(PlyReaderFailure, ThrowsAMessageNamingTheProblem)
 {
     const std::string error = LoadError(GetParam().text, GetParam().asPipe);
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << "what(): " << error;
@@ -442,7 +442,7 @@ std::string WithHeaderLine(const std::string& text, const std::string& line)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Messages, PlyLoaderFailure,
+    Messages, PlyReaderFailure,
     ::testing::Values(
         FailureCase{"EmptyFile", "", "Header line 1: Not a PLY file"},
         FailureCase{"NoMagic", "PLY\nformat ascii 1.0\n", "Header line 1: Not a PLY file"},
@@ -661,7 +661,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A pipe cannot seek: the reader needs no seeking, the file's size is simply
 // not known beforehand.
-TEST(PlyLoader, ReadsFromAPipe)
+TEST(PlyReader, ReadsFromAPipe)
 {
     TempDir dir;
     const std::string path = dir.path("model.ply");
@@ -673,25 +673,25 @@ TEST(PlyLoader, ReadsFromAPipe)
         close(fd);
     });
     Model model;
-    EXPECT_NO_THROW(model = PlyLoader::Load(path));
+    EXPECT_NO_THROW(model = PlyReader::Read(path));
     writer.join();
     EXPECT_EQ(model.triangles, (Indices{0, 1, 2, 0, 2, 0}));
 }
 
-TEST(PlyLoader, AnEndlessDeviceEndsAtTheLineBound)
+TEST(PlyReader, AnEndlessDeviceEndsAtTheLineBound)
 {
     TempDir dir;
     const std::string path = dir.path("zero.ply");
     std::filesystem::create_symlink("/dev/zero", path);
     try {
-        PlyLoader::Load(path);
+        PlyReader::Read(path);
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Header line 1: Not a PLY file: Line longer than 16777216 bytes");
     }
 }
 
-TEST(PlyLoader, PathsThatAreNoFiles)
+TEST(PlyReader, PathsThatAreNoFiles)
 {
     TempDir dir;
     const std::pair<std::string, std::string> cases[] = {
@@ -700,7 +700,7 @@ TEST(PlyLoader, PathsThatAreNoFiles)
     };
     for (const auto& [path, message] : cases) {
         try {
-            PlyLoader::Load(path);
+            PlyReader::Read(path);
             ADD_FAILURE() << path << ": no exception";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(e.what(), message);
@@ -714,7 +714,7 @@ namespace {
 
 // Strips of the tristrips element, alone or with faces: every other
 // triangle turned round, -1 starting a new strip, joins left out.
-TEST(PlyLoader, TriangleStripsBecomeTriangles)
+TEST(PlyReader, TriangleStripsBecomeTriangles)
 {
     const Records square = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}};
     const struct {
@@ -754,7 +754,7 @@ TEST(PlyLoader, TriangleStripsBecomeTriangles)
 }
 
 // Faces in an element the reader does not read are not dropped silently.
-TEST(PlyLoader, OtherElementsOfFacesAreReportedOnce)
+TEST(PlyReader, OtherElementsOfFacesAreReportedOnce)
 {
     const PlySample sample({{"vertex", kXyz, kTriangle},
                             {"polygon", {kIndices}, {{3, 0, 1, 2}, {3, 2, 1, 0}}},
@@ -770,7 +770,7 @@ TEST(PlyLoader, OtherElementsOfFacesAreReportedOnce)
 
 // Skipped values are read by their types: a double beyond the float range
 // is fine where nothing keeps it, and a skipped element changes nothing.
-TEST(PlyLoader, SkippedValuesAreCheckedByTheirOwnTypes)
+TEST(PlyReader, SkippedValuesAreCheckedByTheirOwnTypes)
 {
     const PlySample sample({{"vertex",
                              {kXyz[0], kXyz[1], kXyz[2], Scalar("double", "quality")},
@@ -799,10 +799,10 @@ void ExpectFileAndPipeAgree(const std::string& text, const std::string& what)
         return;
     PipeBuffer pipe(text);
     std::istream pipeStream(&pipe);
-    ExpectSameModel(PlyLoader::Load(pipeStream), LoadText(text), what);
+    ExpectSameModel(PlyReader::Read(pipeStream), LoadText(text), what);
 }
 
-TEST(PlyLoader, AFileAndAPipeOfTheSameBytesAgree)
+TEST(PlyReader, AFileAndAPipeOfTheSameBytesAgree)
 {
     const std::string material = "element material 1\nproperty float a\nproperty float b";
     const std::pair<const char*, std::string> cases[] = {
@@ -826,7 +826,7 @@ namespace {
 
 // A banner written as a bare header line, as an old exporter did, is a
 // comment with one warning that names its line; the model is unchanged.
-TEST(PlyLoader, HeaderLinesWithoutAKeywordAreComments)
+TEST(PlyReader, HeaderLinesWithoutAKeywordAreComments)
 {
     const std::string plain = kAsciiTriangle;
     const std::string banner = "Created by Exporter 1.2 source file: C:\\scenes\\triangle.max";

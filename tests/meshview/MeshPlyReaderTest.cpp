@@ -72,12 +72,12 @@ struct FailingCase {
 
 std::ostream& operator<<(std::ostream& os, const FailingCase& c) { return os << c.name; }
 
-class PlyReaderFailure : public ::testing::TestWithParam<FailingCase> {
+class MeshPlyReaderFailure : public ::testing::TestWithParam<FailingCase> {
 protected:
     TempDir dir;
 };
 
-TEST_P(PlyReaderFailure, ThrowsItsMessageAfterTheLinesReadSoFar)
+TEST_P(MeshPlyReaderFailure, ThrowsItsMessageAfterTheLinesReadSoFar)
 {
     const FailingCase& c = GetParam();
     const LoadResult result = load(dir.write("model.ply", c.text));
@@ -93,7 +93,7 @@ const Lines kTwoFacesCounts = {"Vertices: 3", "Properties: 3", "Triangles: 2"};
 const std::string kLongLine = "Mesh::LoadPly - Line longer than 16777216 bytes";
 
 INSTANTIATE_TEST_SUITE_P(
-    Messages, PlyReaderFailure,
+    Messages, MeshPlyReaderFailure,
     ::testing::Values(
         FailingCase{"EmptyFile", "", "Mesh::LoadPly - Not a PLY file", {}},
         FailingCase{"UpperCaseMagic", "PLY\nformat ascii 1.0\n", "Mesh::LoadPly - Not a PLY file", {}},
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The header is searched from the start twice: a pipe is refused, and an
 // endless device ends at the line bound.
-TEST(PlyReader, StreamsThatAreNoFiles)
+TEST(MeshPlyReader, StreamsThatAreNoFiles)
 {
     TempDir dir;
     const std::string pipe = dir.path("pipe.ply");
@@ -181,7 +181,7 @@ TEST(PlyReader, StreamsThatAreNoFiles)
     EXPECT_EQ(load(zero).error, kLongLine);
 }
 
-TEST(PlyReader, MissingFileIsReported)
+TEST(MeshPlyReader, MissingFileIsReported)
 {
     TempDir dir;
     const LoadResult result = load(dir.path("absent.ply"));
@@ -269,7 +269,7 @@ std::vector<const ReadCase*> readCases()
     return pointers;
 }
 
-class PlyReaderContent : public ::testing::TestWithParam<const ReadCase*> {
+class MeshPlyReaderContent : public ::testing::TestWithParam<const ReadCase*> {
 protected:
     TempDir dir;
 };
@@ -288,7 +288,7 @@ void expectArray(const std::vector<float>* actual, const Floats* expected, const
     }
 }
 
-TEST_P(PlyReaderContent, ReadsCountsAndArrays)
+TEST_P(MeshPlyReaderContent, ReadsCountsAndArrays)
 {
     const ReadCase& c = *GetParam();
     const LoadResult result = load(dir.write("model.ply", c.text));
@@ -305,12 +305,12 @@ TEST_P(PlyReaderContent, ReadsCountsAndArrays)
     EXPECT_EQ(mesh.Tangents(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PlyReaderContent, ::testing::ValuesIn(readCases()),
+INSTANTIATE_TEST_SUITE_P(Files, MeshPlyReaderContent, ::testing::ValuesIn(readCases()),
                          [](const ::testing::TestParamInfo<const ReadCase*>& info) {
                              return std::string(info.param->name);
                          });
 
-TEST(PlyReader, ReadingAgainReplacesTheEarlierMesh)
+TEST(MeshPlyReader, ReadingAgainReplacesTheEarlierMesh)
 {
     TempDir dir;
     Mesh mesh;

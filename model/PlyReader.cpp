@@ -1,4 +1,4 @@
-#include "PlyLoader.h"
+#include "PlyReader.h"
 
 #include "BlockLineReader.h"
 #include "PlyAsciiBody.h"
@@ -128,7 +128,7 @@ Model ReadBody(BlockLineReader& lines, const PlyDescription& header, const std::
 
 }  // namespace
 
-Model PlyLoader::Load(const std::string& path, const std::string& keep)
+Model PlyReader::Read(const std::string& path, const std::string& keep)
 {
     struct stat status;
     if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
@@ -136,10 +136,10 @@ Model PlyLoader::Load(const std::string& path, const std::string& keep)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw std::runtime_error("Cannot open " + path + ": " + std::strerror(errno));
-    return Load(file, keep);
+    return Read(file, keep);
 }
 
-Model PlyLoader::Load(std::istream& file, const std::string& keep)
+Model PlyReader::Read(std::istream& file, const std::string& keep)
 {
     try {
         BlockLineReader lines(file);

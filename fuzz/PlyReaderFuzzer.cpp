@@ -1,7 +1,7 @@
-// Any bytes as a PLY file of any format through PlyLoader: it must either
+// Any bytes as a PLY file of any format through PlyReader: it must either
 // throw its runtime_error or return a model whose arrays fit together and
 // whose triangles name only vertices it has.
-#include "PlyLoader.h"
+#include "PlyReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::istringstream file(std::string(reinterpret_cast<const char*>(data), size));
     try {
-        if (!Consistent(PlyLoader::Load(file)))
+        if (!Consistent(PlyReader::Read(file)))
             std::abort();
     } catch (const std::runtime_error&) {
     }

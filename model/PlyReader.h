@@ -1,5 +1,5 @@
-#ifndef CORVALE_MODEL_PLYLOADER_H
-#define CORVALE_MODEL_PLYLOADER_H
+#ifndef CORVALE_MODEL_PLYREADER_H
+#define CORVALE_MODEL_PLYREADER_H
 
 #include "Model.h"
 
@@ -13,14 +13,14 @@
 // Memory: the arrays of the result and one read block. The arrays grow with
 // what the file really holds, never beyond what its size allows, whatever
 // counts the header declares; lines and the header have a length bound.
-class PlyLoader {
+class PlyReader {
 public:
     // keep: a further scalar vertex property whose values the model keeps
     // in Model::scalars (PlyVertexLayout); empty: none.
-    static Model Load(const std::string& path, const std::string& keep = std::string());
+    static Model Read(const std::string& path, const std::string& keep = std::string());
     // The same from an open stream at the file's first byte, read to the end
     // of the last element; a stream that cannot seek (a pipe) works too.
-    static Model Load(std::istream& file, const std::string& keep = std::string());
+    static Model Read(std::istream& file, const std::string& keep = std::string());
 };
 
 #endif
