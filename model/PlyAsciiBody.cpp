@@ -108,7 +108,10 @@ void PlyAsciiBody::NextRecord(const PlyElement& element, std::uint64_t record)
 // A double that is kept must fit the float it is kept in.
 double PlyAsciiBody::ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept)
 {
+    const bool failedBefore = m_parser.Failed();
     const double value = m_parser.Double();
+    if (!failedBefore && m_parser.Failed() && std::fabs(value) == DBL_MAX)
+        BeyondType(element, record, property, property.type, false);
     m_parser.EndValue();
     if (kept && std::fabs(value) > FLT_MAX)
         DoesNotFit(element, record, property, value, "is beyond the range of a float");
@@ -147,6 +150,15 @@ void PlyAsciiBody::DoesNotFit(const PlyElement& element, std::uint64_t record, c
     throw std::runtime_error(LineNumber(m_line) + "element '" + PlyPrintable(element.name) + "', record "
                              + std::to_string(record) + ", property '" + PlyPrintable(property.name) + "': the value "
                              + PlyNumberText(value) + " " + problem);
+}
+
+void PlyAsciiBody::BeyondType(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
+                              PlyScalarType type, bool isCount) const
+{
+    throw std::runtime_error(LineNumber(m_line) + "element '" + PlyPrintable(element.name) + "', record "
+                             + std::to_string(record) + ", property '" + PlyPrintable(property.name) + "': "
+                             + (isCount ? "a list count" : "a value") + " is beyond the range of its type "
+                             + PlyScalarTypeName(type));
 }
 
 void PlyAsciiBody::BadValue(const PlyElement& element, std::uint64_t record) const

@@ -7,6 +7,9 @@
 #include "PlyFaces.h"
 #include "PlyVertexLayout.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,14 +46,21 @@ private:
             return static_cast<double>(ReadInteger(element, record, property, property.type, false));
         if (property.type == PlyScalarType::Float64)
             return ReadDouble(element, record, property, kept);
+        const bool failedBefore = m_parser.Failed();
         const float value = m_parser.Float();
+        // The parser fails an overflow with the type's limit.
+        if (!failedBefore && m_parser.Failed() && std::fabs(value) == FLT_MAX)
+            BeyondType(element, record, property, property.type, false);
         m_parser.EndValue();
         return value;
     }
     long ReadInteger(const PlyElement& element, std::uint64_t record, const PlyProperty& property, PlyScalarType type,
                      bool isCount)
     {
+        const bool failedBefore = m_parser.Failed();
         const long value = m_parser.SignedIndex();
+        if (!failedBefore && m_parser.Failed() && (value == LONG_MAX || value == LONG_MIN))
+            BeyondType(element, record, property, type, isCount);
         m_parser.EndValue();
         if (!m_parser.Failed() && (value < PlyScalarLowest(type) || value > PlyScalarHighest(type)))
             DoesNotFit(element, record, property, double(value), type, isCount);
@@ -70,6 +80,9 @@ private:
             BadValue(element, record);
     }
     [[noreturn]] void BadValue(const PlyElement& element, std::uint64_t record) const;
+    // A number whose text is beyond what its type (or a long) can hold.
+    [[noreturn]] void BeyondType(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
+                                 PlyScalarType type, bool isCount) const;
     [[noreturn]] void DoesNotFit(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
                                  double value, PlyScalarType type, bool isCount) const;
     [[noreturn]] void DoesNotFit(const PlyElement& element, std::uint64_t record, const PlyProperty& property,

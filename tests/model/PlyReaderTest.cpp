@@ -518,7 +518,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"AsciiMissingCorner", Replaced(kAsciiTriangle, "3 0 1 2", "3 0 1"),
                     "Line 13: element 'face', record 0: a value is missing"},
         FailureCase{"AsciiHugeListCount", Replaced(kAsciiTriangle, "3 0 1 2", "18446744073709551615 0 1 2"),
-                    "Line 13: element 'face', record 0: a value is missing"},
+                    "Line 13: element 'face', record 0, property 'vertex_indices': a list count is beyond the range "
+                    "of its type uchar"},
         FailureCase{"BinaryTruncatedFaces", kBinaryTriangle.substr(0, kBinaryTriangle.size() - 1),
                     "The file ends inside element 'face' (record 0 of 1)", true},
         FailureCase{"BinaryTruncatedVertices", kBinaryVertices.substr(0, kBinaryVertices.size() - 13),
@@ -581,6 +582,21 @@ INSTANTIATE_TEST_SUITE_P(
                          .Text("ascii"),
                      "0 0 0", "2147483648 0 0"),
             "property 'x': the value 2147483648 does not fit its type int"},
+        // Text beyond what the parser's own number type holds: named like
+        // any value that does not fit, not as text that is no number.
+        FailureCase{"AsciiFloatBeyondItsType",
+                    Replaced(TriangleWith({}).Text("ascii"), "1 0 0\n", "1e39 0 0\n"),
+                    "record 1, property 'x': a value is beyond the range of its type float"},
+        FailureCase{"AsciiDoubleBeyondItsType",
+                    Replaced(PlySample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], Scalar("double", "q")}, {{0, 0, 0, 1}}}})
+                                 .Text("ascii"),
+                             "0 0 0 1", "0 0 0 -1e400"),
+                    "property 'q': a value is beyond the range of its type double"},
+        FailureCase{"AsciiIntegerBeyondAnyType",
+                    Replaced(PlySample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], Scalar("int", "id")}, {{0, 0, 0, 1}}}})
+                                 .Text("ascii"),
+                             "0 0 0 1", "0 0 0 99999999999999999999999"),
+                    "property 'id': a value is beyond the range of its type int"},
         FailureCase{"AsciiUintJustBeyondItsType",
                     Replaced(PlySample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], Scalar("uint", "id")}, {{0, 0, 0, 1}}}})
                                  .Text("ascii"),
