@@ -5,6 +5,7 @@
 #include "ReplayStreamBuffer.h"
 #include "StlReader.h"
 #include "StlText.h"
+#include "UnitFrame.h"
 
 #include <algorithm>
 #include <cctype>
@@ -82,6 +83,14 @@ Model KeepAxis(Model model, int axis)
     return model;
 }
 
+// The PLY and STL readers refuse infinite coordinates themselves; OBJ text
+// beyond the float range becomes one in the library.
+Model WithFiniteExtent(Model model)
+{
+    UnitFrame::RefuseInfinite(model.positions);
+    return model;
+}
+
 // OBJ is read by its path: its materials are found beside it. Of the
 // scalars, STL and OBJ files have the coordinates only.
 Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, const std::string& keep)
@@ -95,7 +104,7 @@ Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, 
     case ModelFile::Kind::Stl:
         return KeepAxis(StlReader::Read(file), axis);
     case ModelFile::Kind::Obj:
-        return KeepAxis(ObjReader::Read(path), axis);
+        return KeepAxis(WithFiniteExtent(ObjReader::Read(path)), axis);
     case ModelFile::Kind::Unknown:
         break;
     }

@@ -273,6 +273,8 @@ Model ModelViewer::Load(const std::string& path, const ViewerOptions& options)
               << model.TriangleCount() << " triangles" << (model.IsPointCloud() ? " (point cloud)" : "")
               << ", attributes: " << model.AttributeList() << std::endl;
     std::cout << "ModelViewer: " << model.FileType() << " loading: " << ms << "ms" << std::endl;
+    if (model.vertexCount == 0)
+        throw std::runtime_error("The file holds no vertices to show");
     if (!options.colorBy.empty())
         colourBy(model, options);
     // The view then works in ordinary numbers, whatever the model's scale

@@ -267,6 +267,11 @@ class ModelFormatsTest(e2e.ProgramTestCase):
              "Line 5: facet 1, vertex 2: 'nan' is not a finite number"),
             ("beyond.obj", b"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n",
              "a face refers to a vertex, normal or texture coordinate the file does not have"),
+            ("far.obj", b"v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n",
+             "Vertex 1 has an infinite x coordinate; the model has no finite extent"),
+            ("no facets.stl", b"solid nothing\nendsolid nothing\n", "The file holds no vertices to show"),
+            ("no vertices.ply", b"ply\nformat ascii 1.0\nelement vertex 0\nproperty float x\nproperty float y\n"
+                                b"property float z\nend_header\n", "The file holds no vertices to show"),
         ]
         folder = self.folder()
         for name, data, message in cases:

@@ -176,6 +176,9 @@ TEST(ModelFile, FailuresSayWhatWentWrong)
         {"folder", dir.path("folder.stl"), "Cannot read " + dir.path("folder.stl") + ": it is a folder"},
         {"missing file", dir.path("missing.stl"),
          "Cannot open " + dir.path("missing.stl") + ": No such file or directory"},
+        // OBJ refuses a model without a finite extent, as PLY and STL do.
+        {"OBJ coordinate beyond the float range", dir.write("far.obj", "v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n"),
+         "Vertex 1 has an infinite x coordinate"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
