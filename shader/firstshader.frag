@@ -70,7 +70,7 @@ vec3 shade(vec3 albedo, vec3 N)
 // D f (z - zf) / (z (zf - f)), with the factor that does not depend on z kept
 // apart. Outside the lens it takes its limits, finite and in depth order: no
 // blur for maxCoC <= 0 or f <= 0, full blur off the focus plane for f >= zf
-// (the same definition as dofdemo/CircleOfConfusion).
+// (the same definition as the tests' oracle, tests/support/CircleOfConfusion).
 float relativeCoC(float depth)
 {
     if (maxCoC <= 0.0 || focalLen <= 0.0)

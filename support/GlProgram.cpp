@@ -45,7 +45,9 @@ GLuint GlProgram::Build(const std::string& vertexSource, const std::string& frag
     log.clear();
     const GLuint program = glCreateProgram();
     for (const GLenum stage : {GLenum(GL_VERTEX_SHADER), GLenum(GL_FRAGMENT_SHADER)}) {
-        const GLuint shader = Compile(stage, stage == GL_VERTEX_SHADER ? vertexSource : fragmentSource, log);
+        std::string stageLog;
+        const GLuint shader = Compile(stage, stage == GL_VERTEX_SHADER ? vertexSource : fragmentSource, stageLog);
+        log += stageLog;
         glAttachShader(program, shader);
         glDeleteShader(shader);
     }

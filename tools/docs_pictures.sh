@@ -27,8 +27,7 @@ shoot() {
 draw() {
   name=$1
   shift
-  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-    build/run/meshview "$(pwd)/models/cat.ply" --output "$shots/$name.png" "$@" >/dev/null
+  on_virtual_display build/run/meshview "$(pwd)/models/cat.ply" --output "$shots/$name.png" "$@" >/dev/null
   convert "$shots/$name.png" -resize 50% -strip "docs/$name.png"
   echo "docs/$name.png"
 }

@@ -1,11 +1,14 @@
 # Copies the resource folders into the run folder: cmake -DSRC=... -DDST=... -P stage.cmake
-foreach(dir shader data models)
-  if(EXISTS ${SRC}/${dir})
-    file(COPY ${SRC}/${dir} DESTINATION ${DST} PATTERN ".keep" EXCLUDE)
+# A missing folder or bundle texture fails the build here rather than the
+# program at run time.
+foreach(resource shader data models data/texture1.png)
+  if(NOT EXISTS ${SRC}/${resource})
+    message(FATAL_ERROR "stage: ${SRC}/${resource} is missing")
   endif()
+endforeach()
+foreach(dir shader data models)
+  file(COPY ${SRC}/${dir} DESTINATION ${DST} PATTERN ".keep" EXCLUDE)
 endforeach()
 set(bundle ${DST}/meshview.app/Contents/Resources)
 file(MAKE_DIRECTORY ${bundle})
-if(EXISTS ${SRC}/data/texture1.png)
-  file(COPY ${SRC}/data/texture1.png DESTINATION ${bundle})
-endif()
+file(COPY ${SRC}/data/texture1.png DESTINATION ${bundle})
