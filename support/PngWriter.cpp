@@ -13,7 +13,7 @@ PngWriter::PngWriter(int width, int height, int colourType, int bitDepth)
 PngWriter PngWriter::Bytes(int width, int height, int channels, const std::uint8_t* pixels)
 {
     PngWriter writer(width, height, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, 8);
-    writer.samples(std::vector<std::uint16_t>(pixels, pixels + std::size_t(width) * std::size_t(height) * channels));
+    writer.m_bytes.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * std::size_t(channels));
     return writer;
 }
 
@@ -119,12 +119,18 @@ void PngWriter::write(const std::string& path) const
         png_destroy_write_struct(&png, nullptr);
         throw std::runtime_error("PngWriter: out of memory");
     }
+    // 8-bit bytes are written as they are; samples are packed row by row.
     std::vector<std::vector<std::uint8_t>> rows;
-    for (int row = 0; row < m_height; ++row)
-        rows.push_back(packRow(row));
     std::vector<png_bytep> rowPointers;
-    for (auto& row : rows)
-        rowPointers.push_back(row.data());
+    const std::size_t rowBytes = std::size_t(m_width) * std::size_t(channels());
+    for (int row = 0; row < m_height; ++row) {
+        if (m_bytes.empty()) {
+            rows.push_back(packRow(row));
+            rowPointers.push_back(rows.back().data());
+        } else {
+            rowPointers.push_back(const_cast<png_bytep>(m_bytes.data() + std::size_t(row) * rowBytes));
+        }
+    }
     std::vector<png_color> palette;
     for (const PaletteEntry& e : m_palette)
         palette.push_back(png_color{e.red, e.green, e.blue});
@@ -154,6 +160,6 @@ void PngWriter::write(const std::string& path) const
     png_write_image(png, rowPointers.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0)
+    if (std::fclose(file.release()) != 0)
         throw std::runtime_error("PngWriter: cannot write " + path);
 }

@@ -6,8 +6,9 @@
 #include <vector>
 
 // Writes PNG files of any colour type and bit depth, with an optional
-// palette and tRNS chunk: the one PNG writer of the generators, the tools
-// and the tests (which feed image loaders every kind of file with it).
+// palette and tRNS chunk: the one PNG writer of the generators, the tools,
+// meshview's pictures and the tests (which feed image loaders every kind of
+// file with it).
 class PngWriter {
 public:
     struct PaletteEntry {
@@ -52,6 +53,7 @@ private:
     int m_colourType;
     int m_bitDepth;
     std::vector<std::uint16_t> m_samples;
+    std::vector<std::uint8_t> m_bytes;  // 8-bit rows as given to Bytes(), in place of samples
     std::vector<PaletteEntry> m_palette;
     std::vector<std::uint8_t> m_paletteAlpha;
     bool m_hasTransparentColour = false;

@@ -12,9 +12,12 @@
 #include "Shell.h"
 #include "UnitFrame.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <exception>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +25,17 @@
 #include <vector>
 
 namespace {
+
+// Six significant digits, and as many more as it takes to tell the ends of
+// a range apart that lies far from zero (GPS times, map coordinates).
+int RangeDigits(const PropertyColours::Range& range)
+{
+    const double extent = std::max(std::fabs(range.low), std::fabs(range.high));
+    const double width = range.high - range.low;
+    if (!(width > 0.0) || extent <= width)
+        return 6;
+    return std::min(17, 6 + static_cast<int>(std::ceil(std::log10(extent / width))));
+}
 
 void colourBy(Model& model, const ViewerOptions& options)
 {
@@ -31,7 +45,8 @@ void colourBy(Model& model, const ViewerOptions& options)
     const PropertyColours::Result result = PropertyColours::Apply(model, options.colorMap, range);
     std::cout << "ModelViewer: colour by " << options.colorBy;
     if (result.range)
-        std::cout << " from " << result.range->low << " to " << result.range->high;
+        std::cout << std::setprecision(RangeDigits(*result.range)) << " from " << result.range->low << " to "
+                  << result.range->high << std::setprecision(6);
     else
         std::cout << ": no vertex has a value";
     std::cout << " (" << ColorMap::Name(options.colorMap) << ")";

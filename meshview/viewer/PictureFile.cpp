@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -53,7 +54,14 @@ void PictureFile::Write(const std::string& path, int width, int height, const st
         throw std::invalid_argument("PictureFile::Write - the pixels do not fill the picture");
     const std::string temporary = createTemporary(path);
     errno = 0;
-    if (!PngWriter::Bytes(width, height, 3, rgb.data()).tryWrite(temporary)) {
+    bool written = false;
+    try {
+        written = PngWriter::Bytes(width, height, 3, rgb.data()).tryWrite(temporary);
+    } catch (const std::bad_alloc&) {
+        std::remove(temporary.c_str());
+        fail(path, "not enough memory to encode the picture");
+    }
+    if (!written) {
         const int error = errno;
         std::remove(temporary.c_str());
         fail(path, error ? std::strerror(error) : "the PNG could not be encoded");

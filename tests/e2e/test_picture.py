@@ -51,6 +51,18 @@ def strip_ply(intensity, temperature=None):
     return header.encode() + body
 
 
+def far_strip_ply():
+    """The strip as ASCII PLY in doubles, a quarter unit wide and half a
+    million units out along x."""
+    corners, triangles = strip_corners()
+    lines = ["ply", "format ascii 1.0", "element vertex %d" % len(corners), "property double x",
+             "property double y", "property double z", "element face %d" % len(triangles),
+             "property list uchar int vertex_indices", "end_header"]
+    lines += ["%.17g %g %g" % (500000 + x / 16, y, z) for x, y, z in corners]
+    lines += ["3 %d %d %d" % t for t in triangles]
+    return ("\n".join(lines) + "\n").encode()
+
+
 def strip_stl():
     corners, triangles = strip_corners()
     lines = ["solid strip"]
@@ -262,6 +274,10 @@ class PictureTest(e2e.ProgramTestCase):
                   if image.pixel(image.width // 2, y) != BACKGROUND]
         self.assertTrue(yellow(column[2]), column[2])
         self.assertTrue(bluish_purple(column[-3]), column[-3])
+        # A range far from zero is printed with the digits that tell its ends apart.
+        far = self.write(folder, "far.ply", far_strip_ply())
+        image, program = self.draw(folder, "far.png", far, *(FACE_ON + ["--color-by", "x"]))
+        self.assertIn("ModelViewer: colour by x from 500000 to 500000.25 (viridis)", program.texts("out"))
 
     def test_range_colour_maps_and_values_without_a_number(self):
         folder = self.folder()
