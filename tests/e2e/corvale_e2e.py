@@ -416,3 +416,16 @@ class ProgramTestCase(unittest.TestCase):
         path = copy_run_dir(run_dir(), exclude)
         self.addCleanup(shutil.rmtree, path, True)
         return path
+
+    def folder(self):
+        """A new empty temporary folder, removed after the test."""
+        path = tempfile.mkdtemp(prefix="corvale-e2e-")
+        self.addCleanup(shutil.rmtree, path, True)
+        return path
+
+    def write_into(self, folder, name, data):
+        """Writes data (bytes or text) to folder/name; returns the path."""
+        path = os.path.join(folder, name)
+        with open(path, "wb") as out:
+            out.write(data.encode() if isinstance(data, str) else data)
+        return path

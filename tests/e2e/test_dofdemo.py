@@ -5,7 +5,6 @@ frame-rate line, and start-ups that fail for a missing file."""
 import os
 import re
 import shutil
-import tempfile
 import unittest
 
 import corvale_e2e as e2e
@@ -162,13 +161,8 @@ class DofdemoTest(e2e.ProgramTestCase):
                 if stream == "out":
                     self.assertNotIn("Scene: load textures", program.texts())
 
-    def empty_folder(self):
-        path = tempfile.mkdtemp(prefix="corvale-e2e-")
-        self.addCleanup(shutil.rmtree, path, True)
-        return path
-
     def test_resources_are_read_from_beside_the_program_when_the_working_folder_lacks_them(self):
-        elsewhere = self.empty_folder()
+        elsewhere = self.folder()
         program = self.start(cwd=elsewhere)
         program.wait_for_line("____ Main: Init OK!")
         beside = os.path.realpath(e2e.run_dir())
@@ -177,7 +171,7 @@ class DofdemoTest(e2e.ProgramTestCase):
         self.assert_quits_cleanly(program)
 
     def test_without_resources_anywhere_start_up_says_where_it_looked(self):
-        elsewhere, alone = self.empty_folder(), self.empty_folder()
+        elsewhere, alone = self.folder(), self.folder()
         executable = shutil.copy(os.path.join(e2e.run_dir(), "dofdemo"), alone)
         program = self.start(executable, cwd=elsewhere)
         self.assertEqual(program.wait_exit(), 1, program.lines)

@@ -3,10 +3,8 @@ their content, an OBJ drawn in its materials' colours and image, and the
 files it refuses or shows without what they lack."""
 
 import os
-import shutil
 import struct
 import subprocess
-import tempfile
 import unittest
 import zlib
 
@@ -125,17 +123,6 @@ def colour_shares(image):
 class ModelFormatsTest(e2e.ProgramTestCase):
     program_name = "meshview"
 
-    def folder(self):
-        path = tempfile.mkdtemp(prefix="corvale-models-")
-        self.addCleanup(shutil.rmtree, path, True)
-        return path
-
-    def write(self, folder, name, data):
-        path = os.path.join(folder, name)
-        with open(path, "wb") as out:
-            out.write(data.encode() if isinstance(data, str) else data)
-        return path
-
     def show(self, *args):
         program = self.start(args=args)
         program.wait_for_line("____ Main: Init OK!")
@@ -161,13 +148,13 @@ class ModelFormatsTest(e2e.ProgramTestCase):
         OBJ's path."""
         folder = self.folder()
         if mtl_text is not None:
-            self.write(folder, "two.mtl", mtl_text.format(image=image or "checks.png"))
+            self.write_into(folder, "two.mtl", mtl_text.format(image=image or "checks.png"))
         if image:
-            path = self.write(folder, image, png(8, 8, red_over_blue))
+            path = self.write_into(folder, image, png(8, 8, red_over_blue))
             if image.endswith(".jpg"):
                 subprocess.run([e2e.CONVERT, "png:" + path, "-quality", "95", "jpg:" + path], check=True,
                                timeout=e2e.DEFAULT_TIMEOUT)
-        return self.write(folder, "quads.obj", TWO_QUADS_OBJ.format(mtl="two.mtl"))
+        return self.write_into(folder, "quads.obj", TWO_QUADS_OBJ.format(mtl="two.mtl"))
 
     def test_stl_files_are_read_by_their_content(self):
         """A binary STL whose header starts with "solid" and an ASCII STL of
@@ -184,7 +171,7 @@ class ModelFormatsTest(e2e.ProgramTestCase):
         ]
         for name, data, summary, split, faces_seen in cases:
             with self.subTest(name):
-                path = self.write(folder, name, data)
+                path = self.write_into(folder, name, data)
                 program = self.show(path)
                 out = program.texts("out")
                 self.assertIn("ModelViewer: Loading " + path, out)
@@ -231,8 +218,8 @@ class ModelFormatsTest(e2e.ProgramTestCase):
         OBJ, which brings its material images along, and back."""
         obj = self.two_quads()
         folder = os.path.dirname(obj)
-        stl = self.write(folder, "cube.stl", binary_stl(CUBE_CORNERS, CUBE_TRIANGLES))
-        notes = self.write(folder, "notes.txt", b"not a model\n")
+        stl = self.write_into(folder, "cube.stl", binary_stl(CUBE_CORNERS, CUBE_TRIANGLES))
+        notes = self.write_into(folder, "notes.txt", b"not a model\n")
         program = self.show(stl, notes, obj)
         self.assertEqual(program.title(), "Corvale v0.2 - cube.stl")
         cube = self.still(program)
@@ -276,7 +263,7 @@ class ModelFormatsTest(e2e.ProgramTestCase):
         folder = self.folder()
         for name, data, message in cases:
             with self.subTest(name):
-                path = self.write(folder, name, data)
+                path = self.write_into(folder, name, data)
                 program = self.start(args=[path])
                 self.assertEqual(program.wait_exit(), 1)
                 self.assertEqual(program.texts("err"), ["ModelViewer: %s: %s" % (path, message)])
@@ -305,7 +292,7 @@ class ModelFormatsTest(e2e.ProgramTestCase):
                 path = self.two_quads(**files)
                 folder = os.path.dirname(path)
                 if name == "an image that is none":
-                    self.write(folder, "broken.png", b"not an image at all")
+                    self.write_into(folder, "broken.png", b"not an image at all")
                 program = self.show(path)
                 image = self.still(program)
                 self.quit(program)

@@ -4,9 +4,7 @@ no file behind, and models coloured by a per-vertex scalar."""
 
 import os
 import re
-import shutil
 import struct
-import tempfile
 import unittest
 
 import corvale_e2e as e2e
@@ -111,17 +109,6 @@ def yellow(rgb):
 class PictureTest(e2e.ProgramTestCase):
     program_name = "meshview"
 
-    def folder(self):
-        path = tempfile.mkdtemp(prefix="corvale-picture-")
-        self.addCleanup(shutil.rmtree, path, True)
-        return path
-
-    def write(self, folder, name, data):
-        path = os.path.join(folder, name)
-        with open(path, "wb") as out:
-            out.write(data)
-        return path
-
     def picture(self, *args, status=0):
         """Runs meshview to its end with stdin closed; the program, for its
         lines."""
@@ -164,7 +151,7 @@ class PictureTest(e2e.ProgramTestCase):
 
     def test_failures_leave_no_file_and_keep_the_one_that_was_there(self):
         folder = self.folder()
-        existing = self.write(folder, "old.png", b"the picture before")
+        existing = self.write_into(folder, "old.png", b"the picture before")
         os.mkdir(os.path.join(folder, "sub.png"))
         self.addCleanup(os.rmdir, os.path.join(folder, "sub.png"))
         cases = [
@@ -245,9 +232,9 @@ class PictureTest(e2e.ProgramTestCase):
     def test_colour_by_a_property_or_a_coordinate_in_any_format(self):
         folder = self.folder()
         ramp = [0, 0, 64, 64, 128, 128, 191, 191, 255, 255]
-        ply = self.write(folder, "strip.ply", strip_ply(ramp))
-        stl = self.write(folder, "strip.stl", strip_stl())
-        obj = self.write(folder, "strip.obj", strip_obj())
+        ply = self.write_into(folder, "strip.ply", strip_ply(ramp))
+        stl = self.write_into(folder, "strip.stl", strip_stl())
+        obj = self.write_into(folder, "strip.obj", strip_obj())
         cases = [
             ("intensity", ply, ["--color-by", "intensity"], "ModelViewer: colour by intensity from 0 to 255 (viridis)"),
             ("x of PLY", ply, ["--color-by", "x"], "ModelViewer: colour by x from 0 to 4 (viridis)"),
@@ -275,7 +262,7 @@ class PictureTest(e2e.ProgramTestCase):
         self.assertTrue(yellow(column[2]), column[2])
         self.assertTrue(bluish_purple(column[-3]), column[-3])
         # A range far from zero is printed with the digits that tell its ends apart.
-        far = self.write(folder, "far.ply", far_strip_ply())
+        far = self.write_into(folder, "far.ply", far_strip_ply())
         image, program = self.draw(folder, "far.png", far, *(FACE_ON + ["--color-by", "x"]))
         self.assertIn("ModelViewer: colour by x from 500000 to 500000.25 (viridis)", program.texts("out"))
 
@@ -284,7 +271,7 @@ class PictureTest(e2e.ProgramTestCase):
         ramp = [0, 0, 64, 64, 128, 128, 191, 191, 255, 255]
         nan = float("nan")
         temperature = [nan, nan, nan, nan, 20.0, 20.0, 30.0, 30.0, 40.0, 40.0]
-        ply = self.write(folder, "strip.ply", strip_ply(ramp, temperature))
+        ply = self.write_into(folder, "strip.ply", strip_ply(ramp, temperature))
 
         # Half the range: the right end is the map's middle, not its end.
         image, program = self.draw(folder, "range.png", ply, *(FACE_ON + ["--color-by", "intensity", "--range",
@@ -324,8 +311,8 @@ class PictureTest(e2e.ProgramTestCase):
 
     def test_properties_a_file_lacks_name_those_it_has(self):
         folder = self.folder()
-        ply = self.write(folder, "strip.ply", strip_ply([0] * 10, [1.0] * 10))
-        stl = self.write(folder, "strip.stl", strip_stl())
+        ply = self.write_into(folder, "strip.ply", strip_ply([0] * 10, [1.0] * 10))
+        stl = self.write_into(folder, "strip.stl", strip_stl())
         cases = [(ply, "colour", "x y z intensity temperature"), (stl, "intensity", "x y z")]
         for path, name, available in cases:
             with self.subTest(path=path):
