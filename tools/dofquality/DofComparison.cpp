@@ -35,14 +35,13 @@ DofComparison::DofComparison(DofRenderer& renderer, int frame, int samples,
 void DofComparison::render(DofRenderer& renderer, int samples)
 {
     m_lens = renderer.lens();
-    m_maxCoC = renderer.maxCoC();
     const std::vector<float> depth = renderer.pinholeDepth();
     const LensAperture aperture = renderer.aperture();
     std::size_t capped = 0;
     for (float z : depth) {
         const double c = std::fabs(aperture.sceneCoC(z));
         m_largestCoC = std::max(m_largestCoC, c);
-        capped += c > m_maxCoC;
+        capped += c > m_lens.maxCoC;
     }
     m_cappedShare = double(capped) / double(depth.size());
 
@@ -85,7 +84,7 @@ void DofComparison::print(std::ostream& out) const
     std::snprintf(line, sizeof line,
                   "%5d%c %8.2f %6.2f %6.1f  %5.1fpx %6.1f%%  |  %10.2f %6.4f %9.2f %6.4f  |  %13.2f %6.4f %9.2f "
                   "%6.4f\n",
-                  m_frame, m_lensSet ? '*' : ' ', m_lens.focalLen, m_lens.Zfocus, m_maxCoC, m_largestCoC, 100 * m_cappedShare, m_demo.psnr, m_demo.ssim,
+                  m_frame, m_lensSet ? '*' : ' ', m_lens.focalLen, m_lens.Zfocus, m_lens.maxCoC, m_largestCoC, 100 * m_cappedShare, m_demo.psnr, m_demo.ssim,
                   m_demo.edgePsnr, m_demo.edgeSsim, m_pinhole.psnr, m_pinhole.ssim, m_pinhole.edgePsnr,
                   m_pinhole.edgeSsim);
     out << line;

@@ -43,7 +43,6 @@ private:
     int m_frame;
     bool m_lensSet;
     LensValues m_lens;
-    float m_maxCoC;
     double m_largestCoC = 0;   // px, uncapped, over the pinhole view
     double m_cappedShare = 0;  // share of pixels whose blur the cap cuts
     RgbImage m_reference, m_demoImage, m_pinholeImage;

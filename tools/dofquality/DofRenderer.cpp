@@ -52,8 +52,6 @@ void DofRenderer::runTo(int frame)
 
 LensValues DofRenderer::lens() const { return m_scene.lensValues(); }
 
-float DofRenderer::maxCoC() const { return m_scene.maxCircleOfConfusion(); }
-
 DofRenderer::LensSetting DofRenderer::lensSetting() const
 {
     return {m_scene.focalLength(), m_scene.focusDistance(), m_scene.maxCircleOfConfusion()};

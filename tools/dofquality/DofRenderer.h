@@ -37,7 +37,6 @@ public:
     Scene& scene() { return m_scene; }
 
     LensValues lens() const;
-    float maxCoC() const;
     LensSetting lensSetting() const;
     // Sets the lens of the current frame, as the demo's user does; the
     // timeline goes on changing it from the next frame.
