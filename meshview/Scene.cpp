@@ -15,6 +15,8 @@
 #include <iostream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 const char* const kTexturePath = "meshview.app/Contents/Resources/texture1.png";
@@ -22,6 +24,17 @@ const char* const kTexturePath = "meshview.app/Contents/Resources/texture1.png";
 // The scene's constructor runs during static initialisation, which
 // ResourceRoot::Path allows.
 std::string resourcePath(const char* relative) { return ResourceRoot::Path(relative); }
+
+// The texture is read relative to the working folder; a viewer started from
+// another folder takes the one in its resource folder. When neither exists,
+// the working folder's path is the one that fails, and is named.
+std::string texturePath()
+{
+    if (access(kTexturePath, R_OK) == 0)
+        return kTexturePath;
+    const std::string bundled = resourcePath(kTexturePath);
+    return access(bundled.c_str(), R_OK) == 0 ? bundled : kTexturePath;
+}
 
 struct CubeFace {
     float colour[3];
@@ -101,7 +114,7 @@ bool Scene::init()
     basicshader->bindShader();
 
     std::cout << "Scene: load textures" << std::endl;
-    Texture texture(kTexturePath, 0);
+    Texture texture(texturePath(), 0);
     std::cout << "Scene: load models" << std::endl;
     Mesh mesh(resourcePath("models/cat.ply"));
     return true;

@@ -184,8 +184,10 @@ def dof_image_cases():
 
 
 def mesh_texture_cases():
+    # Built to read its resources from the working folder, so that a removed
+    # texture is not found in the run folder instead.
     for fault in IMAGE_FAULTS:
-        yield ("meshview", TEXTURE, fault, [("out", "Texture: Loading " + TEXTURE),
+        yield ("meshview_relocatable", TEXTURE, fault, [("out", "Texture: Loading " + TEXTURE),
                                             ("err", "Texture::Load - loading error"),
                                             ("err", "Main: Error: Init failed!")])
 

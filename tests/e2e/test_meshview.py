@@ -130,8 +130,17 @@ class MeshviewTest(e2e.ProgramTestCase):
         self.assertEqual(program.wait_exit(), 0)
         self.assertEqual(program.texts("err"), [])
 
+    def test_started_from_another_folder_reads_the_texture_from_its_resource_folder(self):
+        program = self.start(cwd=self.folder())
+        program.wait_for_line("____ Main: Init OK!")
+        self.assertIn("Texture: Loading " + os.path.join(e2e.run_dir(), TEXTURE), program.texts("out"))
+        program.key("Escape")
+        self.assertEqual(program.wait_exit(), 0)
+
     def test_missing_texture_stops_start_up_with_status_one(self):
-        program = self.start(cwd=self.temp_run_dir([TEXTURE]))
+        # The relocatable build's resource folder is the working folder, so
+        # the texture is missing from both places.
+        program = self.start(self.relocatable(), cwd=self.temp_run_dir([TEXTURE]))
         self.assertEqual(program.wait_exit(), 1)
         self.assertIn("Texture::Load - loading error", program.texts("err"))
         out = program.texts("out")
@@ -140,13 +149,17 @@ class MeshviewTest(e2e.ProgramTestCase):
         self.assertNotIn("____ Main: Init OK", out)
 
     def test_missing_model_stops_start_up_with_status_one(self):
-        relocatable = os.path.join(os.environ["CORVALE_TEST_BIN_DIR"], "meshview_relocatable")
-        program = self.start(relocatable, cwd=self.temp_run_dir(["models/cat.ply"]))
+        program = self.start(self.relocatable(), cwd=self.temp_run_dir(["models/cat.ply"]))
         self.assertEqual(program.wait_exit(), 1)
         self.assertIn("Mesh::LoadPly - No such file!", program.texts("err"))
         out = program.texts("out")
         self.assertEqual(out[-1], "Mesh: Loading ./models/cat.ply")
         self.assertNotIn("____ Main: Init OK", out)
+
+    @staticmethod
+    def relocatable():
+        """meshview built to read its resources from the working folder."""
+        return os.path.join(os.environ["CORVALE_TEST_BIN_DIR"], "meshview_relocatable")
 
 
 if __name__ == "__main__":
