@@ -61,7 +61,8 @@ void error(const std::string& s) { MessageBox::Show("An error occurred", s); }
 int SDL_main(int, char**)
 {
     SDL_Joystick* joy0 = nullptr;
-    // Without them start-up fails below, naming the first file it misses.
+    // Without them start-up goes on and fails below, as it does for any
+    // missing shader.
     ResourceFolder::Enter("shader", std::cout, std::cerr);
     if (!Shell::InitVideo())
         return 1;

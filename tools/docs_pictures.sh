@@ -19,7 +19,7 @@ shoot() {
   name=$1 seconds=$2 program=$3
   shift 3
   on_virtual_display python3 tools/screenshot_run.py build/run "$program" "$seconds" "$shots/$name.png" "$@" >/dev/null
-  convert "$shots/$name.png" -resize 50% -strip "docs/$name.png"
+  /usr/bin/convert "$shots/$name.png" -resize 50% -strip "docs/$name.png"
   echo "docs/$name.png"
 }
 
@@ -28,7 +28,7 @@ draw() {
   name=$1
   shift
   on_virtual_display build/run/meshview "$(pwd)/models/cat.ply" --output "$shots/$name.png" "$@" >/dev/null
-  convert "$shots/$name.png" -resize 50% -strip "docs/$name.png"
+  /usr/bin/convert "$shots/$name.png" -resize 50% -strip "docs/$name.png"
   echo "docs/$name.png"
 }
 

@@ -1,5 +1,8 @@
 #!/bin/sh
-# Installs every Debian package needed to build, run and test Corvale.
+# Installs the Debian packages Corvale needs:
+#   tools/install-deps.sh        everything to build, run and test it
+#   tools/install-deps.sh run    what building and running the programs needs
+#                                (without the sanitizer, fuzzing and valgrind tools)
 # Packages already present are skipped, so a second run takes a moment.
 set -eu
 
@@ -7,8 +10,12 @@ PACKAGES="build-essential cmake pkg-config
   libsdl1.2-dev libsdl-image1.2-dev libglew-dev libpng-dev
   libgl1-mesa-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libtinyobjloader-dev libmeshoptimizer-dev
-  xvfb xauth xdotool x11-utils x11-apps imagemagick
-  clang-14 libclang-rt-14-dev valgrind python3"
+  xvfb xauth xdotool x11-utils x11-apps imagemagick python3"
+case "${1:-all}" in
+  run) ;;
+  all) PACKAGES="$PACKAGES clang-14 libclang-rt-14-dev valgrind" ;;
+  *) echo "usage: tools/install-deps.sh [run|all]" >&2; exit 2 ;;
+esac
 
 missing=""
 for p in $PACKAGES; do

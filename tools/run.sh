@@ -30,7 +30,7 @@ done
 # shellcheck source=tools/prologue.sh
 . "$(dirname "$0")/prologue.sh"
 
-tools/install-deps.sh
+tools/install-deps.sh run
 configure_build_folder build
 # Only the program and what it reads; tools/test.sh builds the rest.
 build_targets build "$program" stage_resources

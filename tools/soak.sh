@@ -18,7 +18,7 @@ if [ "${1:-}" = "--on-display" ]; then
   # $4 warm-up seconds, $5 shim, $6 work folder.
   run=$2 seconds=$3 warmup=$4 shim=$5 work=$6
   cd "$run"
-  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LD_PRELOAD="$shim" SWAP_GL_CHECK_REPORT="$work/report" \
+  LD_PRELOAD="$shim" SWAP_GL_CHECK_REPORT="$work/report" \
     ./dofdemo >"$work/out.log" 2>"$work/err.log" &
   pid=$!
   : >"$work/rss"

@@ -11,7 +11,7 @@ if [ "${1:-}" = "--on-display" ]; then
   # One program on the display that xvfb-run set up: $2 program, $3 run folder, $4 log.
   program=$2 run=$3 log=$4
   cd "$run"
-  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy valgrind --tool=memcheck --error-exitcode=99 \
+  valgrind --tool=memcheck --error-exitcode=99 \
     --keep-debuginfo=yes --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
     --num-callers=30 --suppressions="$root/tests/sanitizer/valgrind.supp" --log-file="$log" \
     "./$program" >"$log.console" 2>&1 &
