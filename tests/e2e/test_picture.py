@@ -154,6 +154,7 @@ class PictureTest(e2e.ProgramTestCase):
         existing = self.write_into(folder, "old.png", b"the picture before")
         os.mkdir(os.path.join(folder, "sub.png"))
         self.addCleanup(os.rmdir, os.path.join(folder, "sub.png"))
+        os.mkfifo(os.path.join(folder, "pipe.png"))
         cases = [
             ("too large", ["--output", existing, "--size", "100000x600"],
              r"ModelViewer: a picture of 100000x600 pixels cannot be drawn here: each side must be from 1 to \d+"),
@@ -162,6 +163,8 @@ class PictureTest(e2e.ProgramTestCase):
              r"ModelViewer: cannot write .*/none/x.png: No such file or directory"),
             ("a folder", ["--output", os.path.join(folder, "sub.png")],
              r"ModelViewer: cannot write .*/sub.png: Is a directory"),
+            ("a pipe", ["--output", os.path.join(folder, "pipe.png")],
+             r"ModelViewer: cannot write .*/pipe.png: not a regular file"),
             ("unknown property", ["--output", existing, "--color-by", "quality"],
              r"cat.ply: The file has no scalar vertex property 'quality'; it has: x y z nx ny nz s t"),
         ]
@@ -171,13 +174,13 @@ class PictureTest(e2e.ProgramTestCase):
                 err = program.texts("err")
                 self.assertEqual(len(err), 1, err)
                 self.assertRegex(err[0], message)
-                self.assertEqual(sorted(os.listdir(folder)), ["old.png", "sub.png"])
+                self.assertEqual(sorted(os.listdir(folder)), ["old.png", "pipe.png", "sub.png"])
                 with open(existing, "rb") as old:
                     self.assertEqual(old.read(), b"the picture before")
         # Written over whole when it succeeds.
         image, _ = self.draw(folder, "old.png", CAT, "--size", "40x30")
         self.assertEqual((image.width, image.height), (40, 30))
-        self.assertEqual(sorted(os.listdir(folder)), ["old.png", "sub.png"])
+        self.assertEqual(sorted(os.listdir(folder)), ["old.png", "pipe.png", "sub.png"])
 
     def test_the_same_inputs_give_the_same_bytes(self):
         folder = self.folder()
