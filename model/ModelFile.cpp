@@ -92,7 +92,8 @@ Model WithFiniteExtent(Model model)
 }
 
 // OBJ is read by its path: its materials are found beside it. Of the
-// scalars, STL and OBJ files have the coordinates only.
+// scalars, STL and OBJ files have the coordinates only; the coordinates of
+// every format are kept here.
 Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, const std::string& keep)
 {
     const int axis = AxisIndex(keep);
@@ -100,7 +101,7 @@ Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, 
         throw std::runtime_error(MissingPropertyMessage(keep, {"x", "y", "z"}));
     switch (kind) {
     case ModelFile::Kind::Ply:
-        return PlyReader::Read(file, keep);
+        return KeepAxis(PlyReader::Read(file, axis < 0 ? keep : std::string()), axis);
     case ModelFile::Kind::Stl:
         return KeepAxis(StlReader::Read(file), axis);
     case ModelFile::Kind::Obj:

@@ -54,7 +54,9 @@ void PlyVertexLayout::Keep(const PlyElement& vertex, const std::string& name)
     }
     std::optional<Target>& target = m_targets[std::size_t(index)];
     if (target) {
-        m_keptFrom = target;
+        // The coordinates are kept by ModelFile, for every format alike.
+        if (target->array != &Model::positions)
+            m_keptFrom = target;
         return;
     }
     target = Target{&Model::scalars, 0, 1, 1.0f, false};
@@ -70,8 +72,6 @@ void PlyVertexLayout::CopyKept(Model& model) const
     model.scalars.resize(model.vertexCount);
     for (std::size_t i = 0; i < model.vertexCount; ++i)
         model.scalars[i] = values[i * from.stride + from.component] * from.scale;
-    if (IsDoublePosition(from))
-        model.scalarOrigin = model.origin[from.component];
 }
 
 // Targets the named scalar properties at components 0, 1, ... (alpha at 3),

@@ -88,7 +88,8 @@ public:
     void Resize(Model& model, std::size_t vertices) const;
     bool HasAlpha() const { return m_hasAlpha; }
     // After the last record: the kept property's values, where it is one
-    // of the attributes' components, copied from its attribute.
+    // of the attributes' components other than the coordinates (which the
+    // caller keeps), copied from its attribute.
     void CopyKept(Model& model) const;
 
 private:

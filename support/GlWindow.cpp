@@ -1,5 +1,7 @@
 #include "GlWindow.h"
 
+#include "FrameReadBack.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -68,15 +70,9 @@ PngImage GlWindow::captureBuffer(int width, int height, GLenum buffer)
 {
     const GLint previous = getInteger(GL_READ_BUFFER);
     glReadBuffer(buffer);
-    const std::vector<std::uint8_t> bottomUp = readPixels(0, 0, width, height);
+    std::vector<std::uint8_t> topDown = FrameReadBack::TopDown(width, height, 4);
     glReadBuffer(static_cast<GLenum>(previous));
-
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> topDown(bottomUp.size());
-    for (int y = 0; y < height; ++y)
-        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(y * row), row,
-                    topDown.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
-    return PngImage(width, height, topDown);
+    return PngImage(width, height, std::move(topDown));
 }
 
 void GlWindow::savePng(const std::string& path, GLenum buffer) const { capture(buffer).write(path); }

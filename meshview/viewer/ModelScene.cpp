@@ -3,6 +3,7 @@
 #include "ElapsedMs.h"
 #include "Model.h"
 #include "PointSize.h"
+#include "PreviewVertices.h"
 #include "ResourceRoot.h"
 #include "Shaderprogram.h"
 #include "Texture.h"
@@ -153,7 +154,8 @@ void ModelScene::refine(const Model& model)
         throw std::invalid_argument("ModelScene::refine - not the model that the scene shows");
     const Clock::time_point start = Clock::now();
     Model ordered = VertexCacheOrder::Reordered(model);
-    const std::vector<std::uint32_t> preview = simplified(ordered);
+    std::vector<std::uint32_t> preview = simplified(ordered);
+    PreviewVertices::Separate(ordered, preview);
     std::vector<std::uint32_t> indices = std::move(ordered.triangles);
     indices.insert(indices.end(), preview.begin(), preview.end());
     uploadVertices(ordered);

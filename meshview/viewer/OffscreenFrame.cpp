@@ -1,5 +1,7 @@
 #include "OffscreenFrame.h"
 
+#include "FrameReadBack.h"
+
 #include <GL/glext.h>
 
 #include <algorithm>
@@ -86,15 +88,8 @@ void OffscreenFrame::Unbind() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
 std::vector<std::uint8_t> OffscreenFrame::ReadRgb() const
 {
-    const std::size_t row = 3 * std::size_t(m_width);
-    std::vector<std::uint8_t> pixels(row * std::size_t(m_height));
     Bind();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<std::uint8_t> pixels = FrameReadBack::TopDown(m_width, m_height, 3);
     throwOnOutOfMemory("while reading the picture back");
-    // GL's rows run from the bottom up.
-    for (std::size_t top = 0, bottom = std::size_t(m_height) - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(pixels.begin() + std::ptrdiff_t(top * row), pixels.begin() + std::ptrdiff_t((top + 1) * row),
-                         pixels.begin() + std::ptrdiff_t(bottom * row));
     return pixels;
 }

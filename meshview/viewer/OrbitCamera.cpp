@@ -6,8 +6,11 @@
 namespace {
 
 const double kPi = 3.141592653589793;
-const float kMinDistanceRadii = 0.05f;
-const float kMaxDistanceRadii = 1000.0f;
+// Close and far enough that every zoom factor the options take (0.001 to
+// 1000) reaches the distance it asks for from the framed view of any
+// aspect from portrait 3:4 on.
+const float kMinDistanceRadii = 0.001f;
+const float kMaxDistanceRadii = 10000.0f;
 // Near and far planes sit a little outside the sphere, so that depth
 // rounding never clips its front or back.
 const float kDepthMargin = 1.01f;

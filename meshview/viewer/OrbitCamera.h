@@ -45,7 +45,7 @@ public:
     // A drag of (dx, dy) pixels: right turns the model's front to the right,
     // down tips it downwards. Pitch stops at straight above and below.
     void Orbit(float dx, float dy);
-    // Multiplies the distance to the centre, within 0.05 and 1000 radii.
+    // Multiplies the distance to the centre, within 0.001 and 10000 radii.
     void Zoom(float factor);
     // Moves the picture with the pointer: a point at the centre's depth
     // follows a drag of (dx, dy) pixels in a viewport this many pixels high.

@@ -3,14 +3,19 @@
 #include "PngWriter.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
-#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Symbolic links followed before giving up, as the kernel does.
+const int kMaxLinks = 40;
 
 std::string folderOf(const std::string& path)
 {
@@ -18,32 +23,69 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string baseName(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 [[noreturn]] void fail(const std::string& path, const std::string& reason)
 {
     throw std::runtime_error("cannot write " + path + ": " + reason);
 }
 
-// A new, empty file beside path, made with the permissions a new file
-// gets; its name.
-std::string createTemporary(const std::string& path)
+// The file that writing to path replaces: path itself, or the end of the
+// chain of symbolic links that starts there, which need not exist yet. The
+// links stay links.
+std::string destinationOf(const std::string& path)
 {
-    const std::string stem = folderOf(path) + "." + baseName(path) + ".part" + std::to_string(getpid()) + "-";
-    for (int attempt = 0;; ++attempt) {
-        const std::string name = stem + std::to_string(attempt);
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            close(fd);
-            return name;
-        }
-        if (errno != EEXIST || attempt == 100)
-            fail(path, std::strerror(errno));
+    std::string target = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat status;
+        if (lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return target;
+        char link[PATH_MAX];
+        const ssize_t length = readlink(target.c_str(), link, sizeof link);
+        if (length < 0 || std::size_t(length) == sizeof link)
+            fail(path, length < 0 ? std::strerror(errno) : std::strerror(ENAMETOOLONG));
+        const std::string next(link, std::size_t(length));
+        target = next[0] == '/' ? next : folderOf(target) + next;
     }
+    fail(path, std::strerror(ELOOP));
+}
+
+mode_t newFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// The permission bits that the written file gets: those of the file it
+// replaces, or those of a new file. Only a regular file is replaced.
+mode_t modeFor(const std::string& path, const std::string& destination)
+{
+    struct stat status;
+    if (stat(destination.c_str(), &status) != 0)
+        return newFileMode();
+    if (S_ISDIR(status.st_mode))
+        fail(path, std::strerror(EISDIR));
+    if (!S_ISREG(status.st_mode))
+        fail(path, "not a regular file");
+    return status.st_mode & 0777;
+}
+
+// A new, empty file with these permissions in the destination's folder;
+// its name. The name is short, so that it fits wherever the destination's
+// name does.
+std::string createTemporary(const std::string& path, const std::string& destination, mode_t mode)
+{
+    std::string name = folderOf(destination) + ".picture-XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0)
+        fail(path, std::strerror(errno));
+    if (fchmod(fd, mode) != 0) {
+        const int error = errno;
+        close(fd);
+        std::remove(name.c_str());
+        fail(path, std::strerror(error));
+    }
+    close(fd);
+    return name;
 }
 
 }  // namespace
@@ -52,7 +94,8 @@ void PictureFile::Write(const std::string& path, int width, int height, const st
 {
     if (rgb.size() != 3 * std::size_t(width) * std::size_t(height))
         throw std::invalid_argument("PictureFile::Write - the pixels do not fill the picture");
-    const std::string temporary = createTemporary(path);
+    const std::string destination = destinationOf(path);
+    const std::string temporary = createTemporary(path, destination, modeFor(path, destination));
     errno = 0;
     bool written = false;
     try {
@@ -66,7 +109,7 @@ void PictureFile::Write(const std::string& path, int width, int height, const st
         std::remove(temporary.c_str());
         fail(path, error ? std::strerror(error) : "the PNG could not be encoded");
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (std::rename(temporary.c_str(), destination.c_str()) != 0) {
         const int error = errno;
         std::remove(temporary.c_str());
         fail(path, std::strerror(error));

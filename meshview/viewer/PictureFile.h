@@ -8,7 +8,10 @@
 // Writes a picture as a PNG file so that the path only ever holds a whole
 // picture: the file is written under a temporary name in the same folder
 // and renamed over the path when it is complete. A file that was there
-// before stays as it was when the writing fails.
+// before stays as it was when the writing fails, and keeps its permissions
+// when it is replaced. A symbolic link is followed: its target is written
+// (the temporary file then lives beside the target). Only a regular file
+// is replaced; anything else at the path (a pipe, a device) is an error.
 class PictureFile {
 public:
     // rgb: width x height pixels, rows from the top. Throws

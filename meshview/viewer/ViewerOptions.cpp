@@ -21,14 +21,6 @@ bool endsWithImageExtension(const std::string& path)
     return false;
 }
 
-float parseCrease(const std::string& text)
-{
-    char* end = nullptr;
-    const double degrees = text.empty() ? NAN : std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(degrees >= 0.0 && degrees <= 180.0))
-        throw std::invalid_argument("--crease takes an angle from 0 to 180 degrees, not \"" + text + "\"");
-    return float(degrees);
-}
 
 UpAxis parseUp(const std::string& text)
 {
@@ -38,12 +30,53 @@ UpAxis parseUp(const std::string& text)
     return axis;
 }
 
-// The whole text as a finite number.
+std::size_t skipDigits(const std::string& text, std::size_t at)
+{
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+        ++at;
+    return at;
+}
+
+// Whether the text is a decimal number as people write it: a sign, digits
+// with a point among or around them, and an exponent, such as -2.5 or 1e3
+// (none of strtod's hexadecimal, "inf" or "nan").
+bool isDecimal(const std::string& text)
+{
+    std::size_t at = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    const std::size_t integer = skipDigits(text, at);
+    std::size_t digits = integer - at;
+    at = integer;
+    if (at < text.size() && text[at] == '.') {
+        const std::size_t fraction = skipDigits(text, at + 1);
+        digits += fraction - at - 1;
+        at = fraction;
+    }
+    if (digits == 0)
+        return false;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        const std::size_t sign = at + 1 < text.size() && (text[at + 1] == '+' || text[at + 1] == '-') ? at + 2 : at + 1;
+        at = skipDigits(text, sign);
+        if (at == sign)
+            return false;
+    }
+    return at == text.size();
+}
+
+// The whole text as a finite decimal number.
 bool parseNumber(const std::string& text, double& number)
 {
-    char* end = nullptr;
-    number = text.empty() || std::isspace(static_cast<unsigned char>(text[0])) ? NAN : std::strtod(text.c_str(), &end);
-    return std::isfinite(number) && *end == '\0';
+    if (!isDecimal(text))
+        return false;
+    number = std::strtod(text.c_str(), nullptr);
+    return std::isfinite(number);
+}
+
+float parseCrease(const std::string& text)
+{
+    double degrees = 0.0;
+    if (!parseNumber(text, degrees) || !(degrees >= 0.0 && degrees <= 180.0))
+        throw std::invalid_argument("--crease takes an angle from 0 to 180 degrees, not \"" + text + "\"");
+    return float(degrees);
 }
 
 float parseDegrees(const std::string& name, const std::string& text)

@@ -76,6 +76,20 @@ def strip_obj():
     return ("\n".join(lines) + "\n").encode()
 
 
+def plate_on_ground_ply(plate=0.004, raised=1e-4):
+    """A square of side 2 round the origin in the xy plane with a small
+    square of side plate at its centre, raised towards +z: the plate's
+    corners are the file's largest z, the ground's its smallest."""
+    h = plate / 2
+    corners = [(-1, -1, 0), (1, -1, 0), (1, 1, 0), (-1, 1, 0),
+               (-h, -h, raised), (h, -h, raised), (h, h, raised), (-h, h, raised)]
+    lines = ["ply", "format ascii 1.0", "element vertex 8", "property float x", "property float y",
+             "property float z", "element face 4", "property list uchar int vertex_indices", "end_header"]
+    lines += ["%r %r %r" % c for c in corners]
+    lines += ["3 0 1 2", "3 0 2 3", "3 4 5 6", "3 4 6 7"]
+    return ("\n".join(lines) + "\n").encode()
+
+
 def png_size(path):
     """Width and height from the header of a PNG that ends with its IEND
     chunk, for pictures wider than ImageMagick reads."""
@@ -154,6 +168,7 @@ class PictureTest(e2e.ProgramTestCase):
         existing = self.write_into(folder, "old.png", b"the picture before")
         os.mkdir(os.path.join(folder, "sub.png"))
         self.addCleanup(os.rmdir, os.path.join(folder, "sub.png"))
+        os.mkfifo(os.path.join(folder, "pipe.png"))
         cases = [
             ("too large", ["--output", existing, "--size", "100000x600"],
              r"ModelViewer: a picture of 100000x600 pixels cannot be drawn here: each side must be from 1 to \d+"),
@@ -162,6 +177,8 @@ class PictureTest(e2e.ProgramTestCase):
              r"ModelViewer: cannot write .*/none/x.png: No such file or directory"),
             ("a folder", ["--output", os.path.join(folder, "sub.png")],
              r"ModelViewer: cannot write .*/sub.png: Is a directory"),
+            ("a pipe", ["--output", os.path.join(folder, "pipe.png")],
+             r"ModelViewer: cannot write .*/pipe.png: not a regular file"),
             ("unknown property", ["--output", existing, "--color-by", "quality"],
              r"cat.ply: The file has no scalar vertex property 'quality'; it has: x y z nx ny nz s t"),
         ]
@@ -171,13 +188,13 @@ class PictureTest(e2e.ProgramTestCase):
                 err = program.texts("err")
                 self.assertEqual(len(err), 1, err)
                 self.assertRegex(err[0], message)
-                self.assertEqual(sorted(os.listdir(folder)), ["old.png", "sub.png"])
+                self.assertEqual(sorted(os.listdir(folder)), ["old.png", "pipe.png", "sub.png"])
                 with open(existing, "rb") as old:
                     self.assertEqual(old.read(), b"the picture before")
         # Written over whole when it succeeds.
         image, _ = self.draw(folder, "old.png", CAT, "--size", "40x30")
         self.assertEqual((image.width, image.height), (40, 30))
-        self.assertEqual(sorted(os.listdir(folder)), ["old.png", "sub.png"])
+        self.assertEqual(sorted(os.listdir(folder)), ["old.png", "pipe.png", "sub.png"])
 
     def test_the_same_inputs_give_the_same_bytes(self):
         folder = self.folder()
@@ -208,6 +225,21 @@ class PictureTest(e2e.ProgramTestCase):
         # A whole turn of the eye comes back to the start.
         turned, _ = self.draw(folder, "turned.png", CAT, "--azimuth", "360")
         self.assertEqual(turned.rgb, start.rgb)
+
+    def test_every_zoom_factor_magnifies_as_much_as_asked(self):
+        """Seen face on, the plate at the ground's centre grows with the
+        zoom factor, up to factors that bring the eye within a hundredth of
+        the model's size."""
+        folder = self.folder()
+        model = self.write_into(folder, "plate.ply", plate_on_ground_ply())
+        sides = {}
+        for zoom in (25, 50, 100, 400):
+            with self.subTest(zoom=zoom):
+                image, _ = self.draw(folder, "zoomed.png", model, *(FACE_ON + ["--color-by", "z", "--zoom", str(zoom)]))
+                self.assertFalse(yellow(image.pixel(5, 5)), "the ground fills the picture")
+                sides[zoom] = sum(1 for rgb in image.pixels() if yellow(rgb)) ** 0.5
+        for low, high in ((25, 50), (50, 100), (100, 400)):
+            self.assertAlmostEqual(sides[high] / sides[low], high / low, delta=0.1 * high / low, msg=sides)
 
     def test_the_window_starts_at_the_view_of_the_picture(self):
         folder = self.folder()

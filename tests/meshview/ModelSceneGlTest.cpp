@@ -359,6 +359,64 @@ TEST_F(ModelSceneTest, LargeMeshesMoveAsASimplifiedLitCopySmallOnesAsThemselves)
     EXPECT_EQ(frame(), smallStill);
 }
 
+// side x side x side small cubes in a lattice with gaps between them, each
+// with a flat normal per face.
+Model latticeOfCubes(std::uint32_t side)
+{
+    const Model cube = cubeWithoutNormals();
+    Model model;
+    const float scale = 0.3f / float(side);  // half a cube's side: a gap as wide as a cube between them
+    for (std::uint32_t i = 0; i < side * side * side; ++i) {
+        const float centre[3] = {float(i % side), float(i / side % side), float(i / side / side)};
+        const std::uint32_t first = std::uint32_t(model.vertexCount);
+        for (std::size_t k = 0; k < cube.positions.size(); ++k)
+            model.positions.push_back((2.0f * centre[k % 3] + 1.0f - float(side)) / float(side) + scale * cube.positions[k]);
+        for (const std::uint32_t corner : cube.triangles)
+            model.triangles.push_back(first + corner);
+        model.vertexCount += cube.vertexCount;
+    }
+    CreaseNormals::Apply(model);
+    return model;
+}
+
+// The mean brightness of the pixels that the model covers.
+double meanBrightness(const std::vector<std::uint8_t>& rgba)
+{
+    double sum = 0.0;
+    int covered = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const Rgb rgb = {rgba[i], rgba[i + 1], rgba[i + 2]};
+        if (rgb == kBackground)
+            continue;
+        sum += rgb[0] + rgb[1] + rgb[2];
+        ++covered;
+    }
+    return covered ? sum / covered : 0.0;
+}
+
+// Seen from several sides, so that each of the cubes' faces is at times
+// turned to the viewer and at times edge-on.
+TEST_F(ModelSceneTest, AModelOfManySmallPartsMovesAsBrightAsItStands)
+{
+    const Model lattice = latticeOfCubes(30);
+    ModelScene& scene = show(lattice);
+    {
+        StdCapture quiet;
+        scene.refine(lattice);
+    }
+    ASSERT_LT(scene.previewTriangles(), lattice.TriangleCount() / 2);
+    for (const float degrees : {0.0f, 30.0f, 60.0f, 90.0f}) {
+        scene.resetView();
+        scene.camera().Orbit(degrees / OrbitCamera::kDegreesPerPixel, 0.0f);
+        scene.render(false);
+        const double still = meanBrightness(frame());
+        scene.render(true);
+        const double moving = meanBrightness(frame());
+        EXPECT_GT(still, 200.0) << degrees;
+        EXPECT_NEAR(moving, still, 0.2 * still) << degrees;
+    }
+}
+
 TEST_F(ModelSceneTest, EachMaterialGroupMovesAsItsOwnSimplifiedCopy)
 {
     Model sheet = wavySheet(320);

@@ -190,10 +190,10 @@ TEST_F(OrbitCameraTest, ZoomScalesTheDistanceWithinLimitsAndKeepsTheSphereInDept
     camera.Zoom(0.5f);
     EXPECT_FLOAT_EQ(camera.Distance(), framed * 0.5f);
     camera.Zoom(1e-9f);
-    EXPECT_FLOAT_EQ(camera.Distance(), 0.05f * sphere.Radius());
+    EXPECT_FLOAT_EQ(camera.Distance(), 0.001f * sphere.Radius());
     EXPECT_GT(camera.Near(), 0.0f);
     camera.Zoom(1e9f);
-    EXPECT_FLOAT_EQ(camera.Distance(), 1000.0f * sphere.Radius());
+    EXPECT_FLOAT_EQ(camera.Distance(), 10000.0f * sphere.Radius());
 
     // From outside the sphere every surface point lies between the planes.
     for (float distance : {framed, 1.5f * sphere.Radius(), 100.0f * sphere.Radius()}) {
@@ -317,8 +317,10 @@ TEST(OrbitCameraStartView, AzimuthElevationAndZoomMoveTheStartAndReset)
         {0, -200, 1, OrbitCamera::kStartYaw, -OrbitCamera::kMaxPitch, 1.0f},
         {0, 0, 2, OrbitCamera::kStartYaw, OrbitCamera::kStartPitch, 0.5f},
         {0, 0, 0.25f, OrbitCamera::kStartYaw, OrbitCamera::kStartPitch, 4.0f},
-        // Closer than the nearest distance that Zoom allows is not taken.
-        {0, 0, 1000, OrbitCamera::kStartYaw, OrbitCamera::kStartPitch, 0.05f * 2.0f / framed.Distance()},
+        // Every factor that the options take reaches its distance.
+        {0, 0, 100, OrbitCamera::kStartYaw, OrbitCamera::kStartPitch, 0.01f},
+        {0, 0, 1000, OrbitCamera::kStartYaw, OrbitCamera::kStartPitch, 0.001f},
+        {0, 0, 0.001f, OrbitCamera::kStartYaw, OrbitCamera::kStartPitch, 1000.0f},
     };
     for (const auto& c : cases) {
         OrbitCamera camera;
@@ -328,11 +330,12 @@ TEST(OrbitCameraStartView, AzimuthElevationAndZoomMoveTheStartAndReset)
                                  + std::to_string(c.zoom);
         EXPECT_FLOAT_EQ(camera.Yaw(), c.yaw) << name;
         EXPECT_FLOAT_EQ(camera.Pitch(), c.pitch) << name;
-        EXPECT_NEAR(camera.Distance() / framed.Distance(), c.distanceShare, 1e-5) << name;
+        EXPECT_NEAR(camera.Distance() / framed.Distance(), c.distanceShare, 1e-5 * c.distanceShare) << name;
         camera.Orbit(100.0f, 30.0f);
         camera.Zoom(3.0f);
         camera.Reset(aspect);
         EXPECT_FLOAT_EQ(camera.Yaw(), c.yaw) << "after a reset: " << name;
-        EXPECT_NEAR(camera.Distance() / framed.Distance(), c.distanceShare, 1e-5) << "after a reset: " << name;
+        EXPECT_NEAR(camera.Distance() / framed.Distance(), c.distanceShare, 1e-5 * c.distanceShare)
+            << "after a reset: " << name;
     }
 }

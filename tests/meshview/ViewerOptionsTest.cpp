@@ -94,6 +94,27 @@ TEST(ViewerOptions, CommandLinesThatAreRefusedSayWhy)
         {{"a.ply", "--color-by", "z", "--range", "1"}, "--range takes MIN,MAX with MIN below MAX, not \"1\""},
         {{"a.ply", "--color-by", "z", "--range", "0,nan"}, "--range takes MIN,MAX with MIN below MAX, not \"0,nan\""},
         {{"a.ply", "--color-by", "z", "--range", "0,1,2"}, "--range takes MIN,MAX with MIN below MAX, not \"0,1,2\""},
+        // Decimal numbers only: none of strtod's other forms.
+        {{"a.ply", "--zoom", "0x10"}, "--zoom takes a factor from 0.001 to 1000, not \"0x10\""},
+        {{"a.ply", "--zoom", "0x1p3"}, "--zoom takes a factor from 0.001 to 1000, not \"0x1p3\""},
+        {{"a.ply", "--zoom", "infinity"}, "--zoom takes a factor from 0.001 to 1000, not \"infinity\""},
+        {{"a.ply", "--zoom", "."}, "--zoom takes a factor from 0.001 to 1000, not \".\""},
+        {{"a.ply", "--zoom", "2e"}, "--zoom takes a factor from 0.001 to 1000, not \"2e\""},
+        {{"a.ply", "--zoom", "2e+"}, "--zoom takes a factor from 0.001 to 1000, not \"2e+\""},
+        {{"a.ply", "--zoom", "2 "}, "--zoom takes a factor from 0.001 to 1000, not \"2 \""},
+        {{"a.ply", "--zoom", "+-2"}, "--zoom takes a factor from 0.001 to 1000, not \"+-2\""},
+        {{"a.ply", "--azimuth", "0x5A"}, "--azimuth takes an angle in degrees, not \"0x5A\""},
+        {{"a.ply", "--azimuth", "-nan"}, "--azimuth takes an angle in degrees, not \"-nan\""},
+        {{"a.ply", "--elevation", "1e999"}, "--elevation takes an angle in degrees, not \"1e999\""},
+        {{"a.ply", "--elevation", "-1e999"}, "--elevation takes an angle in degrees, not \"-1e999\""},
+        {{"--crease", "0x20", "a.ply"}, "--crease takes an angle from 0 to 180 degrees, not \"0x20\""},
+        {{"--crease", " 20", "a.ply"}, "--crease takes an angle from 0 to 180 degrees, not \" 20\""},
+        {{"--crease", "inf", "a.ply"}, "--crease takes an angle from 0 to 180 degrees, not \"inf\""},
+        {{"a.ply", "--color-by", "z", "--range", "0x0,0x1"}, "--range takes MIN,MAX with MIN below MAX, not \"0x0,0x1\""},
+        {{"a.ply", "--color-by", "z", "--range", "0,1e999"}, "--range takes MIN,MAX with MIN below MAX, not \"0,1e999\""},
+        {{"a.ply", "--color-by", "z", "--range", "-inf,0"}, "--range takes MIN,MAX with MIN below MAX, not \"-inf,0\""},
+        {{"a.ply", "--output", "o.png", "--size", "0x10x0x10"},
+         "--size takes WIDTHxHEIGHT in pixels, such as 800x600, not \"0x10x0x10\""},
     };
     for (const auto& c : cases) {
         try {
@@ -139,6 +160,9 @@ TEST(ViewerOptions, PictureCameraAndColourOptions)
          ColorMap::Kind::Viridis, false, 0, 0},
         {"colour map and range", {"a.ply", "--color-by=z", "--colormap", "grey", "--range", "-1.5,2e3"}, "", 800, 600,
          0, 0, 1, "z", ColorMap::Kind::Grey, true, -1.5, 2000},
+        {"decimal forms", {"a.ply", "--azimuth", "+.5", "--elevation", "-7.", "--zoom", "25E-1", "--color-by", "z",
+                           "--range", "-1e+2,1E2"},
+         "", 800, 600, 0.5f, -7, 2.5f, "z", ColorMap::Kind::Viridis, true, -100, 100},
     };
     for (const auto& c : cases) {
         const ViewerOptions options = ViewerOptions::Parse(c.args);

@@ -90,7 +90,8 @@ TEST(KeptProperty, PlyKeepsTheAskedScalarAsTheFileHasIt)
         {"red", {255, 128, 0}},
         {"blue", {10, 20, 30}},
         {"nz", {1, 1, 1}},
-        {"y", {0, 0, 1}},
+        // The coordinates are ModelFile's to keep, as for every format.
+        {"y", {}},
     };
     for (const std::string& text : {kHeader + kBody, binaryFile()}) {
         for (const auto& c : cases) {
@@ -128,7 +129,8 @@ TEST(KeptProperty, DoubleCoordinatesAreKeptFromTheirOrigin)
 {
     const std::string text = "ply\nformat ascii 1.0\nelement vertex 2\nproperty double x\nproperty double y\n"
                              "property double z\nend_header\n10000000.5 1 2\n10000000.75 3 4\n";
-    const Model model = load(text, "x");
+    TempDir dir;
+    const Model model = ModelFile::Read(dir.write("far.ply", text), "x");
     ASSERT_EQ(model.scalars.size(), 2u);
     EXPECT_DOUBLE_EQ(model.scalarOrigin + model.scalars[0], 10000000.5);
     EXPECT_DOUBLE_EQ(model.scalarOrigin + model.scalars[1], 10000000.75);
