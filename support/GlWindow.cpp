@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -48,12 +47,18 @@ GlWindow::GlWindow(int width, int height) : m_width(width), m_height(height)
 
 GlWindow::~GlWindow() { SDL_Quit(); }
 
-std::vector<std::uint8_t> GlWindow::readPixels(int x, int y, int w, int h)
+std::vector<std::uint8_t> GlWindow::readPixels(int x, int y, int w, int h, GLenum format)
 {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    const std::size_t channels = format == GL_RGB ? 3 : 4;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w) * h * channels);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
+    glReadPixels(x, y, w, h, format, GL_UNSIGNED_BYTE, bytes.data());
+    return bytes;
+}
+
+std::vector<std::uint8_t> GlWindow::captureRgb(int width, int height)
+{
+    return flipRows(readPixels(0, 0, width, height, GL_RGB), static_cast<std::size_t>(width) * 3, height);
 }
 
 std::array<std::uint8_t, 4> GlWindow::pixel(int x, int y) const
@@ -70,13 +75,7 @@ PngImage GlWindow::captureBuffer(int width, int height, GLenum buffer)
     glReadBuffer(buffer);
     const std::vector<std::uint8_t> bottomUp = readPixels(0, 0, width, height);
     glReadBuffer(static_cast<GLenum>(previous));
-
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> topDown(bottomUp.size());
-    for (int y = 0; y < height; ++y)
-        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(y * row), row,
-                    topDown.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
-    return PngImage(width, height, topDown);
+    return PngImage(width, height, flipRows(bottomUp, static_cast<std::size_t>(width) * 4, height));
 }
 
 void GlWindow::savePng(const std::string& path, GLenum buffer) const { capture(buffer).write(path); }
