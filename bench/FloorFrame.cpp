@@ -39,19 +39,7 @@ bool FloorFrame::init(int width, int height)
     m_height = height;
     m_fill = link(kFillFragment);
     m_show = link(kShowFragment);
-    glGenFramebuffersEXT(1, &m_frame);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_frame);
-    glGenRenderbuffersEXT(1, &m_depth);
-    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, m_depth);
-    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, width, height);
-    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, m_depth);
-    glGenTextures(2, m_textures);
-    for (int i = 0; i < 2; ++i) {
-        RenderTarget::DefineColourTexture(m_textures[i], width, height);
-        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT + GLenum(i), GL_TEXTURE_2D,
-                                  m_textures[i], 0);
-    }
-    const bool complete = RenderTarget::IsComplete();
+    const bool complete = RenderTarget::Create(&m_target, width, height);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     return complete && m_fill && m_show;
 }
@@ -59,7 +47,7 @@ bool FloorFrame::init(int width, int height)
 void FloorFrame::drawTargetPass()
 {
     static const GLenum kTargets[2] = {GL_COLOR_ATTACHMENT0_EXT, GL_COLOR_ATTACHMENT1_EXT};
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_frame);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_target.frame);
     glDrawBuffers(2, kTargets);
     glViewport(0, 0, m_width, m_height);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -76,7 +64,7 @@ void FloorFrame::drawWindowPass()
     glDrawBuffer(GL_BACK);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_textures[0]);
+    glBindTexture(GL_TEXTURE_2D, m_target.texids[0]);
     glUseProgram(m_show);
     glUniform1i(glGetUniformLocation(m_show, "image"), 0);
     glDepthFunc(GL_ALWAYS);
@@ -102,9 +90,7 @@ void FloorFrame::drawQuad()
 
 void FloorFrame::release()
 {
-    glDeleteTextures(2, m_textures);
-    glDeleteRenderbuffersEXT(1, &m_depth);
-    glDeleteFramebuffersEXT(1, &m_frame);
+    RenderTarget::Delete(&m_target);
     glDeleteProgram(m_fill);
     glDeleteProgram(m_show);
 }

@@ -3,6 +3,8 @@
 
 #include <GL/glew.h>
 
+#include "FBO.h"
+
 // The cheapest frame with the structure of dofdemo's: pass 1 clears a
 // framebuffer of two RGBA8 textures and a 24-bit depth buffer and draws one
 // full-screen quad into both with a trivial shader; pass 2 clears the window
@@ -22,9 +24,7 @@ private:
 
     int m_width = 0;
     int m_height = 0;
-    GLuint m_frame = 0;
-    GLuint m_depth = 0;
-    GLuint m_textures[2] = {0, 0};
+    FBO m_target{};
     GLuint m_fill = 0;
     GLuint m_show = 0;
 };

@@ -1,6 +1,7 @@
 #include "GlTest.h"
 #include "Shaderprogram.h"
 #include "StdCapture.h"
+#include "TempDir.h"
 #include "ViewMatrix.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,7 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,29 +67,6 @@ std::string shaderText(GLuint shader, GLenum lengthName, ShaderTextQuery query)
 
 class ShaderprogramTest : public GlTest {
 protected:
-    void SetUp() override
-    {
-        GlTest::SetUp();
-        char dir[] = "/tmp/corvale-glsl-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
-    }
-
-    void TearDown() override
-    {
-        fs::remove_all(m_dir);
-        GlTest::TearDown();
-    }
-
-    std::string write(const std::string& name, const std::string& text)
-    {
-        const fs::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
-    std::string missing(const std::string& name) const { return (m_dir / name).string(); }
-
     // Built, position bound to attribute 0, relinked, current, and every
     // uniform of kFragment set to its neutral value.
     void buildDrawingProgram(Shaderprogram& program)
@@ -136,7 +112,7 @@ protected:
         return shaders;
     }
 
-    fs::path m_dir;
+    TempDir m_dir;
 };
 
 void expectColor(const Rgba& actual, const Rgba& expected)
@@ -197,7 +173,7 @@ TEST_F(ShaderprogramTest, EverySendReachesTheDrawnPixels)
          },
          kOutsideX, kOutsideY, kDefaultColor},
     };
-    Shaderprogram program(write("draw.vert", kVertex), write("draw.frag", kFragment));
+    Shaderprogram program(m_dir.write("draw.vert", kVertex), m_dir.write("draw.frag", kFragment));
     buildDrawingProgram(program);
     for (const SendCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,7 +187,7 @@ TEST_F(ShaderprogramTest, EverySendReachesTheDrawnPixels)
 
 TEST_F(ShaderprogramTest, SuccessfulBuildLinksAndPrintsNothing)
 {
-    Shaderprogram program(write("ok.vert", kVertex), write("ok.frag", kFragment));
+    Shaderprogram program(m_dir.write("ok.vert", kVertex), m_dir.write("ok.frag", kFragment));
     StdCapture capture;
     ASSERT_TRUE(program.initialize());
     EXPECT_EQ(capture.out(), "");
@@ -227,7 +203,7 @@ TEST_F(ShaderprogramTest, SourcesReachTheCompilerUnchanged)
     const std::string crlfSource =
         "  #version 110\r\n\t// comment with trailing blanks   \r\n"
         "attribute vec2 position;\r\nvoid main() { gl_Position = vec4(position, 0.0, 1.0); }";
-    Shaderprogram program(write("crlf.vert", crlfSource), write("ok.frag", kFragment));
+    Shaderprogram program(m_dir.write("crlf.vert", crlfSource), m_dir.write("ok.frag", kFragment));
     ASSERT_TRUE(program.initialize());
     for (GLuint shader : attachedShaders(program.programID())) {
         const std::string source = shaderText(shader, GL_SHADER_SOURCE_LENGTH, glGetShaderSource);
@@ -253,19 +229,19 @@ TEST_F(ShaderprogramTest, MissingFilesAreReportedAndNothingIsCompiled)
         SCOPED_TRACE(c.name);
         // A broken source that is present would print compiler lines if it
         // were compiled.
-        const std::string vert = c.vertexExists ? write("a.vert", kBrokenShader) : missing("a.vert");
-        const std::string frag = c.fragmentExists ? write("a.frag", kBrokenShader) : missing("a.frag");
+        const std::string vert = c.vertexExists ? m_dir.write("a.vert", kBrokenShader) : m_dir.path("a.vert");
+        const std::string frag = c.fragmentExists ? m_dir.write("a.frag", kBrokenShader) : m_dir.path("a.frag");
         Shaderprogram program(vert, frag);
         StdCapture capture;
         EXPECT_FALSE(program.initialize());
         std::vector<std::string> expected;
         for (const std::string& file : c.missingFiles)
-            expected.push_back("Shaderprogram: Could not load shader: " + missing(file));
+            expected.push_back("Shaderprogram: Could not load shader: " + m_dir.path(file));
         EXPECT_EQ(capture.errLines(), expected);
         EXPECT_EQ(capture.out(), "");
         EXPECT_TRUE(glIsProgram(program.programID()));
-        fs::remove(m_dir / "a.vert");
-        fs::remove(m_dir / "a.frag");
+        fs::remove(m_dir.path("a.vert"));
+        fs::remove(m_dir.path("a.frag"));
     }
 }
 
@@ -281,21 +257,21 @@ struct UnreadableCase {
 // A pipe (whose open would block) and an endless device are refused unread.
 TEST_F(ShaderprogramTest, SourcesThatCannotBeReadAreReportedLikeMissingOnes)
 {
-    fs::create_directory(m_dir / "folder.vert");
-    fs::create_directory(m_dir / "folder.frag");
-    ASSERT_EQ(mkfifo((m_dir / "pipe.vert").c_str(), 0600), 0);
-    fs::create_symlink("/dev/zero", m_dir / "zero.frag");
+    fs::create_directory(m_dir.path("folder.vert"));
+    fs::create_directory(m_dir.path("folder.frag"));
+    ASSERT_EQ(mkfifo(m_dir.path("pipe.vert").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", m_dir.path("zero.frag"));
     const UnreadableCase cases[] = {
-        {"vertex path is a folder", true, missing("folder.vert")},
-        {"fragment path is a folder", false, missing("folder.frag")},
+        {"vertex path is a folder", true, m_dir.path("folder.vert")},
+        {"fragment path is a folder", false, m_dir.path("folder.frag")},
         {"vertex read fails with an I/O error", true, "/proc/self/mem"},
-        {"vertex path is a pipe", true, missing("pipe.vert")},
-        {"fragment path is an endless device", false, missing("zero.frag")},
+        {"vertex path is a pipe", true, m_dir.path("pipe.vert")},
+        {"fragment path is an endless device", false, m_dir.path("zero.frag")},
     };
     for (const UnreadableCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Shaderprogram program(c.vertexUnreadable ? c.unreadable : write("ok.vert", kVertex),
-                              c.vertexUnreadable ? write("ok.frag", kFragment) : c.unreadable);
+        Shaderprogram program(c.vertexUnreadable ? c.unreadable : m_dir.write("ok.vert", kVertex),
+                              c.vertexUnreadable ? m_dir.write("ok.frag", kFragment) : c.unreadable);
         StdCapture capture;
         bool initialized = true;
         EXPECT_NO_THROW(initialized = program.initialize());
@@ -308,7 +284,7 @@ TEST_F(ShaderprogramTest, SourcesThatCannotBeReadAreReportedLikeMissingOnes)
 
 TEST_F(ShaderprogramTest, EmptySourceFailsSilently)
 {
-    Shaderprogram program(write("empty.vert", ""), write("ok.frag", kFragment));
+    Shaderprogram program(m_dir.write("empty.vert", ""), m_dir.write("ok.frag", kFragment));
     StdCapture capture;
     EXPECT_FALSE(program.initialize());
     EXPECT_EQ(capture.out(), "");
@@ -331,7 +307,7 @@ TEST_F(ShaderprogramTest, CompileErrorsPrintTheIdTheLogAndTheVerdict)
     };
     for (const CompileErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Shaderprogram program(write("e.vert", c.vertex), write("e.frag", c.fragment));
+        Shaderprogram program(m_dir.write("e.vert", c.vertex), m_dir.write("e.frag", c.fragment));
         StdCapture capture;
         EXPECT_FALSE(program.initialize());
 
@@ -383,8 +359,8 @@ TEST_F(ShaderprogramTest, LinkErrorsFailTheBuildWithTheProgramLog)
     };
     for (const LinkErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string vert = write("l.vert", c.vertex);
-        const std::string frag = write("l.frag", c.fragment);
+        const std::string vert = m_dir.write("l.vert", c.vertex);
+        const std::string frag = m_dir.write("l.frag", c.fragment);
         Shaderprogram program(vert, frag);
         StdCapture capture;
         EXPECT_FALSE(program.initialize());
@@ -398,7 +374,7 @@ TEST_F(ShaderprogramTest, LinkErrorsFailTheBuildWithTheProgramLog)
 
 TEST_F(ShaderprogramTest, RelinkReportsWhetherTheProgramLinked)
 {
-    Shaderprogram program(write("r.vert", kVertex), write("r.frag", kFragment));
+    Shaderprogram program(m_dir.write("r.vert", kVertex), m_dir.write("r.frag", kFragment));
     ASSERT_TRUE(program.initialize());
     {
         StdCapture capture;
@@ -416,15 +392,15 @@ TEST_F(ShaderprogramTest, RelinkReportsWhetherTheProgramLinked)
     EXPECT_FALSE(program.linkProgram());
     const std::vector<std::string> err = capture.errLines();
     ASSERT_FALSE(err.empty());
-    EXPECT_EQ(err[0], "Shaderprogram: Could not link the program of " + (m_dir / "r.vert").string() + " and "
-                          + (m_dir / "r.frag").string());
+    EXPECT_EQ(err[0],
+              "Shaderprogram: Could not link the program of " + m_dir.path("r.vert") + " and " + m_dir.path("r.frag"));
 }
 
 TEST_F(ShaderprogramTest, AttributeBindingNeedsARelink)
 {
     const std::string vertex = "#version 110\nattribute vec2 position;\nattribute float weight;\n"
                                "void main() { gl_Position = vec4(position * weight, 0.0, 1.0); }\n";
-    Shaderprogram program(write("attr.vert", vertex), write("ok.frag", kFragment));
+    Shaderprogram program(m_dir.write("attr.vert", vertex), m_dir.write("ok.frag", kFragment));
     ASSERT_TRUE(program.initialize());
     const GLuint program_id = program.programID();
     const GLint before = glGetAttribLocation(program_id, "weight");
@@ -445,7 +421,7 @@ TEST_F(ShaderprogramTest, AttributeBindingNeedsARelink)
 
 TEST_F(ShaderprogramTest, UniformLocationsAreCachedAcrossRelinks)
 {
-    Shaderprogram program(write("u.vert", kVertex), write("u.frag", kFragment));
+    Shaderprogram program(m_dir.write("u.vert", kVertex), m_dir.write("u.frag", kFragment));
     ASSERT_TRUE(program.initialize());
     const GLuint program_id = program.programID();
     const GLuint scale = program.getUniformLocation("scale");
@@ -481,7 +457,7 @@ TEST_F(ShaderprogramTest, UniformLocationsAreCachedAcrossRelinks)
 
 TEST_F(ShaderprogramTest, SendsToUnknownNamesAreSilentNoOps)
 {
-    Shaderprogram program(write("n.vert", kVertex), write("n.frag", kFragment));
+    Shaderprogram program(m_dir.write("n.vert", kVertex), m_dir.write("n.frag", kFragment));
     buildDrawingProgram(program);
     StdCapture capture;
     program.sendUniform("unknown", 1);
@@ -501,7 +477,7 @@ TEST_F(ShaderprogramTest, SendsToUnknownNamesAreSilentNoOps)
 
 TEST_F(ShaderprogramTest, UnloadDeletesProgramAndShaders)
 {
-    Shaderprogram program(write("d.vert", kVertex), write("d.frag", kFragment));
+    Shaderprogram program(m_dir.write("d.vert", kVertex), m_dir.write("d.frag", kFragment));
     ASSERT_TRUE(program.initialize());
     const GLuint program_id = program.programID();
     const std::vector<GLuint> shaders = attachedShaders(program_id);
@@ -515,9 +491,9 @@ TEST_F(ShaderprogramTest, UnloadDeletesProgramAndShaders)
 
 TEST_F(ShaderprogramTest, UnloadBeforeInitializeTouchesNothing)
 {
-    Shaderprogram other(write("o.vert", kVertex), write("o.frag", kFragment));
+    Shaderprogram other(m_dir.write("o.vert", kVertex), m_dir.write("o.frag", kFragment));
     ASSERT_TRUE(other.initialize());
-    Shaderprogram never(missing("x.vert"), missing("x.frag"));
+    Shaderprogram never(m_dir.path("x.vert"), m_dir.path("x.frag"));
     never.unload();
     EXPECT_TRUE(glIsProgram(other.programID()));
     EXPECT_EQ(attachedShaders(other.programID()).size(), 2u);

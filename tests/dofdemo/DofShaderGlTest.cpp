@@ -8,7 +8,7 @@
 #include "DofGatherPass.h"
 #include "DofNearTiles.h"
 #include "GlProgram.h"
-#include "GlWindow.h"
+#include "GlTest.h"
 #include "PngWriter.h"
 #include "RenderTarget.h"
 
@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,14 +108,6 @@ GLuint stripeTexture(const unsigned char a[3], const unsigned char b[3], int per
     return texture;
 }
 
-GLuint targetTexture(int width, int height)
-{
-    GLuint texture;
-    glGenTextures(1, &texture);
-    RenderTarget::DefineColourTexture(texture, width, height);
-    return texture;
-}
-
 // Column-major perspective projection, as the scene's matrices are sent.
 std::vector<float> perspective(float fovY, float aspect, float zNear, float zFar)
 {
@@ -151,36 +142,20 @@ struct FocusCase {
 const float kNearDepth = 8.0f;
 const float kFarDepth = 30.0f;
 
-class DofPipeline : public ::testing::Test {
+class DofPipeline : public GlTest {
 protected:
+    DofPipeline() : GlTest(kWidth, kHeight) {}
+
     void SetUp() override
     {
-        ASSERT_NO_THROW(window = std::make_unique<GlWindow>(kWidth, kHeight));
+        ASSERT_NO_FATAL_FAILURE(GlTest::SetUp());
         const char* first[3] = {"a_Vertex", "a_TexCoord0", "a_Normal"};
         const char* second[3] = {"a_Vertex", "a_TexCoord0", "a_TexCoord1"};
         scenePass = buildProgram("firstshader", first);
         blurPass = buildProgram("secondshader", second);
-        createFramebuffer();
+        ASSERT_TRUE(RenderTarget::Create(&target, kWidth, kHeight));
         ASSERT_TRUE(nearTiles.init(kWidth, kHeight));
         ASSERT_TRUE(gather.init(kWidth, kHeight));
-    }
-
-    void TearDown() override { window.reset(); }
-
-    void createFramebuffer()
-    {
-        glGenFramebuffersEXT(1, &fbo);
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
-        GLuint depth;
-        glGenRenderbuffersEXT(1, &depth);
-        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depth);
-        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, kWidth, kHeight);
-        for (int i = 0; i < 2; ++i) {
-            targets[i] = targetTexture(kWidth, kHeight);
-            glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT + i, GL_TEXTURE_2D, targets[i], 0);
-        }
-        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depth);
-        ASSERT_EQ(glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT), GLenum(GL_FRAMEBUFFER_COMPLETE_EXT));
     }
 
     void uniform1f(GLuint program, const char* name, float value)
@@ -257,7 +232,7 @@ protected:
     {
         static const unsigned char red[3] = {230, 30, 20}, white[3] = {240, 240, 240};
         static const unsigned char blue[3] = {20, 60, 230}, black[3] = {10, 10, 10};
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target.frame);
         const GLenum buffers[2] = {GL_COLOR_ATTACHMENT0_EXT, GL_COLOR_ATTACHMENT1_EXT};
         glDrawBuffers(2, buffers);
         glViewport(0, 0, kWidth, kHeight);
@@ -272,8 +247,8 @@ protected:
 
     void renderBlur()
     {
-        nearTiles.draw(targets[0], kMaxCoC);
-        gather.draw(targets[0], nearTiles.texture(), kMaxCoC);
+        nearTiles.draw(target.texids[0], kMaxCoC);
+        gather.draw(target.texids[0], nearTiles.texture(), kMaxCoC);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, gather.texture());
         glActiveTexture(GL_TEXTURE3);
@@ -282,9 +257,9 @@ protected:
         glDrawBuffer(GL_BACK);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, targets[0]);
+        glBindTexture(GL_TEXTURE_2D, target.texids[0]);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, targets[1]);
+        glBindTexture(GL_TEXTURE_2D, target.texids[1]);
         glUseProgram(blurPass);
         glUniform1i(glGetUniformLocation(blurPass, "texture0"), 0);
         glUniform1i(glGetUniformLocation(blurPass, "texture1"), 1);
@@ -316,16 +291,13 @@ protected:
 
     Frame readWindow()
     {
-        Frame frame{kWidth, kHeight, std::vector<unsigned char>(kWidth * kHeight * 4)};
         glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
-        return frame;
+        return Frame{kWidth, kHeight, GlWindow::readPixels(0, 0, kWidth, kHeight)};
     }
 
     static constexpr float kMaxCoC = 12.0f;
-    std::unique_ptr<GlWindow> window;
-    GLuint scenePass = 0, blurPass = 0, fbo = 0;
-    GLuint targets[2] = {0, 0};
+    GLuint scenePass = 0, blurPass = 0;
+    FBO target{};
     DofNearTiles nearTiles{"shader/dofgather.vert", "shader/dofneartile.frag", "shader/dofneardilate.frag"};
     DofGatherPass gather{"shader/dofgather.vert", "shader/dofgather.frag"};
 };
@@ -336,7 +308,7 @@ TEST_P(DofShaderTest, FocusedPlaneStaysSharpAndTheOtherBlursWithoutLeaks)
 {
     const FocusCase& lens = GetParam();
     renderScene(lens.zFocus);
-    Frame sharp = readTarget(targets[0]);
+    Frame sharp = readTarget(target.texids[0]);
     renderBlur();
     Frame blurred = readWindow();
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -387,7 +359,7 @@ TEST_F(DofPipeline, ScenePassStoresTheDefinedCircleOfConfusion)
         for (float depth : depths) {
             SCOPED_TRACE(::testing::Message() << "focalLen " << lens.focalLen << ", Zfocus " << lens.Zfocus
                                               << ", maxCoC " << lens.maxCoC << ", depth " << depth);
-            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target.frame);
             const GLenum buffers[2] = {GL_COLOR_ATTACHMENT0_EXT, GL_COLOR_ATTACHMENT1_EXT};
             glDrawBuffers(2, buffers);
             glViewport(0, 0, kWidth, kHeight);

@@ -4,22 +4,21 @@
 
 #include "Box.h"
 #include "GlobalMatrices.h"
+#include "RunFolderCopy.h"
 #include "Scene.h"
 #include "SceneState.h"
 #include "Shaderprogram.h"
 #include "Shell.h"
 #include "StdCapture.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -375,23 +374,16 @@ protected:
     void SetUp() override
     {
         SceneGl::SetUp();
-        dir = fs::temp_directory_path() / ("dofdemo_tex_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
         StdCapture quiet;
         scene->prepare();
     }
-    void TearDown() override
-    {
-        fs::remove_all(dir);
-        SceneGl::TearDown();
-    }
-    fs::path dir;
+    TempDir dir;
 };
 
 TEST_F(TextureGl, UnreadableImageIsReportedWithoutATexture)
 {
-    std::ofstream((dir / "broken.png").string()) << "not an image";
-    for (const std::string& file : {(dir / "missing.png").string(), (dir / "broken.png").string()}) {
+    dir.write("broken.png", "not an image");
+    for (const std::string& file : {dir.path("missing.png"), dir.path("broken.png")}) {
         StdCapture capture;
         EXPECT_EQ(scene->loadTexture_SDL(file), 0u);
         EXPECT_EQ(capture.err(), "Scene: Could not load texture: " + file + "\n");
@@ -402,23 +394,7 @@ TEST_F(TextureGl, UnreadableImageIsReportedWithoutATexture)
 // Runs init() in a copy of the run folder with some files taken away.
 class SceneFailureGl : public SceneGl {
 protected:
-    void SetUp() override
-    {
-        SceneGl::SetUp();
-        original = fs::current_path();
-        dir = fs::temp_directory_path() / ("dofdemo_run_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        fs::copy(original / "shader", dir / "shader", fs::copy_options::recursive);
-        fs::copy(original / "data", dir / "data", fs::copy_options::recursive);
-        fs::current_path(dir);
-    }
-    void TearDown() override
-    {
-        fs::current_path(original);
-        fs::remove_all(dir);
-        SceneGl::TearDown();
-    }
-    fs::path original, dir;
+    RunFolderCopy run;
 };
 
 TEST_F(SceneFailureGl, MissingFilesMakeInitFailWithTheirReason)
@@ -434,11 +410,8 @@ TEST_F(SceneFailureGl, MissingFilesMakeInitFailWithTheirReason)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.removed);
-        fs::remove_all(dir / "shader");
-        fs::remove_all(dir / "data");
-        fs::copy(original / "shader", dir / "shader", fs::copy_options::recursive);
-        fs::copy(original / "data", dir / "data", fs::copy_options::recursive);
-        fs::remove(dir / c.removed);
+        run.restore();
+        fs::remove(run.path(c.removed));
         scene.reset();  // one scene at a time: it owns the file-level programs
         scene = std::make_unique<Scene>();
         bool ok = true;

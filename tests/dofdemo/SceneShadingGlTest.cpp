@@ -5,20 +5,17 @@
 #include "GlWindow.h"
 
 #include "GlobalMatrices.h"
+#include "RunFolderCopy.h"
 #include "Scene.h"
 #include "SceneState.h"
 #include "Shell.h"
 #include "StdCapture.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -85,17 +82,11 @@ class SceneShadingGl : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        original = fs::current_path();
-        dir = fs::temp_directory_path() / ("dofdemo_shading_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        fs::copy(original / "shader", dir / "shader", fs::copy_options::recursive);
-        fs::copy(original / "data", dir / "data", fs::copy_options::recursive);
         PngImage board(8, 8);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 board.setPixel(x, y, kBoardColour);
-        board.write((dir / "data" / "ground.png").string());
-        fs::current_path(dir);
+        board.write(run.path("data/ground.png"));
 
         ASSERT_TRUE(Shell::InitVideo());
         ASSERT_NE(Shell::OpenWindow({kWidth, kHeight, true, 4}), nullptr);
@@ -109,8 +100,6 @@ protected:
     {
         scene.reset();
         SDL_Quit();
-        fs::current_path(original);
-        fs::remove_all(dir);
     }
 
     // Runs the timeline up to `frame` and draws that frame's scene pass.
@@ -126,7 +115,7 @@ protected:
         return GlWindow::boundTexture();
     }
 
-    fs::path original, dir;
+    RunFolderCopy run;
     std::unique_ptr<Scene> scene;
     int drawn = 0;
 };
@@ -138,7 +127,7 @@ TEST_F(SceneShadingGl, BoardShadesWithoutASeamOverTheTimeline)
         const PngImage image = scenePassAt(frame);
         const Step step = largestBoardStep(image);
         if (step.size > 12)
-            image.write((original / ("dofdemo_board_seam_" + std::to_string(frame) + ".png")).string());
+            image.write((run.original() / ("dofdemo_board_seam_" + std::to_string(frame) + ".png")).string());
         EXPECT_GT(step.boardPixels, long(kWidth) * kHeight / 10) << "the board fills a good part of the view";
         EXPECT_LE(step.size, 12) << "at (" << step.x << ", " << step.y << ") of the target, row 0 at the bottom";
         // The lamp lights the board more near it than far off; a board taken

@@ -1,5 +1,6 @@
 #include "DofRenderer.h"
 
+#include "GlWindow.h"
 #include "Scene.h"
 #include "SceneState.h"
 
@@ -12,15 +13,11 @@ namespace {
 const double kNear = LensViewpoint::kNear;
 const double kFar = LensViewpoint::kFar;
 
-// Rows of a GL read-back come bottom first.
-template <class T>
-std::vector<T> flipRows(const std::vector<T>& in, std::size_t rowLength, int rows)
+// The current read buffer, the size of the scene's window.
+RgbImage readColour(const Scene& scene)
 {
-    std::vector<T> out(in.size());
-    for (int y = 0; y < rows; ++y)
-        std::copy_n(in.begin() + std::ptrdiff_t(std::size_t(y) * rowLength), rowLength,
-                    out.begin() + std::ptrdiff_t(std::size_t(rows - 1 - y) * rowLength));
-    return out;
+    const int width = scene.windowWidth(), height = scene.windowHeight();
+    return {width, height, GlWindow::captureRgb(width, height)};
 }
 
 // Radical inverse of k in the base: a low-discrepancy sequence in [0, 1).
@@ -70,16 +67,9 @@ LensAperture DofRenderer::aperture() const
 
 RgbImage DofRenderer::readSceneColour() const
 {
-    RgbImage image;
-    image.width = m_scene.windowWidth();
-    image.height = m_scene.windowHeight();
-    std::vector<std::uint8_t> rows(image.pixels() * 3);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo.frame);
     glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    image.rgb = flipRows(rows, std::size_t(image.width) * 3, image.height);
-    return image;
+    return readColour(m_scene);
 }
 
 RgbImage DofRenderer::pinhole()
@@ -101,7 +91,7 @@ std::vector<float> DofRenderer::pinholeDepth()
         const double ndc = 2.0 * d - 1.0;
         d = float(2.0 * kNear * kFar / (kFar + kNear - ndc * (kFar - kNear)));
     }
-    return flipRows(window, std::size_t(w), h);
+    return GlWindow::flipRows(window, std::size_t(w), h);
 }
 
 RgbImage DofRenderer::demoFrame()
@@ -109,15 +99,8 @@ RgbImage DofRenderer::demoFrame()
     m_viewpoint.setLensSample(0, 0);
     m_scene.drawScenePass();
     m_scene.drawDepthOfFieldPass();
-    RgbImage image;
-    image.width = m_scene.windowWidth();
-    image.height = m_scene.windowHeight();
-    std::vector<std::uint8_t> rows(image.pixels() * 3);
     glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    image.rgb = flipRows(rows, std::size_t(image.width) * 3, image.height);
-    return image;
+    return readColour(m_scene);
 }
 
 RgbImage DofRenderer::reference(int samples)
