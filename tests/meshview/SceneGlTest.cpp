@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -146,8 +147,10 @@ TEST_F(SceneTest, InitLogsEachStageAndLeavesOnlyTheProgramAlive)
     EXPECT_TRUE(GlWindow::errors().empty());
 }
 
-TEST_F(SceneTest, MissingTextureEndsInitBeforeTheModel)
+TEST_F(SceneTest, UnreadableTextureEndsInitBeforeTheModel)
 {
+    fs::create_directories(fs::path(kTexture).parent_path());
+    m_dir.write(kTexture, "not an image");
     StdCapture capture;
     scene.prepare();
     try {
@@ -161,6 +164,17 @@ TEST_F(SceneTest, MissingTextureEndsInitBeforeTheModel)
     EXPECT_EQ(lines[lines.size() - 3], "Scene: load textures");
     EXPECT_EQ(lines.back(), std::string("Texture: Loading ") + kTexture);
     EXPECT_FALSE(glIsTexture(1));
+}
+
+TEST_F(SceneTest, TextureMissingFromTheWorkingFolderIsReadFromTheResourceFolder)
+{
+    StdCapture capture;
+    scene.prepare();
+    ASSERT_TRUE(scene.init());
+    const Lines lines = capture.outLines();
+    const auto loading = std::find(lines.begin(), lines.end(), "Texture: Loading " + ResourceRoot::Path(kTexture));
+    EXPECT_NE(loading, lines.end());
+    EXPECT_NE(std::find(loading, lines.end(), "Scene: load models"), lines.end());
 }
 
 TEST_F(SceneTest, CubeTurnsOneDegreePerFrameAndWrapsAfterAFullTurn)
