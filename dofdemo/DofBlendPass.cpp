@@ -41,9 +41,10 @@ void DofBlendPass::draw(const FBO& target, float maxCoC, bool wireframe)
 {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     m_targetSampler.bind(0);
-    m_targetSampler.bind(1);
     m_nearTiles.draw(target.texids[0], maxCoC);
     m_gather.draw(target.texids[0], m_nearTiles.texture(), maxCoC);
+    // The blend filters the scene image linearly.
+    m_targetSampler.unbind(0);
     glActiveTexture(GL_TEXTURE0 + kBlurUnit);
     glBindTexture(GL_TEXTURE_2D, m_gather.texture());
     glActiveTexture(GL_TEXTURE0 + kNearFieldUnit);
@@ -74,9 +75,6 @@ void DofBlendPass::draw(const FBO& target, float maxCoC, bool wireframe)
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
-    // Unit 0 carries the objects' own textures in the scene pass.
-    m_targetSampler.unbind(0);
-    m_targetSampler.unbind(1);
 }
 
 void DofBlendPass::release()

@@ -43,7 +43,8 @@ public:
 private:
     DofNearTiles m_nearTiles;
     DofGatherPass m_gather;
-    // The blend reads the scene targets at texel centres only.
+    // The near-field tiles and the gather read the scene image at texel
+    // centres only.
     TexelSampler m_targetSampler;
     Shaderprogram* m_program = nullptr;
     int m_width = 0;

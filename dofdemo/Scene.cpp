@@ -255,18 +255,14 @@ void Scene::drawScenePass()
 }
 
 // Filled, the sky covers every pixel; drawn as lines, the black between them
-// must read as in focus (an encoded circle of confusion of 0.5 in both
-// targets), or it would count as the blurred near field and cover the lines.
+// must read as in focus (an encoded circle of confusion of 0.5 in the alpha
+// of both targets), or it would count as the blurred near field and cover
+// the lines.
 void Scene::clearBetweenLinesInFocus()
 {
-    glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
     glClearColor(0, 0, 0, 0.5f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glDrawBuffer(GL_COLOR_ATTACHMENT1_EXT);
-    glClearColor(0, 0, 0.5f, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0, 0, 0, 0);
-    glDrawBuffers(2, buffers);
 }
 
 void Scene::drawSmallObjects()

@@ -1,12 +1,11 @@
 #version 120
-// Scene pass: per-pixel lit, textured colour into target 0, and the lens data
-// of the pixel for the depth-of-field pass. The signed circle of confusion is
-// its diameter in pixels, clamped to [-maxCoC, +maxCoC] and mapped to [0, 1]
-// (below 0.5: nearer than the focus plane); it grows with depth, so it also
-// orders pixels front to back.
-//   target 0: rgb colour, a circle of confusion (one fetch per blur tap)
-//   target 1: r, g view depth / sceneRange in 16 bits (r high byte, g low
-//             byte), b circle of confusion, a 1
+// Scene pass: per-pixel lit, textured colour with the lens data of the pixel
+// for the depth-of-field pass. The signed circle of confusion is its diameter
+// in pixels, clamped to [-maxCoC, +maxCoC] and mapped to [0, 1] (below 0.5:
+// nearer than the focus plane); it grows with depth, so it also orders pixels
+// front to back.
+//   targets 0 and 1 alike: rgb colour, a circle of confusion (one fetch per
+//   blur tap; the blend filters the pixel with one read from each target)
 // The light position is given in eye space.
 
 struct PointLight {
@@ -81,13 +80,6 @@ float relativeCoC(float depth)
     return clamp(pixels / maxCoC, -1.0, 1.0);
 }
 
-vec2 packUnit16(float value)
-{
-    float scaled = floor(clamp(value, 0.0, 1.0) * 65535.0 + 0.5);
-    float high = floor(scaled / 256.0);
-    return vec2(high, scaled - high * 256.0) / 255.0;
-}
-
 void main()
 {
     float depth = max(-v_eyePosition.z, 1e-4);
@@ -105,5 +97,5 @@ void main()
     // the lamp only adds to it. One lighting for both sides.
     vec3 colour = seenFromInside ? mix(albedo, lit, 0.25) : lit;
     gl_FragData[0] = vec4(colour, coc);
-    gl_FragData[1] = vec4(packUnit16(depth / sceneRange), coc, 1.0);
+    gl_FragData[1] = gl_FragData[0];
 }

@@ -2,8 +2,8 @@
 // Depth-of-field pass: the sharp scene, its lens blur and the blurred near
 // field over both.
 //
-// texture0 holds the lit scene, texture1 the lens data (16-bit depth in r and
-// g, the signed circle of confusion in b, a diameter in pixels mapped from
+// texture0 and texture1 hold the same image, the lit scene with the signed
+// circle of confusion in alpha (a diameter in pixels mapped from
 // [-maxCoC, +maxCoC] to [0, 1]). blurred and nearField are gathered at half
 // resolution, one texel per block of 2 x 2 pixels, each gathered around the
 // block's lower-left pixel: blurred is the block's own blur with the blurred
@@ -12,8 +12,9 @@
 // where they matter and are read with linear filtering, at the pixel's place
 // among the block centres.
 //
-// Pixels in focus keep their own colour under the near field; the blur takes
-// over as the circle of confusion grows past one pixel.
+// Pixels in focus keep their own colour under the near field, filtered over
+// the pixel's square as a sensor sees it rather than at its centre only; the
+// blur takes over as the circle of confusion grows past one pixel.
 
 uniform sampler2D texture0;
 uniform sampler2D texture1;
@@ -31,9 +32,17 @@ void main()
     vec2 halfSize = floor((vec2(Width, Height) + 1.0) * 0.5);
     // Block k's centre is pixel 2k, half-resolution texel k + 0.5.
     vec2 halfCoord = ((gl_FragCoord.xy - 0.5) * 0.5 + 0.5) / halfSize;
-    float coc = (texture2D(texture1, v_lensCoord).b * 2.0 - 1.0) * max(maxCoC, 0.0);
+    // Two linear reads a quarter pixel either side along the diagonal weigh
+    // the pixel by 9/16 and its eight neighbours by the rest, about as the
+    // pixel's square over the image between the pixel centres does: it
+    // softens the stairs of in-focus edges and the shimmer of textures shrunk
+    // on screen. The circle of confusion in alpha is filtered with it, so the
+    // blur fades in across a silhouette instead of stepping at it.
+    vec2 offset = 0.25 / vec2(Width, Height);
+    vec4 inFocus = 0.5 * (texture2D(texture0, v_colourCoord + offset) + texture2D(texture1, v_lensCoord - offset));
+    float coc = (inFocus.a * 2.0 - 1.0) * max(maxCoC, 0.0);
     float blur = clamp(abs(coc) * 0.5 - 0.5, 0.0, 1.0);
     vec4 near = texture2D(nearField, halfCoord);
-    vec3 sharp = near.rgb + (1.0 - near.a) * texture2D(texture0, v_colourCoord).rgb;
+    vec3 sharp = near.rgb + (1.0 - near.a) * inFocus.rgb;
     gl_FragColor = vec4(mix(sharp, texture2D(blurred, halfCoord).rgb, blur), 1.0);
 }

@@ -191,12 +191,13 @@ TEST(DofQuality, DemoKeepsItsFiguresAtMomentsAndLensSettings)
         DofComparison::Figures least;
         // Least lead of the demo's edge-band PSNR over the sharp frame's: at
         // far focus the blur circles stay small and the sharp frame is close
-        // (3 dB behind), elsewhere the blur must win clearly.
+        // (5 dB behind, most of it the filtered in-focus edges), elsewhere
+        // the blur must win clearly.
         double edgeLead;
     } cases[] = {
-        {90, "far focus, camera moving", std::nullopt, {43.0, 0.991, 34.9, 0.966}, 2},
-        {190, "far focus", std::nullopt, {43.9, 0.992, 34.8, 0.964}, 2},
-        {190, "large blur in front", DofRenderer::LensSetting{10, 16, 40}, {42.2, 0.989, 33.3, 0.946}, 3},
+        {90, "far focus, camera moving", std::nullopt, {44.7, 0.993, 36.8, 0.975}, 3},
+        {190, "far focus", std::nullopt, {45.8, 0.993, 37.0, 0.975}, 3},
+        {190, "large blur in front", DofRenderer::LensSetting{10, 16, 40}, {42.4, 0.990, 33.6, 0.951}, 3},
         {190, "large blur behind", DofRenderer::LensSetting{6, 8, 40}, {44.5, 0.991, 35.4, 0.959}, 3},
         {306, "large blur", std::nullopt, {47.7, 0.993, 40.5, 0.980}, 3},
         {385, "near focus", std::nullopt, {48.3, 0.993, 41.0, 0.982}, 3},
