@@ -113,7 +113,7 @@ double PlyAsciiBody::ReadDouble(const PlyElement& element, std::uint64_t record,
     if (!failedBefore && m_parser.Failed() && std::fabs(value) == DBL_MAX)
         BeyondType(element, record, property, property.type, false);
     m_parser.EndValue();
-    if (kept && std::fabs(value) > FLT_MAX)
+    if (kept && std::isfinite(value) && std::fabs(value) > FLT_MAX)
         DoesNotFit(element, record, property, value, "is beyond the range of a float");
     return kept ? value : 0.0;
 }

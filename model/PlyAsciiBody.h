@@ -19,7 +19,8 @@ class BlockLineReader;
 // Reads the elements of an ASCII PLY body, one record per line, the values
 // separated by white space (a carriage return before the line feed is one).
 // Every value is read by its declared type, in the elements that are read
-// and in those that are skipped alike. Values after a record's last property
+// and in those that are skipped alike; float and double values may be NaN
+// or infinite, written as printf writes them ("nan", "-inf", "INF"). Values after a record's last property
 // are ignored. Throws std::runtime_error naming the line for a missing
 // value, text that is no number, a value outside its type's range (a
 // double outside the float range, which is all the model keeps) or a body
@@ -44,6 +45,9 @@ private:
     {
         if (PlyScalarIsInteger(property.type))
             return static_cast<double>(ReadInteger(element, record, property, property.type, false));
+        double nonFinite = 0.0;
+        if (m_parser.NonFinite(nonFinite))
+            return nonFinite;
         if (property.type == PlyScalarType::Float64)
             return ReadDouble(element, record, property, kept);
         const bool failedBefore = m_parser.Failed();
