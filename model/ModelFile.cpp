@@ -78,8 +78,7 @@ Model KeepAxis(Model model, int axis)
         return model;
     model.scalars.resize(model.vertexCount);
     for (std::size_t i = 0; i < model.vertexCount; ++i)
-        model.scalars[i] = model.positions[3 * i + std::size_t(axis)];
-    model.scalarOrigin = model.origin[axis];
+        model.scalars[i] = model.Coordinate(3 * i + std::size_t(axis));
     return model;
 }
 

@@ -7,11 +7,11 @@
 #include <limits>
 #include <stdexcept>
 
-std::optional<PropertyColours::Range> PropertyColours::DataRange(const std::vector<float>& values, double origin)
+std::optional<PropertyColours::Range> PropertyColours::DataRange(const std::vector<double>& values)
 {
-    float low = std::numeric_limits<float>::infinity();
-    float high = -low;
-    for (float value : values) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (double value : values) {
         if (!std::isfinite(value))
             continue;
         low = std::min(low, value);
@@ -19,7 +19,7 @@ std::optional<PropertyColours::Range> PropertyColours::DataRange(const std::vect
     }
     if (low > high)
         return std::nullopt;
-    return Range{origin + double(low), origin + double(high)};
+    return Range{low, high};
 }
 
 PropertyColours::Result PropertyColours::Apply(Model& model, ColorMap::Kind map, std::optional<Range> range)
@@ -27,15 +27,15 @@ PropertyColours::Result PropertyColours::Apply(Model& model, ColorMap::Kind map,
     if (model.scalars.size() != model.vertexCount)
         throw std::invalid_argument("PropertyColours::Apply - the model needs one value per vertex");
     Result result;
-    result.range = range ? range : DataRange(model.scalars, model.scalarOrigin);
+    result.range = range ? range : DataRange(model.scalars);
     const double low = result.range ? result.range->low : 0.0;
     const double width = result.range ? result.range->high - low : 0.0;
     std::vector<float> colours(4 * model.scalars.size(), 1.0f);
     for (std::size_t i = 0; i < model.scalars.size(); ++i) {
-        const float value = model.scalars[i];
+        const double value = model.scalars[i];
         float t = NAN;
         if (std::isfinite(value))
-            t = width > 0.0 ? float((model.scalarOrigin + double(value) - low) / width) : 0.5f;
+            t = width > 0.0 ? float((value - low) / width) : 0.5f;
         else
             ++result.withoutValue;
         ColorMap::Colour(map, t, &colours[4 * i]);
@@ -45,6 +45,6 @@ PropertyColours::Result PropertyColours::Apply(Model& model, ColorMap::Kind map,
     model.texCoords.clear();
     for (MaterialGroup& group : model.groups)
         group.texture.clear();
-    model.scalars = std::vector<float>();
+    model.scalars = std::vector<double>();
     return result;
 }

@@ -24,9 +24,9 @@ public:
         std::size_t withoutValue = 0;  // vertices drawn in ColorMap::kNoValue
     };
 
-    // The smallest and largest of origin + value over the values that are
-    // numbers (NaN and infinities have none); none without any.
-    static std::optional<Range> DataRange(const std::vector<float>& values, double origin);
+    // The smallest and largest of the values that are numbers (NaN and
+    // infinities have none); none without any.
+    static std::optional<Range> DataRange(const std::vector<double>& values);
 
     // Gives every vertex the colour of its value over the given range, or
     // over the data's own range when none is given: values beyond the range

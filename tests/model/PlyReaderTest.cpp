@@ -1,6 +1,7 @@
 #include "PipeBuffer.h"
 #include "PlyReader.h"
 #include "PlySample.h"
+#include "PlyScalarType.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -200,7 +201,9 @@ struct ScalarCase {
 };
 
 // Each type by both its names: positions keep the value, integer colours
-// are divided by the type's largest value (negative ones end at 0).
+// are divided by the type's largest value (negative ones end at 0, as a
+// signed normalised colour does in GL), and a colour component that is kept
+// as the further scalar is kept as the file has it, sign and all.
 TEST(PlyReader, EveryScalarTypeInEveryFormat)
 {
     const ScalarCase cases[] = {
@@ -232,6 +235,10 @@ TEST(PlyReader, EveryScalarTypeInEveryFormat)
             EXPECT_EQ(OwnPositions(model), (Floats{c.position, 2, 3}));
             EXPECT_EQ(model.colors, (Floats{c.color, 0, c.color, 1}));
             EXPECT_FALSE(model.hasAlpha);
+            const Model kept = LoadText(sample.Text(format), "red");
+            EXPECT_EQ(kept.colors, model.colors);
+            const bool single = *PlyScalarTypeNamed(c.type) == PlyScalarType::Float32;
+            EXPECT_EQ(kept.scalars, std::vector<double>{single ? double(float(c.value)) : c.value});
         }
     }
 }
