@@ -50,6 +50,12 @@ struct Model {
     // so that values far from zero (GPS times) keep their small steps;
     // empty when none was asked for.
     std::vector<double> scalars;
+    // Where each vertex lies on a colour map, two floats: its value scaled
+    // so that the map's range runs from 0 to 1 (a value beyond the range
+    // lies beyond), and a weight of 1; 0 and 0 for a vertex without a
+    // value. Empty unless the model is coloured by a value.
+    std::vector<float> mapCoordinates;
+
     // Component i of positions in the model's own coordinates (a -0 stays
     // -0 where the origin is zero).
     double Coordinate(std::size_t i) const

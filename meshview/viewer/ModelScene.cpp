@@ -1,5 +1,6 @@
 #include "ModelScene.h"
 
+#include "ColorMapTexture.h"
 #include "ElapsedMs.h"
 #include "Model.h"
 #include "PointSize.h"
@@ -30,6 +31,8 @@ const float kSurface[4] = {0.82f, 0.80f, 0.76f, 1.0f};
 // 40 ms of processor time. (Clustering reaches 80000 on a 2-million-triangle
 // grid in less than half the time that it takes to reach 100000.)
 const std::size_t kPreviewBudget = 80000;
+// The image, if any, is on unit 0.
+const int kValueMapUnit = 1;
 
 using Clock = std::chrono::steady_clock;
 
@@ -102,6 +105,7 @@ bool ModelScene::buildProgram()
     m_program->bindAttrib(1, "Normal");
     m_program->bindAttrib(2, "TexCoord");
     m_program->bindAttrib(4, "Color");
+    m_program->bindAttrib(5, "MapCoordinate");
     m_program->linkProgram();
     GLint linked = GL_FALSE;
     glGetProgramiv(m_program->programID(), GL_LINK_STATUS, &linked);
@@ -131,6 +135,9 @@ void ModelScene::upload(const Model& model)
     m_points = model.IsPointCloud();
     m_lit = model.HasNormals();
     m_colours = model.HasColors();
+    m_valueMap.reset();
+    if (!model.mapCoordinates.empty())
+        m_valueMap = std::make_unique<ColorMapTexture>(m_mapKind);
 }
 
 void ModelScene::uploadVertices(const Model& model)
@@ -143,6 +150,8 @@ void ModelScene::uploadVertices(const Model& model)
         m_buffers.SetTexCoords(vertices, data(model.texCoords));
     if (model.HasColors())
         m_buffers.SetColors(vertices, data(model.colors));
+    if (!model.mapCoordinates.empty())
+        m_buffers.SetMapCoordinates(vertices, data(model.mapCoordinates));
 }
 
 void ModelScene::refine(const Model& model)
@@ -280,6 +289,8 @@ void ModelScene::render(bool moving)
     sendUniforms();
     if (m_texture)
         m_texture->Bind(0);
+    if (m_valueMap)
+        m_valueMap->Bind(kValueMapUnit);
     if (m_points)
         m_buffers.DrawPoints(0);
     else if (!m_groups.empty())
@@ -319,6 +330,11 @@ void ModelScene::sendUniforms()
     m_program->sendUniform("lit", m_lit ? 1.0f : 0.0f);
     m_program->sendUniform("round_points", m_points ? 1.0f : 0.0f);
     m_program->sendUniform("colour_map", 0);
+    m_program->sendUniform("use_value_map", m_valueMap ? 1.0f : 0.0f);
+    m_program->sendUniform("value_map", kValueMapUnit);
+    m_program->sendUniform("value_map_entries", float(ColorMapTexture::kEntries));
+    const float* grey = ColorMap::kNoValue;
+    m_program->sendUniform("no_value_colour", grey[0], grey[1], grey[2], 1.0f);
 }
 
 void ModelScene::onResize(int width, int height)

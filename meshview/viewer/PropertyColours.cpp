@@ -7,6 +7,14 @@
 #include <limits>
 #include <stdexcept>
 
+namespace {
+
+// Far beyond the map's ends, yet small enough that interpolating between
+// such values in floats stays finite.
+const double kFarthest = 1e9;
+
+}  // namespace
+
 std::optional<PropertyColours::Range> PropertyColours::DataRange(const std::vector<double>& values)
 {
     double low = std::numeric_limits<double>::infinity();
@@ -22,25 +30,28 @@ std::optional<PropertyColours::Range> PropertyColours::DataRange(const std::vect
     return Range{low, high};
 }
 
-PropertyColours::Result PropertyColours::Apply(Model& model, ColorMap::Kind map, std::optional<Range> range)
+PropertyColours::Result PropertyColours::Apply(Model& model, std::optional<Range> range)
 {
     if (model.scalars.size() != model.vertexCount)
         throw std::invalid_argument("PropertyColours::Apply - the model needs one value per vertex");
     Result result;
     result.range = range ? range : DataRange(model.scalars);
-    const double low = result.range ? result.range->low : 0.0;
-    const double width = result.range ? result.range->high - low : 0.0;
-    std::vector<float> colours(4 * model.scalars.size(), 1.0f);
+    // Halved, so that a range spanning all doubles still has a finite width.
+    const double low = result.range ? result.range->low / 2 : 0.0;
+    const double width = result.range ? result.range->high / 2 - low : 0.0;
+    std::vector<float> coordinates(2 * model.scalars.size(), 0.0f);
     for (std::size_t i = 0; i < model.scalars.size(); ++i) {
         const double value = model.scalars[i];
-        float t = NAN;
-        if (std::isfinite(value))
-            t = width > 0.0 ? float((value - low) / width) : 0.5f;
-        else
+        if (!std::isfinite(value)) {
             ++result.withoutValue;
-        ColorMap::Colour(map, t, &colours[4 * i]);
+            continue;
+        }
+        const double t = width > 0.0 ? (value / 2 - low) / width : 0.5;
+        coordinates[2 * i] = float(std::clamp(t, -kFarthest, kFarthest));
+        coordinates[2 * i + 1] = 1.0f;
     }
-    model.colors = std::move(colours);
+    model.mapCoordinates = std::move(coordinates);
+    model.colors.clear();
     model.hasAlpha = false;
     model.texCoords.clear();
     for (MaterialGroup& group : model.groups)

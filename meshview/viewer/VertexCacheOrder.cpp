@@ -105,6 +105,7 @@ Model VertexCacheOrder::Reordered(const Model& model)
     remapAttribute(model.normals, vertexCount, remap, ordered.normals);
     remapAttribute(model.texCoords, vertexCount, remap, ordered.texCoords);
     remapAttribute(model.colors, vertexCount, remap, ordered.colors);
+    remapAttribute(model.mapCoordinates, vertexCount, remap, ordered.mapCoordinates);
     remapAttribute(model.scalars, vertexCount, remap, ordered.scalars);
     return ordered;
 }
