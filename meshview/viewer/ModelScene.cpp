@@ -85,7 +85,10 @@ bool ModelScene::init(const Model& model, const std::string& image, int width, i
     }
     m_camera.Frame(BoundingSphere::Of(model.positions), aspect());
 
-    if (!m_groups.empty())
+    if (m_valueMap) {
+        if (!image.empty())
+            std::cout << "ModelScene: the colour map replaces the image; " << image << " is not used" << std::endl;
+    } else if (!m_groups.empty())
         loadGroupTextures(model, image);
     else if (model.HasTexCoords())
         loadTexture(image.empty() ? ResourceRoot::Path(kBundledTexture) : image);

@@ -41,7 +41,8 @@ public:
     // viewport of this size, and, when the model has texture coordinates,
     // loads the image (empty: the bundled texture), or each material group's
     // own image when it has groups. An image that cannot be read is reported
-    // and the model (or the group) is shown untextured. False, after a log
+    // and the model (or the group) is shown untextured. A model coloured by
+    // a value shows the colour map instead of any image. False, after a log
     // line, when the program cannot be built.
     bool init(const Model& model, const std::string& image, int width, int height);
     // Once the first frame is on the screen: puts the model given to init
