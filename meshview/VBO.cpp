@@ -28,6 +28,7 @@ VBO::~VBO()
     Delete(m_tangentBuffer);
     Delete(m_indexBuffer);
     Delete(m_colorBuffer);
+    Delete(m_mapCoordinateBuffer);
 }
 
 void VBO::SetVertices(long count, void* data)
@@ -60,6 +61,12 @@ void VBO::SetColors(long count, void* data)
     Replace(m_colorBuffer, m_colorCount, GL_ARRAY_BUFFER, count, kVec4Bytes, data, "VertexBuffer::SetColors");
 }
 
+void VBO::SetMapCoordinates(long count, void* data)
+{
+    Replace(m_mapCoordinateBuffer, m_mapCoordinateCount, GL_ARRAY_BUFFER, count, kVec2Bytes, data,
+            "VertexBuffer::SetMapCoordinates");
+}
+
 void VBO::Bind()
 {
     GLint program = 0;
@@ -75,6 +82,8 @@ void VBO::Bind()
         BindAttribute(current, m_tangentBuffer, 3, "Tangent", 3);
     if (m_colorCount != 0)
         BindAttribute(current, m_colorBuffer, 4, "Color", 4);
+    if (m_mapCoordinateCount != 0)
+        BindAttribute(current, m_mapCoordinateBuffer, 5, "MapCoordinate", 2);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
 }
 

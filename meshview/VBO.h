@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-// The GPU copy of one mesh: up to six buffer objects (positions, normals,
-// texture coordinates, tangents, triangle indices, RGBA colours), each with
-// its element count. Streams are fed to attribute locations 0 to 4 of the
-// program in use.
+// The GPU copy of one mesh: up to seven buffer objects (positions, normals,
+// texture coordinates, tangents, triangle indices, RGBA colours, colour map
+// coordinates), each with its element count. Streams are fed to attribute
+// locations 0 to 5 of the program in use.
 class VBO {
 public:
     VBO();
@@ -23,6 +23,8 @@ public:
     void SetIndices(long count, void* data);
     // Four floats per vertex, at location 4 ("Color").
     void SetColors(long count, void* data);
+    // Two floats per vertex, at location 5 ("MapCoordinate").
+    void SetMapCoordinates(long count, void* data);
 
     void Bind();
     void DrawElements(int count);
@@ -45,6 +47,7 @@ public:
     std::uint64_t IndexCount() const { return m_indexCount; }
     GLuint ColorBuffer() const { return m_colorBuffer; }
     std::uint64_t ColorCount() const { return m_colorCount; }
+    std::uint64_t MapCoordinateCount() const { return m_mapCoordinateCount; }
 
 private:
     static void Replace(GLuint& buffer, std::uint64_t& storedCount, GLenum target, long count, long bytesPerElement,
@@ -70,6 +73,8 @@ private:
     std::uint64_t m_indexCount;
     GLuint m_colorBuffer;
     std::uint64_t m_colorCount;
+    GLuint m_mapCoordinateBuffer = 0;
+    std::uint64_t m_mapCoordinateCount = 0;
 };
 
 #endif

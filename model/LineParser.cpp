@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
+#include <string_view>
 
 namespace {
 
@@ -61,7 +62,41 @@ bool FromChars(const char*& next, const char* end, Floating& value)
     return true;
 }
 
+// The length of word at text in any case; 0 when text does not start with it.
+std::size_t StartsWithWord(const char* text, const char* end, std::string_view word)
+{
+    if (std::size_t(end - text) < word.size())
+        return 0;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if ((text[i] | 0x20) != word[i])
+            return 0;
+    return word.size();
+}
+
 }  // namespace
+
+bool LineParser::NonFinite(double& value)
+{
+    if (!StartValue())
+        return false;
+    const char* p = m_next;
+    const bool negative = *p == '-';
+    if (negative || *p == '+')
+        ++p;
+    std::size_t length = StartsWithWord(p, m_end, "infinity");
+    if (length == 0)
+        length = StartsWithWord(p, m_end, "inf");
+    const bool infinite = length > 0;
+    if (!infinite)
+        length = StartsWithWord(p, m_end, "nan");
+    p += length;
+    if (length == 0 || (p != m_end && !IsBlank(*p)))
+        return false;
+    m_next = p;
+    value = infinite ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
+    value = negative ? -value : value;
+    return true;
+}
 
 float LineParser::LongFloat()
 {

@@ -46,6 +46,13 @@ public:
     // to double; overflow fails with +/-DBL_MAX.
     double Double() { return StartValue() ? LongDouble() : 0.0; }
 
+    // What printf writes for values that are no finite number: "nan",
+    // "inf" or "infinity" in any case, after one optional sign, ending at
+    // white space or at the line's end. Reads it and gives NaN or an
+    // infinity; false, leaving the value to Float or Double, for any other
+    // text (and once the line has failed).
+    bool NonFinite(double& value);
+
     int Int()
     {
         std::uint32_t value = 0;

@@ -46,10 +46,15 @@ struct Model {
     // the others leave it at zero.
     double origin[3] = {0.0, 0.0, 0.0};
     // The one further per-vertex scalar that the reader was asked to keep
-    // (ModelFile::Read), a value per vertex measured from scalarOrigin;
+    // (ModelFile::Read), a value per vertex as the file has it, in doubles
+    // so that values far from zero (GPS times) keep their small steps;
     // empty when none was asked for.
-    std::vector<float> scalars;
-    double scalarOrigin = 0.0;
+    std::vector<double> scalars;
+    // Where each vertex lies on a colour map, two floats: its value scaled
+    // so that the map's range runs from 0 to 1 (a value beyond the range
+    // lies beyond), and a weight of 1; 0 and 0 for a vertex without a
+    // value. Empty unless the model is coloured by a value.
+    std::vector<float> mapCoordinates;
 
     // Component i of positions in the model's own coordinates (a -0 stays
     // -0 where the origin is zero).

@@ -78,8 +78,7 @@ Model KeepAxis(Model model, int axis)
         return model;
     model.scalars.resize(model.vertexCount);
     for (std::size_t i = 0; i < model.vertexCount; ++i)
-        model.scalars[i] = model.positions[3 * i + std::size_t(axis)];
-    model.scalarOrigin = model.origin[axis];
+        model.scalars[i] = model.Coordinate(3 * i + std::size_t(axis));
     return model;
 }
 
@@ -92,8 +91,7 @@ Model WithFiniteExtent(Model model)
 }
 
 // OBJ is read by its path: its materials are found beside it. Of the
-// scalars, STL and OBJ files have the coordinates only; the coordinates of
-// every format are kept here.
+// scalars, STL and OBJ files have the coordinates only.
 Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, const std::string& keep)
 {
     const int axis = AxisIndex(keep);
@@ -101,7 +99,7 @@ Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, 
         throw std::runtime_error(MissingPropertyMessage(keep, {"x", "y", "z"}));
     switch (kind) {
     case ModelFile::Kind::Ply:
-        return KeepAxis(PlyReader::Read(file, axis < 0 ? keep : std::string()), axis);
+        return PlyReader::Read(file, keep);
     case ModelFile::Kind::Stl:
         return KeepAxis(StlReader::Read(file), axis);
     case ModelFile::Kind::Obj:

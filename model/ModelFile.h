@@ -18,8 +18,8 @@ public:
     static constexpr std::size_t kHeadBytes = 1024;
 
     // keep: a per-vertex scalar for Model::scalars: a PLY vertex property,
-    // or x, y or z in any format (in the model's own coordinates, measured
-    // from Model::scalarOrigin); empty: none. Throws std::runtime_error with
+    // or x, y or z in any format (in the model's own coordinates); empty:
+    // none. Throws std::runtime_error with
     // the reader's message, one naming the scalar properties the file has
     // when it has none of that name, or "Unknown model format (not PLY, STL
     // or OBJ)".

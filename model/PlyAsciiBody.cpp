@@ -33,11 +33,11 @@ void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout&
         NextRecord(vertex, r);
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const PlyVertexLayout::Column& column = columns[i];
-            if (!column.out) {
+            if (!column.Used()) {
                 SkipProperty(vertex, r, vertex.properties[i]);
                 continue;
             }
-            column.Put(r, ReadValue(vertex, r, vertex.properties[i], true));
+            column.Put(r, ReadValue(vertex, r, vertex.properties[i], column.InFloats() ? Use::Float : Use::Double));
         }
         EndRecord(vertex, r);
     }
@@ -105,17 +105,17 @@ void PlyAsciiBody::NextRecord(const PlyElement& element, std::uint64_t record)
     m_parser.Begin(line);
 }
 
-// A double that is kept must fit the float it is kept in.
-double PlyAsciiBody::ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept)
+// A double that is kept in a float must fit it.
+double PlyAsciiBody::ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, Use use)
 {
     const bool failedBefore = m_parser.Failed();
     const double value = m_parser.Double();
     if (!failedBefore && m_parser.Failed() && std::fabs(value) == DBL_MAX)
         BeyondType(element, record, property, property.type, false);
     m_parser.EndValue();
-    if (kept && std::fabs(value) > FLT_MAX)
+    if (use == Use::Float && std::isfinite(value) && std::fabs(value) > FLT_MAX)
         DoesNotFit(element, record, property, value, "is beyond the range of a float");
-    return kept ? value : 0.0;
+    return use == Use::Skip ? 0.0 : value;
 }
 
 // A negative count is a count that does not fit, whatever its type holds.
@@ -134,7 +134,7 @@ void PlyAsciiBody::SkipProperty(const PlyElement& element, std::uint64_t record,
 {
     const std::uint64_t items = property.isList ? ReadListCount(element, record, property) : 1;
     for (std::uint64_t i = 0; i < items && !m_parser.Failed(); ++i)
-        ReadValue(element, record, property, false);
+        ReadValue(element, record, property, Use::Skip);
 }
 
 void PlyAsciiBody::DoesNotFit(const PlyElement& element, std::uint64_t record, const PlyProperty& property,

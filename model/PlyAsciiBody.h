@@ -19,11 +19,13 @@ class BlockLineReader;
 // Reads the elements of an ASCII PLY body, one record per line, the values
 // separated by white space (a carriage return before the line feed is one).
 // Every value is read by its declared type, in the elements that are read
-// and in those that are skipped alike. Values after a record's last property
-// are ignored. Throws std::runtime_error naming the line for a missing
-// value, text that is no number, a value outside its type's range (a
-// double outside the float range, which is all the model keeps) or a body
-// that ends inside an element.
+// and in those that are skipped alike; float and double values may be NaN
+// or infinite, written as printf writes them ("nan", "-inf", "INF").
+// Values after a record's last property are ignored. Throws
+// std::runtime_error naming the line for a missing value, text that is no
+// number, a value outside its type's range (a double of an attribute
+// outside the float range, which is all the model keeps of its attributes)
+// or a body that ends inside an element.
 class PlyAsciiBody {
 public:
     // headerLines: the body's first line is the one after these. The
@@ -36,16 +38,23 @@ public:
     void Skip(const PlyElement& element);
 
 private:
+    // What becomes of a value: passed over, kept in a float (an attribute),
+    // or kept as a double (the kept scalar alone).
+    enum class Use { Skip, Float, Double };
+
     void NextRecord(const PlyElement& element, std::uint64_t record);
     // A value that failed to parse is 0 here; the record's end reports it.
     // A value must end at white space; an integer type takes whole numbers
     // within its range only.
-    double ReadValue(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept)
+    double ReadValue(const PlyElement& element, std::uint64_t record, const PlyProperty& property, Use use)
     {
         if (PlyScalarIsInteger(property.type))
             return static_cast<double>(ReadInteger(element, record, property, property.type, false));
+        double nonFinite = 0.0;
+        if (m_parser.NonFinite(nonFinite))
+            return nonFinite;
         if (property.type == PlyScalarType::Float64)
-            return ReadDouble(element, record, property, kept);
+            return ReadDouble(element, record, property, use);
         const bool failedBefore = m_parser.Failed();
         const float value = m_parser.Float();
         // The parser fails an overflow with the type's limit.
@@ -66,7 +75,7 @@ private:
             DoesNotFit(element, record, property, double(value), type, isCount);
         return value;
     }
-    double ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, bool kept);
+    double ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, Use use);
     std::uint64_t ReadListCount(const PlyElement& element, std::uint64_t record, const PlyProperty& list);
     long ReadIndex(const PlyElement& element, std::uint64_t record, const PlyProperty& list)
     {

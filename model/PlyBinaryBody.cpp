@@ -57,8 +57,9 @@ T Load(const char* p)
     }
 }
 
+// The value as a double, which holds every type's values exactly.
 template <bool Swap>
-float LoadFloat(PlyScalarType type, const char* p)
+double LoadExact(PlyScalarType type, const char* p)
 {
     switch (type) {
     case PlyScalarType::Int8:
@@ -70,19 +71,19 @@ float LoadFloat(PlyScalarType type, const char* p)
     case PlyScalarType::UInt16:
         return Load<std::uint16_t, Swap>(p);
     case PlyScalarType::Int32:
-        return static_cast<float>(Load<std::int32_t, Swap>(p));
+        return Load<std::int32_t, Swap>(p);
     case PlyScalarType::UInt32:
-        return static_cast<float>(Load<std::uint32_t, Swap>(p));
+        return Load<std::uint32_t, Swap>(p);
     case PlyScalarType::Float32:
         return Load<float, Swap>(p);
     case PlyScalarType::Float64:
-        return static_cast<float>(Load<double, Swap>(p));
+        return Load<double, Swap>(p);
     }
-    return 0.0f;
+    return 0.0;
 }
 
-// The model keeps floats: a finite double beyond their range has no value
-// there (it would become infinite).
+// The model keeps its attributes in floats: a finite double beyond their
+// range has no value there (it would become infinite).
 [[noreturn]] void BeyondFloat(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
                               double value)
 {
@@ -91,14 +92,14 @@ float LoadFloat(PlyScalarType type, const char* p)
                              + " is beyond the range of a float");
 }
 
+// Exact, for the kept scalar; an attribute rounds it to a float, which
+// gives what converting the file's value directly gives.
 template <bool Swap>
-double LoadKept(PlyScalarType type, const char* p, const PlyElement& element, std::uint64_t record,
-                const PlyProperty& property)
+double LoadKept(const PlyVertexLayout::Column& column, PlyScalarType type, const char* p, const PlyElement& element,
+                std::uint64_t record, const PlyProperty& property)
 {
-    if (type != PlyScalarType::Float64)
-        return LoadFloat<Swap>(type, p);
-    const double value = Load<double, Swap>(p);
-    if (std::fabs(value) > FLT_MAX && std::isfinite(value))
+    const double value = LoadExact<Swap>(type, p);
+    if (type == PlyScalarType::Float64 && column.InFloats() && std::fabs(value) > FLT_MAX && std::isfinite(value))
         BeyondFloat(element, record, property, value);
     return value;
 }
@@ -185,7 +186,8 @@ void PlyBinaryBody<Swap>::ConvertValues(const PlyElement& vertex, const std::vec
 {
     for (std::size_t r = first; r < first + n; ++r, data += recordBytes)
         for (const Slot& slot : slots)
-            slot.column.Put(r, LoadKept<Swap>(slot.property->type, data + slot.offset, vertex, r, *slot.property));
+            slot.column.Put(r, LoadKept<Swap>(slot.column, slot.property->type, data + slot.offset, vertex, r,
+                                              *slot.property));
 }
 
 // The same when every value is a float that is kept as it is (the usual
@@ -213,12 +215,12 @@ void PlyBinaryBody<Swap>::ReadFixedVertices(const PlyElement& vertex, const PlyV
         slots.clear();
         std::size_t offset = 0;
         for (std::size_t i = 0; i < vertex.properties.size(); ++i) {
-            if (columns[i].out)
+            if (columns[i].Used())
                 slots.push_back(Slot{offset, &vertex.properties[i], columns[i]});
             offset += PlyScalarSize(vertex.properties[i].type);
         }
         const bool allFloats = std::all_of(slots.begin(), slots.end(), [](const Slot& slot) {
-            return slot.property->type == PlyScalarType::Float32 && slot.column.scale == 1.0f;
+            return slot.property->type == PlyScalarType::Float32 && slot.column.scale == 1.0f && !slot.column.kept;
         });
         while (done < rows) {
             Need(vertex, recordBytes, done);
@@ -246,12 +248,12 @@ void PlyBinaryBody<Swap>::ReadVerticesWithLists(const PlyElement& vertex, const 
         for (std::size_t i = 0; i < vertex.properties.size(); ++i) {
             const PlyProperty& property = vertex.properties[i];
             const PlyVertexLayout::Column& column = columns[i];
-            if (!column.out) {
+            if (!column.Used()) {
                 SkipProperty(vertex, property, r);
                 continue;
             }
             Need(vertex, PlyScalarSize(property.type), r);
-            column.Put(r, LoadKept<Swap>(property.type, m_blocks.Data(), vertex, r, property));
+            column.Put(r, LoadKept<Swap>(column, property.type, m_blocks.Data(), vertex, r, property));
             m_blocks.Consume(PlyScalarSize(property.type));
         }
     }

@@ -92,7 +92,6 @@ Model ReadBody(Body body, const PlyDescription& header, const std::string& keep)
             layout.BeginOrigin(model);
             body.ReadVertices(element, layout, model);
             PlyVertexLayout::EndOrigin(model);
-            layout.CopyKept(model);
         } else if (&element == face) {
             body.ReadFaces(element, IndexProperty(element), vertex->count, model);
         } else if (&element == strips) {

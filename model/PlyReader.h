@@ -16,8 +16,7 @@
 class PlyReader {
 public:
     // keep: a further scalar vertex property whose values the model keeps
-    // in Model::scalars (PlyVertexLayout); empty: none. The coordinates x, y
-    // and z are not kept here: ModelFile::Read keeps them for every format.
+    // in Model::scalars (PlyVertexLayout); empty: none.
     static Model Read(const std::string& path, const std::string& keep = std::string());
     // The same from an open stream at the file's first byte, read to the end
     // of the last element; a stream that cannot seek (a pipe) works too.

@@ -11,8 +11,6 @@ const char* const kTexCoordNames[][2] = {
 
 std::size_t StrideOf(std::vector<float> Model::*array)
 {
-    if (array == &Model::scalars)
-        return 1;
     if (array == &Model::texCoords)
         return 2;
     return array == &Model::colors ? 4 : 3;
@@ -52,26 +50,7 @@ void PlyVertexLayout::Keep(const PlyElement& vertex, const std::string& name)
                 scalars.push_back(PlyPrintable(property.name));
         throw std::runtime_error(MissingPropertyMessage(PlyPrintable(name), scalars));
     }
-    std::optional<Target>& target = m_targets[std::size_t(index)];
-    if (target) {
-        // The coordinates are kept by ModelFile, for every format alike.
-        if (target->array != &Model::positions)
-            m_keptFrom = target;
-        return;
-    }
-    target = Target{&Model::scalars, 0, 1, 1.0f, false};
-    m_arrays.push_back(&Model::scalars);
-}
-
-void PlyVertexLayout::CopyKept(Model& model) const
-{
-    if (!m_keptFrom)
-        return;
-    const Target& from = *m_keptFrom;
-    const std::vector<float>& values = model.*from.array;
-    model.scalars.resize(model.vertexCount);
-    for (std::size_t i = 0; i < model.vertexCount; ++i)
-        model.scalars[i] = values[i * from.stride + from.component] * from.scale;
+    m_kept = std::size_t(index);
 }
 
 // Targets the named scalar properties at components 0, 1, ... (alpha at 3),
@@ -98,18 +77,19 @@ bool PlyVertexLayout::Assign(const PlyElement& vertex, std::vector<float> Model:
     return true;
 }
 
+PlyVertexLayout::Column PlyVertexLayout::ColumnOf(const Target& target, Model& model)
+{
+    double* origin = IsDoublePosition(target) ? &model.origin[target.component] : nullptr;
+    return Column{(model.*target.array).data() + target.component, target.stride, target.scale, origin, nullptr};
+}
+
 std::vector<PlyVertexLayout::Column> PlyVertexLayout::Columns(Model& model) const
 {
     std::vector<Column> columns;
-    for (const auto& target : m_targets) {
-        if (target) {
-            double* origin = IsDoublePosition(*target) ? &model.origin[target->component] : nullptr;
-            columns.push_back(
-                Column{(model.*target->array).data() + target->component, target->stride, target->scale, origin});
-        } else {
-            columns.push_back(Column{nullptr, 0, 1.0f, nullptr});
-        }
-    }
+    for (const auto& target : m_targets)
+        columns.push_back(target ? ColumnOf(*target, model) : Column{nullptr, 0, 1.0f, nullptr, nullptr});
+    if (m_kept)
+        columns[*m_kept].kept = model.scalars.data();
     return columns;
 }
 
@@ -134,6 +114,8 @@ void PlyVertexLayout::Reserve(Model& model, std::size_t vertices) const
         values.reserve(vertices * StrideOf(array));
         AdviseHugePages(values.data(), values.capacity() * sizeof(float));
     }
+    if (m_kept)
+        model.scalars.reserve(vertices);
 }
 
 // New rows are zeroed (a plain memset) and then overwritten by the reader;
@@ -151,4 +133,6 @@ void PlyVertexLayout::Resize(Model& model, std::size_t vertices) const
             for (std::size_t alpha = oldSize + 3; alpha < values.size(); alpha += 4)
                 values[alpha] = 1.0f;
     }
+    if (m_kept)
+        model.scalars.resize(vertices);
 }

@@ -18,7 +18,8 @@
 // Throws std::runtime_error when x, y or z is missing.
 //
 // One further scalar property may be asked for by name: its values go to
-// Model::scalars, as they are in the file (a colour component unscaled).
+// Model::scalars as the file has them, as doubles (a colour component
+// unscaled and a negative one kept, a double beyond the float range too).
 // Every other property is skipped, so the memory stays that of the
 // attributes and this one array.
 class PlyVertexLayout {
@@ -33,14 +34,28 @@ public:
     // is: the axis then goes back to an origin of zero, where it stays, so
     // that values spanning the whole float range still fit and none loses
     // more than a float's precision of the model's extent.
+    // The kept property's values go to kept[i], as they are, besides out
+    // when the property is also an attribute's component.
     struct Column {
         float* out;
         std::size_t stride;
         float scale;
         double* origin;  // null: stored as it is
+        double* kept;    // null: not the kept property
+
+        // Whether the values go anywhere; a property without a target is
+        // skipped.
+        bool Used() const { return out || kept; }
+        // Whether the values must fit a float: those of an attribute.
+        bool InFloats() const { return out != nullptr; }
 
         void Put(std::size_t vertex, double value) const
         {
+            if (kept) {
+                kept[vertex] = value;
+                if (!out)
+                    return;
+            }
             if (origin) {
                 PutRelative(vertex, value);
                 return;
@@ -87,10 +102,6 @@ public:
     // vertices; new colours start with alpha 1.
     void Resize(Model& model, std::size_t vertices) const;
     bool HasAlpha() const { return m_hasAlpha; }
-    // After the last record: the kept property's values, where it is one
-    // of the attributes' components other than the coordinates (which the
-    // caller keeps), copied from its attribute.
-    void CopyKept(Model& model) const;
 
 private:
     struct Target {
@@ -104,13 +115,14 @@ private:
     {
         return target.isDouble && target.array == &Model::positions;
     }
+    static PlyVertexLayout::Column ColumnOf(const Target& target, Model& model);
 
     bool Assign(const PlyElement& vertex, std::vector<float> Model::*array, std::initializer_list<const char*> names);
     void Keep(const PlyElement& vertex, const std::string& name);
 
     std::vector<std::optional<Target>> m_targets;
-    // The attribute component that the kept property also is, if it is one.
-    std::optional<Target> m_keptFrom;
+    // The index of the kept property, if one is kept.
+    std::optional<std::size_t> m_kept;
     std::vector<std::vector<float> Model::*> m_arrays;
     bool m_hasAlpha = false;
 };

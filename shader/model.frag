@@ -11,11 +11,16 @@ uniform float use_texture;     // 1: the texture modulates the colour
 uniform float lit;             // 0: no normals: colour as it is
 uniform float round_points;    // 1: a point cloud, drawn as discs
 uniform sampler2D colour_map;
+uniform float use_value_map;   // 1: the colour map's colour of each point's value replaces base_colour
+uniform sampler2D value_map;   // the map, value_map_entries texels in a row
+uniform float value_map_entries;
+uniform vec4 no_value_colour;
 
 varying vec3 v_eyePosition;
 varying vec3 v_eyeNormal;
 varying vec2 v_texCoord;
 varying vec4 v_colour;
+varying vec2 v_mapCoordinate;
 
 const float shininess = 32.0;
 
@@ -41,9 +46,26 @@ vec4 pointColour(vec4 albedo)
     return vec4(min(albedo.rgb * shade, vec3(1.0)), albedo.a);
 }
 
+// The value is interpolated across the triangle, and the map looked up
+// here, so that a triangle between two values shows the map's colours
+// between them. A corner without a value weighs 0: the part of a triangle
+// nearer such corners is grey, and the rest shows the value interpolated
+// among the corners that have one, not a blend towards a made-up value.
+vec4 valueColour()
+{
+    float weight = v_mapCoordinate.y;
+    if (weight < 0.5)
+        return no_value_colour;
+    float t = clamp(v_mapCoordinate.x / weight, 0.0, 1.0);
+    float s = (t * (value_map_entries - 1.0) + 0.5) / value_map_entries;
+    return vec4(texture2D(value_map, vec2(s, 0.5)).rgb, 1.0);
+}
+
 void main()
 {
     vec4 albedo = use_colours > 0.5 ? v_colour : base_colour;
+    if (use_value_map > 0.5)
+        albedo = valueColour();
     if (use_texture > 0.5)
         albedo *= texture2D(colour_map, v_texCoord);
     if (round_points > 0.5) {

@@ -1,11 +1,13 @@
 #version 120
 
-// The model viewer: positions, normals, texture coordinates and RGBA colours
-// at locations 0, 1, 2 and 4, as the vertex buffer set feeds them.
+// The model viewer: positions, normals, texture coordinates, RGBA colours
+// and colour map coordinates at locations 0, 1, 2, 4 and 5, as the vertex
+// buffer set feeds them.
 attribute vec3 Vertex;
 attribute vec3 Normal;
 attribute vec2 TexCoord;
 attribute vec4 Color;
+attribute vec2 MapCoordinate;
 
 // A rotation plus a translation: its upper 3x3 also turns normals.
 uniform mat4 modelview_matrix;
@@ -15,6 +17,7 @@ varying vec3 v_eyePosition;
 varying vec3 v_eyeNormal;
 varying vec2 v_texCoord;
 varying vec4 v_colour;
+varying vec2 v_mapCoordinate;
 
 void main()
 {
@@ -25,5 +28,6 @@ void main()
     // holds the image's top row at t = 0.
     v_texCoord = vec2(TexCoord.s, 1.0 - TexCoord.t);
     v_colour = Color;
+    v_mapCoordinate = MapCoordinate;
     gl_Position = projection_matrix * eyePosition;
 }

@@ -252,6 +252,7 @@ std::size_t creaseNormals(Model& model, const FaceNormals& faces, double minCosi
     appendCopies(model.positions, 3, sources);
     appendCopies(model.texCoords, 2, sources);
     appendCopies(model.colors, 4, sources);
+    appendCopies(model.mapCoordinates, 2, sources);
     model.normals = std::move(normals);
     model.vertexCount += sources.size();
     return sources.size();

@@ -1,5 +1,6 @@
 #include "ModelScene.h"
 
+#include "ColorMapTexture.h"
 #include "ElapsedMs.h"
 #include "Model.h"
 #include "PointSize.h"
@@ -31,6 +32,8 @@ const float kSurface[4] = {0.82f, 0.80f, 0.76f, 1.0f};
 // 40 ms of processor time. (Clustering reaches 80000 on a 2-million-triangle
 // grid in less than half the time that it takes to reach 100000.)
 const std::size_t kPreviewBudget = 80000;
+// The image, if any, is on unit 0.
+const int kValueMapUnit = 1;
 
 using Clock = std::chrono::steady_clock;
 
@@ -83,7 +86,10 @@ bool ModelScene::init(const Model& model, const std::string& image, int width, i
     }
     m_camera.Frame(BoundingSphere::Of(model.positions), aspect());
 
-    if (!m_groups.empty())
+    if (m_valueMap) {
+        if (!image.empty())
+            std::cout << "ModelScene: the colour map replaces the image; " << image << " is not used" << std::endl;
+    } else if (!m_groups.empty())
         loadGroupTextures(model, image);
     else if (model.HasTexCoords())
         loadTexture(image.empty() ? ResourceRoot::Path(kBundledTexture) : image);
@@ -103,6 +109,7 @@ bool ModelScene::buildProgram()
     m_program->bindAttrib(1, "Normal");
     m_program->bindAttrib(2, "TexCoord");
     m_program->bindAttrib(4, "Color");
+    m_program->bindAttrib(5, "MapCoordinate");
     m_program->linkProgram();
     GLint linked = GL_FALSE;
     glGetProgramiv(m_program->programID(), GL_LINK_STATUS, &linked);
@@ -132,6 +139,9 @@ void ModelScene::upload(const Model& model)
     m_points = model.IsPointCloud();
     m_lit = model.HasNormals();
     m_colours = model.HasColors();
+    m_valueMap.reset();
+    if (!model.mapCoordinates.empty())
+        m_valueMap = std::make_unique<ColorMapTexture>(m_mapKind);
 }
 
 void ModelScene::uploadVertices(const Model& model)
@@ -144,6 +154,8 @@ void ModelScene::uploadVertices(const Model& model)
         m_buffers.SetTexCoords(vertices, data(model.texCoords));
     if (model.HasColors())
         m_buffers.SetColors(vertices, data(model.colors));
+    if (!model.mapCoordinates.empty())
+        m_buffers.SetMapCoordinates(vertices, data(model.mapCoordinates));
 }
 
 void ModelScene::refine(const Model& model)
@@ -282,6 +294,8 @@ void ModelScene::render(bool moving)
     sendUniforms();
     if (m_texture)
         m_texture->Bind(0);
+    if (m_valueMap)
+        m_valueMap->Bind(kValueMapUnit);
     if (m_points)
         m_buffers.DrawPoints(0);
     else if (!m_groups.empty())
@@ -321,6 +335,11 @@ void ModelScene::sendUniforms()
     m_program->sendUniform("lit", m_lit ? 1.0f : 0.0f);
     m_program->sendUniform("round_points", m_points ? 1.0f : 0.0f);
     m_program->sendUniform("colour_map", 0);
+    m_program->sendUniform("use_value_map", m_valueMap ? 1.0f : 0.0f);
+    m_program->sendUniform("value_map", kValueMapUnit);
+    m_program->sendUniform("value_map_entries", float(ColorMapTexture::kEntries));
+    const float* grey = ColorMap::kNoValue;
+    m_program->sendUniform("no_value_colour", grey[0], grey[1], grey[2], 1.0f);
 }
 
 void ModelScene::onResize(int width, int height)

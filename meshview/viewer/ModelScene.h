@@ -2,6 +2,7 @@
 #define CORVALE_MESHVIEW_VIEWER_MODELSCENE_H
 
 #include "BoundingSphere.h"
+#include "ColorMap.h"
 #include "Light.h"
 #include "OrbitCamera.h"
 #include "ProjMatrix.h"
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class ColorMapTexture;
 class Shaderprogram;
 class Texture;
 struct Model;
@@ -31,13 +33,17 @@ public:
     ModelScene(const ModelScene&) = delete;
     ModelScene& operator=(const ModelScene&) = delete;
 
+    // Before init: the map that shows a model coloured by a value
+    // (Model::mapCoordinates).
+    void setColorMap(ColorMap::Kind kind) { m_mapKind = kind; }
     // Needs the GL context. Builds the program, uploads the model (lit where
     // it has normals: CreaseNormals gives a mesh its own), frames it for a
     // viewport of this size, and, when the model has texture coordinates,
     // loads the image (empty: the bundled texture), or each material group's
     // own image when it has groups. An image that cannot be read is reported
-    // and the model (or the group) is shown untextured. False, after a log line,
-    // when the program cannot be built.
+    // and the model (or the group) is shown untextured. A model coloured by
+    // a value shows the colour map instead of any image. False, after a log
+    // line, when the program cannot be built.
     bool init(const Model& model, const std::string& image, int width, int height);
     // Once the first frame is on the screen: puts the model given to init
     // in drawing order (VertexCacheOrder), which makes every later frame
@@ -63,6 +69,7 @@ public:
     OrbitCamera& camera() { return m_camera; }
     int height() const { return m_height; }
     bool textured() const { return m_texture != nullptr; }
+    bool coloursByValue() const { return m_valueMap != nullptr; }
     // Material groups drawn with their own image.
     std::size_t texturedGroups() const;
     // Triangles drawn while moving; all of them for a small mesh.
@@ -105,6 +112,8 @@ private:
     std::string m_shaderFolder;
     std::unique_ptr<Shaderprogram> m_program;
     std::unique_ptr<Texture> m_texture;
+    ColorMap::Kind m_mapKind = ColorMap::Kind::Viridis;
+    std::unique_ptr<ColorMapTexture> m_valueMap;
     std::vector<Group> m_groups;
     VBO m_buffers;
     // The model's own triangles open the index buffer; the preview's run,

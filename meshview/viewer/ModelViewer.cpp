@@ -42,7 +42,7 @@ void colourBy(Model& model, const ViewerOptions& options)
     std::optional<PropertyColours::Range> range;
     if (options.range)
         range = PropertyColours::Range{options.range->first, options.range->second};
-    const PropertyColours::Result result = PropertyColours::Apply(model, options.colorMap, range);
+    const PropertyColours::Result result = PropertyColours::Apply(model, range);
     std::cout << "ModelViewer: colour by " << options.colorBy;
     if (result.range)
         std::cout << std::setprecision(RangeDigits(*result.range)) << " from " << result.range->low << " to "
@@ -202,6 +202,7 @@ bool ModelViewer::show(Model model, std::size_t index)
 std::unique_ptr<ModelScene> ModelViewer::makeScene(const Model& model, int width, int height) const
 {
     auto scene = std::make_unique<ModelScene>(ResourceRoot::Path("shader"));
+    scene->setColorMap(m_options.colorMap);
     scene->camera().SetUpAxis(m_options.up);
     scene->camera().SetStartView(m_options.azimuthDegrees, m_options.elevationDegrees, m_options.zoom);
     if (!scene->init(model, m_options.image, width, height)) {

@@ -54,6 +54,7 @@ void PreviewVertices::Separate(Model& model, std::vector<std::uint32_t>& preview
             appendCopy(model.normals, 3, v);
             appendCopy(model.texCoords, 2, v);
             appendCopy(model.colors, 4, v);
+            appendCopy(model.mapCoordinates, 2, v);
             if (flat)
                 std::copy(normal, normal + 3, model.normals.end() - 3);
             corners[i] = std::uint32_t(model.vertexCount++);

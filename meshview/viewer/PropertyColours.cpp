@@ -7,11 +7,19 @@
 #include <limits>
 #include <stdexcept>
 
-std::optional<PropertyColours::Range> PropertyColours::DataRange(const std::vector<float>& values, double origin)
+namespace {
+
+// Far beyond the map's ends, yet small enough that interpolating between
+// such values in floats stays finite.
+const double kFarthest = 1e9;
+
+}  // namespace
+
+std::optional<PropertyColours::Range> PropertyColours::DataRange(const std::vector<double>& values)
 {
-    float low = std::numeric_limits<float>::infinity();
-    float high = -low;
-    for (float value : values) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (double value : values) {
         if (!std::isfinite(value))
             continue;
         low = std::min(low, value);
@@ -19,32 +27,35 @@ std::optional<PropertyColours::Range> PropertyColours::DataRange(const std::vect
     }
     if (low > high)
         return std::nullopt;
-    return Range{origin + double(low), origin + double(high)};
+    return Range{low, high};
 }
 
-PropertyColours::Result PropertyColours::Apply(Model& model, ColorMap::Kind map, std::optional<Range> range)
+PropertyColours::Result PropertyColours::Apply(Model& model, std::optional<Range> range)
 {
     if (model.scalars.size() != model.vertexCount)
         throw std::invalid_argument("PropertyColours::Apply - the model needs one value per vertex");
     Result result;
-    result.range = range ? range : DataRange(model.scalars, model.scalarOrigin);
-    const double low = result.range ? result.range->low : 0.0;
-    const double width = result.range ? result.range->high - low : 0.0;
-    std::vector<float> colours(4 * model.scalars.size(), 1.0f);
+    result.range = range ? range : DataRange(model.scalars);
+    // Halved, so that a range spanning all doubles still has a finite width.
+    const double low = result.range ? result.range->low / 2 : 0.0;
+    const double width = result.range ? result.range->high / 2 - low : 0.0;
+    std::vector<float> coordinates(2 * model.scalars.size(), 0.0f);
     for (std::size_t i = 0; i < model.scalars.size(); ++i) {
-        const float value = model.scalars[i];
-        float t = NAN;
-        if (std::isfinite(value))
-            t = width > 0.0 ? float((model.scalarOrigin + double(value) - low) / width) : 0.5f;
-        else
+        const double value = model.scalars[i];
+        if (!std::isfinite(value)) {
             ++result.withoutValue;
-        ColorMap::Colour(map, t, &colours[4 * i]);
+            continue;
+        }
+        const double t = width > 0.0 ? (value / 2 - low) / width : 0.5;
+        coordinates[2 * i] = float(std::clamp(t, -kFarthest, kFarthest));
+        coordinates[2 * i + 1] = 1.0f;
     }
-    model.colors = std::move(colours);
+    model.mapCoordinates = std::move(coordinates);
+    model.colors.clear();
     model.hasAlpha = false;
     model.texCoords.clear();
     for (MaterialGroup& group : model.groups)
         group.texture.clear();
-    model.scalars = std::vector<float>();
+    model.scalars = std::vector<double>();
     return result;
 }

@@ -9,9 +9,11 @@
 
 struct Model;
 
-// Turns the per-vertex scalar that a reader kept (Model::scalars) into
-// vertex colours through a colour map, which the viewer then lights as it
-// lights any vertex colours.
+// Places each vertex on a colour map by the per-vertex scalar that a reader
+// kept (Model::scalars): Model::mapCoordinates, which the viewer
+// interpolates across the triangles and looks up in the map per pixel, so
+// that a triangle between two values shows the map's colours between them.
+// The viewer lights the map's colour as it lights vertex colours.
 class PropertyColours {
 public:
     // The values drawn at the map's two ends.
@@ -24,17 +26,17 @@ public:
         std::size_t withoutValue = 0;  // vertices drawn in ColorMap::kNoValue
     };
 
-    // The smallest and largest of origin + value over the values that are
-    // numbers (NaN and infinities have none); none without any.
-    static std::optional<Range> DataRange(const std::vector<float>& values, double origin);
+    // The smallest and largest of the values that are numbers (NaN and
+    // infinities have none); none without any.
+    static std::optional<Range> DataRange(const std::vector<double>& values);
 
-    // Gives every vertex the colour of its value over the given range, or
-    // over the data's own range when none is given: values beyond the range
-    // take the colour of its nearer end, every value the middle one when the
-    // range has no width, and a vertex without a value is grey. The colours
-    // replace the model's own, and its images (the map is its colour now);
-    // the scalars are released.
-    static Result Apply(Model& model, ColorMap::Kind map, std::optional<Range> range);
+    // Places every vertex's value on the given range, or on the data's own
+    // range when none is given: 0 and 1 at the range's ends (values beyond
+    // it take the colour of its nearer end), every value the middle when the
+    // range has no width, and a vertex without a value has none (grey). The
+    // map replaces the model's colours and its images; the scalars are
+    // released.
+    static Result Apply(Model& model, std::optional<Range> range);
 };
 
 #endif

@@ -63,14 +63,15 @@ std::vector<std::uint32_t> fetchOrder(const std::vector<std::uint32_t>& triangle
     return remap;
 }
 
-void remapAttribute(const std::vector<float>& source, std::size_t vertexCount, const std::vector<std::uint32_t>& remap,
-                    std::vector<float>& destination)
+template <typename T>
+void remapAttribute(const std::vector<T>& source, std::size_t vertexCount, const std::vector<std::uint32_t>& remap,
+                    std::vector<T>& destination)
 {
     if (source.empty() || vertexCount == 0)
         return;
     const std::size_t components = source.size() / vertexCount;
     destination.resize(source.size());
-    meshopt_remapVertexBuffer(destination.data(), source.data(), vertexCount, components * sizeof(float), remap.data());
+    meshopt_remapVertexBuffer(destination.data(), source.data(), vertexCount, components * sizeof(T), remap.data());
 }
 
 }  // namespace
@@ -104,6 +105,7 @@ Model VertexCacheOrder::Reordered(const Model& model)
     remapAttribute(model.normals, vertexCount, remap, ordered.normals);
     remapAttribute(model.texCoords, vertexCount, remap, ordered.texCoords);
     remapAttribute(model.colors, vertexCount, remap, ordered.colors);
+    remapAttribute(model.mapCoordinates, vertexCount, remap, ordered.mapCoordinates);
     remapAttribute(model.scalars, vertexCount, remap, ordered.scalars);
     return ordered;
 }

@@ -341,6 +341,20 @@ class PictureTest(e2e.ProgramTestCase):
         self.assertTrue(bluish_purple(row[len(row) // 2 + 4]), row[len(row) // 2 + 4])
         self.assertTrue(yellow(row[-3]), row[-3])
 
+    def test_the_colour_map_replaces_an_image_given_with_it(self):
+        folder = self.folder()
+        strip = self.write_into(folder, "strip.ply", strip_ply([0, 0, 64, 64, 128, 128, 191, 191, 255, 255]))
+        image = "texture1.png"
+        # The cat has texture coordinates, the strip has none: the map takes
+        # the image's place on both.
+        for model in (CAT, strip):
+            with self.subTest(model=model):
+                _, program = self.draw(folder, "mapped.png", model, image, "--color-by", "y")
+                self.assertIn("ModelScene: the colour map replaces the image; %s is not used" % image,
+                              program.texts("out"))
+                self.assertFalse([line for line in program.texts("out") if "texture coordinates" in line],
+                                 program.texts("out"))
+
     def test_properties_a_file_lacks_name_those_it_has(self):
         folder = self.folder()
         ply = self.write_into(folder, "strip.ply", strip_ply([0] * 10, [1.0] * 10))

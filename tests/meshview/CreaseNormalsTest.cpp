@@ -130,9 +130,11 @@ TEST(CreaseNormals, CubeCornersSplitIntoOneVertexPerFaceWithItsFaceNormal)
     Model model = cubeWithoutNormals();
     model.texCoords.resize(2 * 8);
     model.colors.resize(4 * 8);
+    model.mapCoordinates.resize(2 * 8);
     for (std::uint32_t v = 0; v < 8; ++v) {
         model.texCoords[2 * v] = float(v);
         model.colors[4 * v] = float(v) / 8;
+        model.mapCoordinates[2 * v] = float(v) / 4;
     }
     const Model original = model;
     EXPECT_EQ(CreaseNormals::Apply(model), 16u);
@@ -141,6 +143,7 @@ TEST(CreaseNormals, CubeCornersSplitIntoOneVertexPerFaceWithItsFaceNormal)
     ASSERT_EQ(model.normals.size(), 3 * 24u);
     ASSERT_EQ(model.texCoords.size(), 2 * 24u);
     ASSERT_EQ(model.colors.size(), 4 * 24u);
+    ASSERT_EQ(model.mapCoordinates.size(), 2 * 24u);
     ASSERT_EQ(model.triangles.size(), original.triangles.size());
     for (std::size_t corner = 0; corner < model.triangles.size(); ++corner) {
         const std::uint32_t was = original.triangles[corner], now = model.triangles[corner];
@@ -149,6 +152,7 @@ TEST(CreaseNormals, CubeCornersSplitIntoOneVertexPerFaceWithItsFaceNormal)
             EXPECT_EQ(at(model.positions, now, 3)[c], at(original.positions, was, 3)[c]);
         EXPECT_EQ(at(model.texCoords, now, 2)[0], float(was));
         EXPECT_EQ(at(model.colors, now, 4)[0], float(was) / 8);
+        EXPECT_EQ(at(model.mapCoordinates, now, 2)[0], float(was) / 4);
         const std::size_t face = corner / 6;
         const std::uint32_t* q = &original.triangles[6 * face];
         float sum[3] = {0, 0, 0};

@@ -1,3 +1,4 @@
+#include "ColorMap.h"
 #include "CreaseNormals.h"
 #include "GlFixture.h"
 #include "ModelScene.h"
@@ -59,6 +60,24 @@ protected:
     static std::vector<std::uint8_t> frame() { return GlWindow::readPixels(0, 0, kSize, kSize); }
 
     static int brightness(const Rgb& rgb) { return rgb[0] + rgb[1] + rgb[2]; }
+
+    // The square drawn in one vertex colour: how the map's colour at t
+    // (NaN: the grey of no value) looks once lit as the viewer lights vertex
+    // colours.
+    Rgb plainColour(float t, bool withNormals, ColorMap::Kind kind)
+    {
+        float rgb[3];
+        ColorMap::Colour(kind, t, rgb);
+        Model model = square(true);
+        for (int v = 0; v < 4; ++v)
+            model.colors.insert(model.colors.end(), {rgb[0], rgb[1], rgb[2], 1.0f});
+        if (withNormals)
+            model.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+        ModelScene plain(kShaders);
+        EXPECT_TRUE(plain.init(model, "", kSize, kSize));
+        plain.render();
+        return centre();
+    }
 
     std::unique_ptr<ModelScene> m_scene;
     std::vector<std::string> m_err;
@@ -439,6 +458,100 @@ TEST_F(ModelSceneTest, EachMaterialGroupMovesAsItsOwnSimplifiedCopy)
     const Rgb lower = pixel(kSize / 2, kSize / 2 - 6), upper = pixel(kSize / 2, kSize / 2 + 6);
     EXPECT_GT(lower[0], lower[2] + 60) << int(lower[0]) << " " << int(lower[2]);
     EXPECT_GT(upper[2], upper[0] + 60) << int(upper[0]) << " " << int(upper[2]);
+}
+
+// The square with its left corners at map coordinate left and its right
+// ones at right (NaN: no value), facing the viewer when lit.
+Model valuedSquare(float left, float right, bool withNormals)
+{
+    Model model = square(true);
+    for (float t : {left, right, right, left}) {
+        const bool value = !std::isnan(t);
+        model.mapCoordinates.insert(model.mapCoordinates.end(), {value ? t : 0.0f, value ? 1.0f : 0.0f});
+    }
+    if (withNormals)
+        model.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    return model;
+}
+
+int distance(const Rgb& a, const Rgb& b)
+{
+    int most = 0;
+    for (int c = 0; c < 3; ++c)
+        most = std::max(most, std::abs(int(a[c]) - int(b[c])));
+    return most;
+}
+
+TEST_F(ModelSceneTest, ValuesAreInterpolatedAndLookedUpInTheMapPerPixel)
+{
+    const float nan = NAN;
+    const struct {
+        const char* name;
+        ColorMap::Kind kind;
+        float left, right;
+        float middle;  // the map coordinate the middle shows; NaN: grey
+    } cases[] = {
+        {"the map's middle, not the average of its ends", ColorMap::Kind::Viridis, 0.0f, 1.0f, 0.5f},
+        {"magma", ColorMap::Kind::Magma, 0.0f, 1.0f, 0.5f},
+        {"a quarter", ColorMap::Kind::Viridis, 0.0f, 0.5f, 0.25f},
+        {"below the range: the low end", ColorMap::Kind::Viridis, -3.0f, -1.0f, 0.0f},
+        {"beyond the range: the high end", ColorMap::Kind::Viridis, 1.5f, 2.5f, 1.0f},
+        {"no values at all: grey", ColorMap::Kind::Viridis, nan, nan, nan},
+    };
+    for (bool lit : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (lit ? ", lit" : ""));
+            const Rgb expected = plainColour(c.middle, lit, c.kind);
+            m_scene = std::make_unique<ModelScene>(kShaders);
+            m_scene->setColorMap(c.kind);
+            ASSERT_TRUE(m_scene->init(valuedSquare(c.left, c.right, lit), "", kSize, kSize));
+            EXPECT_TRUE(m_scene->coloursByValue());
+            m_scene->render();
+            EXPECT_LE(distance(centre(), expected), 8)
+                << int(centre()[0]) << " " << int(centre()[1]) << " " << int(centre()[2]) << " vs "
+                << int(expected[0]) << " " << int(expected[1]) << " " << int(expected[2]);
+        }
+    }
+    // What interpolating colours would show: far from the map's middle.
+    const Rgb middle = plainColour(0.5f, false, ColorMap::Kind::Viridis);
+    float low[3], high[3];
+    ColorMap::Colour(ColorMap::Kind::Viridis, 0.0f, low);
+    ColorMap::Colour(ColorMap::Kind::Viridis, 1.0f, high);
+    Model blended = square(true);
+    for (int v : {0, 1, 1, 0}) {
+        const float* rgb = v ? high : low;
+        blended.colors.insert(blended.colors.end(), {rgb[0], rgb[1], rgb[2], 1.0f});
+    }
+    show(blended);
+    EXPECT_GT(distance(centre(), middle), 60);
+}
+
+// A triangle with a corner without a value shows no made-up value between
+// grey and the map: each pixel is either grey or a colour of the values that
+// the other corners have.
+TEST_F(ModelSceneTest, ACornerWithoutAValueMakesGreyNotAMadeUpValue)
+{
+    const Rgb grey = plainColour(NAN, false, ColorMap::Kind::Viridis);
+    const Rgb top = plainColour(1.0f, false, ColorMap::Kind::Viridis);
+    m_scene = std::make_unique<ModelScene>(kShaders);
+    ASSERT_TRUE(m_scene->init(valuedSquare(NAN, 1.0f, false), "", kSize, kSize));
+    m_scene->render();
+    int greys = 0, tops = 0, others = 0;
+    const std::vector<std::uint8_t> rgba = frame();
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        const Rgb rgb = {rgba[i], rgba[i + 1], rgba[i + 2]};
+        if (rgb == kBackground)
+            continue;
+        if (distance(rgb, grey) <= 2)
+            ++greys;
+        else if (distance(rgb, top) <= 2)
+            ++tops;
+        else
+            ++others;
+    }
+    EXPECT_GT(greys, 200);
+    EXPECT_GT(tops, 200);
+    EXPECT_EQ(others, 0);
 }
 
 TEST_F(ModelSceneTest, TextureCoordinatesBringTheImageOrAClearMessage)

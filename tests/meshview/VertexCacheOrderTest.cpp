@@ -28,6 +28,8 @@ Corner corner(const Model& model, std::uint32_t v)
         c.insert(c.end(), &model.texCoords[2 * v], &model.texCoords[2 * v] + 2);
     if (model.HasColors())
         c.insert(c.end(), &model.colors[4 * v], &model.colors[4 * v] + 4);
+    if (!model.mapCoordinates.empty())
+        c.insert(c.end(), &model.mapCoordinates[2 * v], &model.mapCoordinates[2 * v] + 2);
     return c;
 }
 
@@ -69,6 +71,7 @@ Model shuffledGrid(std::uint32_t side, bool allAttributes)
             model.normals.insert(model.normals.end(), {0.0f, 0.001f * v, 1.0f});
             model.texCoords.insert(model.texCoords.end(), {x / side, y / side});
             model.colors.insert(model.colors.end(), {x / side, y / side, 0.5f, float(v % 7) / 7});
+            model.mapCoordinates.insert(model.mapCoordinates.end(), {float(v % 5) / 4, float(v % 3 != 0)});
         }
     }
     for (std::uint32_t y = 0; y + 1 < side; ++y)
@@ -126,6 +129,7 @@ TEST(VertexCacheOrder, KeepsEveryTriangleGroupAndAttributeTogether)
         EXPECT_EQ(ordered.normals.size(), c.model.normals.size());
         EXPECT_EQ(ordered.texCoords.size(), c.model.texCoords.size());
         EXPECT_EQ(ordered.colors.size(), c.model.colors.size());
+        EXPECT_EQ(ordered.mapCoordinates.size(), c.model.mapCoordinates.size());
         EXPECT_EQ(vertexSet(ordered), vertexSet(c.model)) << "every vertex kept, used or not";
         EXPECT_EQ(triangleSet(ordered, 0, ordered.TriangleCount()), triangleSet(c.model, 0, c.model.TriangleCount()));
         ASSERT_EQ(ordered.groups.size(), c.model.groups.size());

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -13,7 +15,7 @@
 
 namespace {
 
-using Floats = std::vector<float>;
+using Doubles = std::vector<double>;
 
 // Three vertices with a scalar of each kind around the attributes: an
 // unsigned char, a float, colours, normals, and a list.
@@ -67,7 +69,7 @@ Model load(const std::string& text, const std::string& keep)
     return PlyReader::Read(file, keep);
 }
 
-void expectValues(const Floats& got, const Floats& expected, const std::string& name)
+void expectValues(const Doubles& got, const Doubles& expected, const std::string& name)
 {
     ASSERT_EQ(got.size(), expected.size()) << name;
     for (std::size_t i = 0; i < got.size(); ++i) {
@@ -82,22 +84,21 @@ TEST(KeptProperty, PlyKeepsTheAskedScalarAsTheFileHasIt)
 {
     const struct {
         const char* keep;
-        Floats values;
+        Doubles values;
     } cases[] = {
         {"intensity", {7, 250, 0}},
-        {"quality", {0.5f, 1e30f, -3.25f}},
+        {"quality", {0.5, double(1e30f), -3.25}},
         // Colour components are kept unscaled, normals as they are.
         {"red", {255, 128, 0}},
         {"blue", {10, 20, 30}},
         {"nz", {1, 1, 1}},
-        // The coordinates are ModelFile's to keep, as for every format.
-        {"y", {}},
+        {"y", {0, 0, 1}},
     };
     for (const std::string& text : {kHeader + kBody, binaryFile()}) {
         for (const auto& c : cases) {
             const std::string name = std::string(c.keep) + (text == kHeader + kBody ? " ascii" : " binary");
             const Model model = load(text, c.keep);
-            Floats expected = c.values;
+            Doubles expected = c.values;
             if (name == "quality binary")
                 expected[1] = NAN;
             expectValues(model.scalars, expected, name);
@@ -125,15 +126,64 @@ TEST(KeptProperty, APropertyTheFileLacksIsRefusedNamingItsScalars)
     }
 }
 
-TEST(KeptProperty, DoubleCoordinatesAreKeptFromTheirOrigin)
+TEST(KeptProperty, DoubleCoordinatesAreKeptAsTheFileHasThem)
 {
     const std::string text = "ply\nformat ascii 1.0\nelement vertex 2\nproperty double x\nproperty double y\n"
                              "property double z\nend_header\n10000000.5 1 2\n10000000.75 3 4\n";
-    TempDir dir;
-    const Model model = ModelFile::Read(dir.write("far.ply", text), "x");
-    ASSERT_EQ(model.scalars.size(), 2u);
-    EXPECT_DOUBLE_EQ(model.scalarOrigin + model.scalars[0], 10000000.5);
-    EXPECT_DOUBLE_EQ(model.scalarOrigin + model.scalars[1], 10000000.75);
+    const Model model = load(text, "x");
+    EXPECT_EQ(model.scalars, (Doubles{10000000.5, 10000000.75}));
+}
+
+// The kept property is a double whatever its type: a GPS time keeps its
+// hundredths, a count of seconds beyond a float's 24 bits its units, and a
+// double far beyond the float range is a value like any other (the
+// attributes, kept in floats, still refuse one).
+TEST(KeptProperty, TheKeptScalarKeepsEveryDigitOfItsType)
+{
+    const struct {
+        const char* name;
+        const char* type;
+        Doubles values;
+    } cases[] = {
+        {"GPS time", "double", {1700000000.0, 1700000000.03, 1700000000.06}},
+        {"beyond the float range", "double", {1e300, -1e300, 2.5e-300}},
+        {"seconds as uint", "uint", {4294967295.0, 4294967294.0, 16777217.0}},
+        {"int", "int", {-2147483647.0, 16777217.0, 16777219.0}},
+        {"a float", "float", {0.1f, 16777216.0f, -3.5f}},
+    };
+    for (const auto& c : cases) {
+        std::string header = std::string("ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n")
+                             + "property float y\nproperty float z\nproperty " + c.type + " value\nend_header\n";
+        std::string body;
+        for (int v = 0; v < 3; ++v) {
+            char line[80];
+            std::snprintf(line, sizeof line, "%d 0 0 %.17g\n", v, c.values[std::size_t(v)]);
+            body += line;
+        }
+        std::string binary = header;
+        binary.replace(binary.find("ascii"), 5, "binary_little_endian");
+        for (int v = 0; v < 3; ++v) {
+            const float position[3] = {float(v), 0, 0};
+            binary.append(reinterpret_cast<const char*>(position), sizeof position);
+            const double value = c.values[std::size_t(v)];
+            if (std::string(c.type) == "double")
+                binary.append(reinterpret_cast<const char*>(&value), 8);
+            if (std::string(c.type) == "float") {
+                const float single = float(value);
+                binary.append(reinterpret_cast<const char*>(&single), 4);
+            }
+            if (std::string(c.type) == "uint") {
+                const std::uint32_t whole = std::uint32_t(value);
+                binary.append(reinterpret_cast<const char*>(&whole), 4);
+            }
+            if (std::string(c.type) == "int") {
+                const std::int32_t whole = std::int32_t(value);
+                binary.append(reinterpret_cast<const char*>(&whole), 4);
+            }
+        }
+        EXPECT_EQ(load(header + body, "value").scalars, c.values) << c.name << " ascii";
+        EXPECT_EQ(load(binary, "value").scalars, c.values) << c.name << " binary";
+    }
 }
 
 TEST(KeptProperty, EveryFormatHasItsCoordinatesAndOnlyThem)
@@ -148,7 +198,7 @@ TEST(KeptProperty, EveryFormatHasItsCoordinatesAndOnlyThem)
             const Model model = ModelFile::Read(path, name);
             ASSERT_EQ(model.scalars.size(), model.vertexCount) << path << " " << name;
             for (std::size_t i = 0; i < model.vertexCount; ++i)
-                EXPECT_DOUBLE_EQ(model.scalarOrigin + model.scalars[i], model.Coordinate(3 * i + std::size_t(axis)))
+                EXPECT_EQ(model.scalars[i], model.Coordinate(3 * i + std::size_t(axis)))
                     << path << " " << name << " vertex " << i;
         }
     }

@@ -135,6 +135,58 @@ TEST(LineParser, IntegersReadAsTheStreamReadsThem)
     }
 }
 
+// NonFinite takes printf's words for NaN and the infinities, and leaves
+// every other text, the line's state untouched, to Float; Float itself
+// still refuses them, as the stream does.
+TEST(LineParser, NonFiniteTakesPrintfsWordsAndNothingElse)
+{
+    const double inf = HUGE_VAL;
+    const struct {
+        const char* text;
+        bool taken;
+        double value;  // NaN: a NaN
+        bool negative;
+        float next;  // Float() after it
+    } rows[] = {
+        {"nan 2", true, NAN, false, 2.0f},
+        {"  -nan\t2", true, NAN, true, 2.0f},
+        {"+NaN", true, NAN, false, 0.0f},
+        {"inf 3", true, inf, false, 3.0f},
+        {"-INF 3", true, -inf, true, 3.0f},
+        {"Infinity 4", true, inf, false, 4.0f},
+        {"-infinity\r", true, -inf, true, 0.0f},
+        {"1.5 2", false, 0, false, 1.5f},
+        {"info", false, 0, false, 0.0f},
+        {"nan2", false, 0, false, 0.0f},
+        {"infinit", false, 0, false, 0.0f},
+        {"in", false, 0, false, 0.0f},
+        {"--inf", false, 0, false, 0.0f},
+        {"nan(1)", false, 0, false, 0.0f},
+        {"", false, 0, false, 0.0f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(Escaped(row.text));
+        LineParser parser;
+        parser.Begin(row.text);
+        double value = 0.0;
+        ASSERT_EQ(parser.NonFinite(value), row.taken);
+        if (row.taken) {
+            EXPECT_EQ(std::isnan(value), std::isnan(row.value));
+            if (!std::isnan(row.value)) {
+                EXPECT_EQ(value, row.value);
+            }
+            EXPECT_EQ(std::signbit(value), row.negative);
+        }
+        EXPECT_EQ(parser.Float(), row.next);
+    }
+    LineParser parser;
+    parser.Begin("x nan");
+    parser.Float();
+    double value = 1.0;
+    EXPECT_FALSE(parser.NonFinite(value)) << "after a failure";
+    EXPECT_EQ(value, 1.0);
+}
+
 // Lines read with both parsers in several orders of value kinds, so that
 // every kind starts from every kind of leftover.
 TEST(LineParserDifferential, TrickyLinesGiveTheStreamsValues)

@@ -1,6 +1,7 @@
 #include "PipeBuffer.h"
 #include "PlyReader.h"
 #include "PlySample.h"
+#include "PlyScalarType.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,10 @@ using Records = std::vector<std::vector<double>>;
 
 const char* const kFormats[] = {"ascii", "binary_little_endian", "binary_big_endian"};
 
-Model LoadText(const std::string& text)
+Model LoadText(const std::string& text, const std::string& keep = std::string())
 {
     std::istringstream file(text);
-    return PlyReader::Read(file);
+    return PlyReader::Read(file, keep);
 }
 
 // The message of the runtime_error that loading text throws; empty without one.
@@ -145,6 +146,53 @@ TEST(PlyReader, EveryFormatGivesTheSameArraysBitForBit)
     }
 }
 
+// NaN and infinities as printf writes them, in any case, in float and
+// double properties: an ASCII file gives what a binary file of the same
+// values gives, NaN positions included; integers still refuse them.
+TEST(PlyReader, AsciiNonFiniteValuesAreReadAsBinaryOnesAre)
+{
+    const double inf = HUGE_VAL;
+    const double nan = std::nan("");
+    const PlySample sample({{"vertex",
+                             {Scalar("float", "x"), Scalar("float", "y"), Scalar("double", "z"),
+                              Scalar("float", "nx"), Scalar("double", "ny"), Scalar("float", "nz"),
+                              Scalar("double", "quality")},
+                             {{0, 0, 0, nan, inf, -inf, nan},
+                              {1, nan, 0, 0, -nan, 1, inf},
+                              {0, 1, nan, inf, 0, nan, -inf}}}});
+    const std::string binary = sample.Text("binary_little_endian");
+    const Model expected = LoadText(binary, "quality");
+    const std::string ascii = sample.Text("ascii");
+    ASSERT_NE(ascii.find("-nan"), std::string::npos);
+    // The spellings that printf's %f, %F, %e, %E, %g and %G write, and the
+    // one strtod reads.
+    const struct {
+        const char* nan;
+        const char* inf;
+    } spellings[] = {{"nan", "inf"}, {"NAN", "INF"}, {"NaN", "Infinity"}, {"+nan", "+inf"}};
+    for (const auto& spelling : spellings) {
+        std::string text = ascii;
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"nan", spelling.nan},
+                                       std::pair<std::string, std::string>{"inf", spelling.inf}}) {
+            for (std::size_t at = text.find(from, text.find("end_header")); at != std::string::npos;) {
+                // "-nan" stays negative: "+" only where there is no sign.
+                const std::string word = text[at - 1] == '-' && to[0] == '+' ? to.substr(1) : to;
+                text.replace(at, from.size(), word);
+                at = text.find(from, at + word.size());
+            }
+        }
+        const Model model = LoadText(text, "quality");
+        ExpectSameModel(model, expected, spelling.nan);
+        ASSERT_EQ(model.scalars.size(), 3u);
+        EXPECT_TRUE(std::isnan(model.scalars[0])) << spelling.nan;
+        EXPECT_EQ(model.scalars[1], inf) << spelling.inf;
+        EXPECT_EQ(model.scalars[2], -inf) << spelling.inf;
+    }
+    EXPECT_TRUE(std::isnan(expected.positions[4]));
+    EXPECT_TRUE(std::isnan(expected.Coordinate(8)));
+    EXPECT_TRUE(std::signbit(expected.normals[4]));
+}
+
 struct ScalarCase {
     const char* type;
     double value;
@@ -153,7 +201,9 @@ struct ScalarCase {
 };
 
 // Each type by both its names: positions keep the value, integer colours
-// are divided by the type's largest value (negative ones end at 0).
+// are divided by the type's largest value (negative ones end at 0, as a
+// signed normalised colour does in GL), and a colour component that is kept
+// as the further scalar is kept as the file has it, sign and all.
 TEST(PlyReader, EveryScalarTypeInEveryFormat)
 {
     const ScalarCase cases[] = {
@@ -185,6 +235,10 @@ TEST(PlyReader, EveryScalarTypeInEveryFormat)
             EXPECT_EQ(OwnPositions(model), (Floats{c.position, 2, 3}));
             EXPECT_EQ(model.colors, (Floats{c.color, 0, c.color, 1}));
             EXPECT_FALSE(model.hasAlpha);
+            const Model kept = LoadText(sample.Text(format), "red");
+            EXPECT_EQ(kept.colors, model.colors);
+            const bool single = *PlyScalarTypeNamed(c.type) == PlyScalarType::Float32;
+            EXPECT_EQ(kept.scalars, std::vector<double>{single ? double(float(c.value)) : c.value});
         }
     }
 }
@@ -660,6 +714,23 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{0, 0, 0, 0, -1e39, 0, 0}}}})
                         .Text("binary_big_endian"),
                     "Element 'vertex', record 0, property 'ny': the value -1e+39 is beyond the range of a float"},
+        FailureCase{"AsciiInfinitePosition",
+                    Replaced(PlySample({{"vertex", kXyz, {{0, 0, 0}, {0, 7, 0}}}}).Text("ascii"), "0 7 0", "0 -Inf 0"),
+                    "Vertex 1 has an infinite y coordinate"},
+        FailureCase{"AsciiDoubleInfinitePosition",
+                    Replaced(PlySample({{"vertex", {Scalar("double", "x"), kXyz[1], kXyz[2]}, {{0, 0, 0}, {7, 0, 0}}}})
+                                 .Text("ascii"),
+                             "7 0 0", "infinity 0 0"),
+                    "Vertex 1 has an infinite x coordinate"},
+        FailureCase{"AsciiNanInAnInteger",
+                    Replaced(PlySample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], Scalar("int", "label")},
+                                         {{0, 0, 0, 7}}}})
+                                 .Text("ascii"),
+                             "0 0 0 7", "0 0 0 nan"),
+                    "Line 9: element 'vertex', record 0: a value is missing or is no number"},
+        FailureCase{"AsciiWordThatStartsLikeInfinity",
+                    Replaced(PlySample({{"vertex", kXyz, {{0, 0, 0}}}}).Text("ascii"), "0 0 0", "0 info 0"),
+                    "Line 8: element 'vertex', record 0: a value is missing or is no number"},
         FailureCase{"BinaryInfinitePosition",
                     PlySample({{"vertex", kXyz, {{0, 0, 0}, {0, HUGE_VAL, 0}}}}).Text("binary_big_endian"),
                     "Vertex 1 has an infinite y coordinate"},
