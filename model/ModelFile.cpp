@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -110,6 +111,16 @@ Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, 
     throw std::runtime_error("Unknown model format (not PLY, STL or OBJ)");
 }
 
+// A colour component or texture coordinate that is no number would spread
+// over every triangle that its vertex belongs to; it is read as 0. (The
+// kept scalar keeps its NaN: the colour map draws it as no value.)
+Model WithNumbersForNaN(Model model)
+{
+    for (std::vector<float>* values : {&model.colors, &model.texCoords})
+        std::replace_if(values->begin(), values->end(), [](float v) { return std::isnan(v); }, 0.0f);
+    return model;
+}
+
 // Up to kHeadBytes from the file's start.
 std::string ReadHead(std::ifstream& file)
 {
@@ -157,8 +168,8 @@ Model ModelFile::Read(const std::string& path, const std::string& keep)
     if (kind == Kind::Obj && !regular)
         throw std::runtime_error("An OBJ file is read from a regular file only, where its materials can be found");
     if (regular && file.rdbuf()->pubseekpos(0, std::ios::in) == std::streampos(0))
-        return ReadAs(kind, file, path, keep);
+        return WithNumbersForNaN(ReadAs(kind, file, path, keep));
     ReplayStreamBuffer replay(std::move(head), *file.rdbuf());
     std::istream stream(&replay);
-    return ReadAs(kind, stream, path, keep);
+    return WithNumbersForNaN(ReadAs(kind, stream, path, keep));
 }

@@ -31,31 +31,44 @@ void throwOnOutOfMemory(const char* when)
 GLuint attachRenderbuffer(GLenum format, GLenum attachment, int width, int height)
 {
     GLuint name = 0;
-    glGenRenderbuffers(1, &name);
-    glBindRenderbuffer(GL_RENDERBUFFER, name);
-    glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, name);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenRenderbuffersEXT(1, &name);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, name);
+    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, format, width, height);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, attachment, GL_RENDERBUFFER_EXT, name);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
     return name;
+}
+
+// Framebuffer objects are an extension to OpenGL 2.0, which is all the
+// viewer asks of the driver.
+bool hasFramebufferObjects()
+{
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!extensions)
+        return false;
+    const std::string list = std::string(" ") + extensions + " ";
+    return list.find(" GL_EXT_framebuffer_object ") != std::string::npos;
 }
 
 }  // namespace
 
 OffscreenFrame::OffscreenFrame(int width, int height) : m_width(width), m_height(height)
 {
+    if (!hasFramebufferObjects())
+        throw std::runtime_error("the graphics driver cannot draw off the screen (no GL_EXT_framebuffer_object)");
     const int largest = Largest();
     if (width < 1 || height < 1 || width > largest || height > largest)
         throw std::runtime_error("a picture of " + sizeText(width, height) + " pixels cannot be drawn here: each side "
                                  + "must be from 1 to " + std::to_string(largest) + " pixels");
     clearErrors();
-    glGenFramebuffers(1, &m_frame);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_frame);
-    m_colour = attachRenderbuffer(GL_RGBA8, GL_COLOR_ATTACHMENT0, width, height);
-    m_depth = attachRenderbuffer(GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT, width, height);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glGenFramebuffersEXT(1, &m_frame);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_frame);
+    m_colour = attachRenderbuffer(GL_RGBA8, GL_COLOR_ATTACHMENT0_EXT, width, height);
+    m_depth = attachRenderbuffer(GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT_EXT, width, height);
+    const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     const GLenum error = glGetError();
     Unbind();
-    if (status != GL_FRAMEBUFFER_COMPLETE || error != GL_NO_ERROR) {
+    if (status != GL_FRAMEBUFFER_COMPLETE_EXT || error != GL_NO_ERROR) {
         Release();
         throw std::runtime_error("the graphics driver cannot make a picture of " + sizeText(width, height)
                                  + " pixels");
@@ -67,9 +80,9 @@ OffscreenFrame::~OffscreenFrame() { Release(); }
 void OffscreenFrame::Release()
 {
     Unbind();
-    glDeleteRenderbuffers(1, &m_depth);
-    glDeleteRenderbuffers(1, &m_colour);
-    glDeleteFramebuffers(1, &m_frame);
+    glDeleteRenderbuffersEXT(1, &m_depth);
+    glDeleteRenderbuffersEXT(1, &m_colour);
+    glDeleteFramebuffersEXT(1, &m_frame);
     m_depth = m_colour = m_frame = 0;
 }
 
@@ -77,14 +90,14 @@ int OffscreenFrame::Largest()
 {
     GLint renderbuffer = 0;
     GLint viewport[2] = {0, 0};
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE_EXT, &renderbuffer);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
     return std::min({renderbuffer, viewport[0], viewport[1]});
 }
 
-void OffscreenFrame::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, m_frame); }
+void OffscreenFrame::Bind() const { glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_frame); }
 
-void OffscreenFrame::Unbind() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+void OffscreenFrame::Unbind() { glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0); }
 
 std::vector<std::uint8_t> OffscreenFrame::ReadRgb() const
 {

@@ -36,9 +36,13 @@ PropertyColours::Result PropertyColours::Apply(Model& model, std::optional<Range
         throw std::invalid_argument("PropertyColours::Apply - the model needs one value per vertex");
     Result result;
     result.range = range ? range : DataRange(model.scalars);
-    // Halved, so that a range spanning all doubles still has a finite width.
-    const double low = result.range ? result.range->low / 2 : 0.0;
-    const double width = result.range ? result.range->high / 2 - low : 0.0;
+    // A range spanning all doubles is halved so that its width is finite;
+    // any other is not, so that a range of the tiniest numbers keeps its
+    // width.
+    const double low = result.range ? result.range->low : 0.0;
+    const double high = result.range ? result.range->high : 0.0;
+    const double scale = std::isfinite(high - low) ? 1.0 : 0.5;
+    const double width = high * scale - low * scale;
     std::vector<float> coordinates(2 * model.scalars.size(), 0.0f);
     for (std::size_t i = 0; i < model.scalars.size(); ++i) {
         const double value = model.scalars[i];
@@ -46,7 +50,7 @@ PropertyColours::Result PropertyColours::Apply(Model& model, std::optional<Range
             ++result.withoutValue;
             continue;
         }
-        const double t = width > 0.0 ? (value / 2 - low) / width : 0.5;
+        const double t = width > 0.0 ? (value * scale - low * scale) / width : 0.5;
         coordinates[2 * i] = float(std::clamp(t, -kFarthest, kFarthest));
         coordinates[2 * i + 1] = 1.0f;
     }

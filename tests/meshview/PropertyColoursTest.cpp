@@ -72,6 +72,7 @@ TEST(PropertyColours, EachVertexLiesOnTheMapByItsValue)
         {"doubles beyond floats", {-1e300, 0, 1e300}, std::nullopt, {0.0f, 0.5f, 1.0f}, 0},
         {"a range as wide as all doubles", {-1.5e308, 1.5e308}, std::nullopt, {0.0f, 1.0f}, 0},
         {"far beyond a narrow range stays finite", {1e300, 0.5}, Range{0, 1}, {1e9f, 0.5f}, 0},
+        {"a range of the tiniest numbers", {-4.9e-324, 4.9e-324, 0}, std::nullopt, {0.0f, 1.0f, 0.5f}, 0},
     };
     for (const auto& c : cases) {
         Model model = modelWith(c.values);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -211,3 +212,20 @@ TEST(ModelFile, ReadsPipes)
 }
 
 }  // namespace
+
+// A NaN colour or texture coordinate would spread over every triangle of
+// its vertex; the kept scalar keeps its NaN for the colour map.
+TEST(ModelFile, ColoursAndTextureCoordinatesThatAreNoNumberAreZero)
+{
+    TempDir dir;
+    const std::string text = "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
+                             "property float z\nproperty float s\nproperty float t\nproperty float red\n"
+                             "property float green\nproperty float blue\nproperty float quality\nend_header\n"
+                             "0 0 0 nan 0.5 0.25 nan 0.75 nan\n1 0 0 0.5 -nan 1 0.5 NaN 2\n";
+    const Model model = ModelFile::Read(dir.write("nan.ply", text), "quality");
+    EXPECT_EQ(model.texCoords, (std::vector<float>{0, 0.5f, 0.5f, 0}));
+    EXPECT_EQ(model.colors, (std::vector<float>{0.25f, 0, 0.75f, 1, 1, 0.5f, 0, 1}));
+    ASSERT_EQ(model.scalars.size(), 2u);
+    EXPECT_TRUE(std::isnan(model.scalars[0]));
+    EXPECT_EQ(model.scalars[1], 2.0);
+}
