@@ -160,22 +160,54 @@ void ModelScene::uploadVertices(const Model& model)
 
 void ModelScene::refine(const Model& model)
 {
+    if (const std::function<Refinement()> work = refinementWork(model))
+        applyRefinement(work());
+}
+
+std::function<ModelScene::Refinement()> ModelScene::refinementWork(Model model) const
+{
     if (m_refined || model.IsPointCloud())
-        return;
+        return {};
     if (model.TriangleCount() != m_triangleCount || model.vertexCount != m_buffers.VertexCount())
         throw std::invalid_argument("ModelScene::refine - not the model that the scene shows");
-    const Clock::time_point start = Clock::now();
-    Model ordered = VertexCacheOrder::Reordered(model);
-    std::vector<std::uint32_t> preview = simplified(ordered);
-    PreviewVertices::Separate(ordered, preview);
-    std::vector<std::uint32_t> indices = std::move(ordered.triangles);
-    indices.insert(indices.end(), preview.begin(), preview.end());
-    uploadVertices(ordered);
-    m_buffers.SetIndices(long(indices.size()), indices.data());
+    std::vector<Run> groups;
+    for (const Group& group : m_groups)
+        groups.push_back({group.firstTriangle, group.triangleCount});
+    auto shared = std::make_shared<Model>(std::move(model));
+    return [shared, groups]() {
+        Refinement refinement;
+        refinement.start = Clock::now();
+        refinement.ordered = VertexCacheOrder::Reordered(*shared);
+        *shared = Model();  // the ordered copy replaces it
+        std::vector<std::uint32_t> preview =
+            Simplified(refinement.ordered, groups, refinement.groupPreviews, refinement.preview);
+        PreviewVertices::Separate(refinement.ordered, preview);
+        refinement.indices = std::move(refinement.ordered.triangles);
+        refinement.indices.insert(refinement.indices.end(), preview.begin(), preview.end());
+        return refinement;
+    };
+}
+
+void ModelScene::applyRefinement(Refinement refinement)
+{
+    if (m_refined)
+        return;
+    if (refinement.groupPreviews.size() == m_groups.size()) {
+        for (std::size_t g = 0; g < m_groups.size(); ++g) {
+            m_groups[g].previewFirst = refinement.groupPreviews[g].first;
+            m_groups[g].previewTriangles = refinement.groupPreviews[g].count;
+        }
+    }
+    if (refinement.preview.count > 0) {
+        m_previewFirst = refinement.preview.first;
+        m_previewTriangles = refinement.preview.count;
+    }
+    uploadVertices(refinement.ordered);
+    m_buffers.SetIndices(long(refinement.indices.size()), refinement.indices.data());
     glFinish();
     m_refined = true;
     std::cout << "ModelScene: drawing order and a preview of " << m_previewTriangles
-              << " triangles: " << ElapsedMs(start) << "ms" << std::endl;
+              << " triangles: " << ElapsedMs(refinement.start) << "ms" << std::endl;
 }
 
 void ModelScene::makeGroups(const Model& model)
@@ -198,28 +230,30 @@ void ModelScene::makeGroups(const Model& model)
 
 // The simplified mesh follows the model's own triangles in the index
 // buffer, each group's share in a run of its own.
-std::vector<std::uint32_t> ModelScene::simplified(const Model& model)
+std::vector<std::uint32_t> ModelScene::Simplified(const Model& model, const std::vector<Run>& groups,
+                                                  std::vector<Run>& groupPreviews, Run& preview)
 {
     const std::size_t total = model.TriangleCount();
-    std::vector<std::uint32_t> preview;
+    std::vector<std::uint32_t> triangles;
     if (total <= kPreviewBudget)
-        return preview;
-    m_previewFirst = total;
-    m_previewTriangles = 0;
-    if (m_groups.empty()) {
-        m_previewTriangles = appendSimplified(model, 0, total, kPreviewBudget, preview);
-        return preview;
+        return triangles;
+    preview.first = total;
+    if (groups.empty()) {
+        preview.count = AppendSimplified(model, 0, total, kPreviewBudget, triangles);
+        return triangles;
     }
-    for (Group& group : m_groups) {
-        const std::size_t share = std::max<std::size_t>(1, kPreviewBudget * group.triangleCount / total);
-        group.previewFirst = total + preview.size() / 3;
-        group.previewTriangles = appendSimplified(model, group.firstTriangle, group.triangleCount, share, preview);
-        m_previewTriangles += group.previewTriangles;
+    for (const Run& group : groups) {
+        const std::size_t share = std::max<std::size_t>(1, kPreviewBudget * group.count / total);
+        Run run;
+        run.first = total + triangles.size() / 3;
+        run.count = AppendSimplified(model, group.first, group.count, share, triangles);
+        groupPreviews.push_back(run);
+        preview.count += run.count;
     }
-    return preview;
+    return triangles;
 }
 
-std::size_t ModelScene::appendSimplified(const Model& model, std::size_t first, std::size_t count, std::size_t budget,
+std::size_t ModelScene::AppendSimplified(const Model& model, std::size_t first, std::size_t count, std::size_t budget,
                                          std::vector<std::uint32_t>& preview)
 {
     const std::vector<std::uint32_t> run =

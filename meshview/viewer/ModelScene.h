@@ -9,16 +9,19 @@
 #include "VBO.h"
 #include "ViewMatrix.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Model.h"
+
 class ColorMapTexture;
 class Shaderprogram;
 class Texture;
-struct Model;
 
 // The model viewer's scene: one model in vertex buffers, lit per pixel by a
 // headlight and a soft fill light that both move with the view, seen through
@@ -52,6 +55,16 @@ public:
     // then the model is drawn whole, in its file's order, while moving too.
     // Throws std::invalid_argument for a model of other counts.
     void refine(const Model& model);
+
+    // refine in two steps, so that its longest part can run on another
+    // thread while the scene goes on drawing the model as it is.
+    struct Refinement;
+    // The part of refine that needs no GL context and touches nothing of
+    // the scene; it owns the model. Empty when there is nothing to refine.
+    // Throws as refine does.
+    std::function<Refinement()> refinementWork(Model model) const;
+    // The rest, on the GL thread: uploads what the work made.
+    void applyRefinement(Refinement refinement);
     // moving: the user is dragging the view; a large mesh is drawn as its
     // simplified copy, lit as the model is, so that the picture keeps up
     // with the pointer and still shows the shape.
@@ -92,13 +105,21 @@ private:
     void upload(const Model& model);
     void uploadVertices(const Model& model);
     void makeGroups(const Model& model);
-    // The preview's triangles, empty for a small mesh; sets where each run
-    // of them will start in the index buffer.
-    std::vector<std::uint32_t> simplified(const Model& model);
+    // A run of triangles in the index buffer.
+    struct Run {
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    // The preview's triangles, empty for a small mesh, standing for the
+    // model's groups (or the whole model, when groups is empty) with where
+    // each group's run of them, and all of them, will start in the index
+    // buffer.
+    static std::vector<std::uint32_t> Simplified(const Model& model, const std::vector<Run>& groups,
+                                                 std::vector<Run>& groupPreviews, Run& preview);
     // Appends at most budget triangles standing for count triangles from
     // first on; returns how many.
-    std::size_t appendSimplified(const Model& model, std::size_t first, std::size_t count, std::size_t budget,
-                                 std::vector<std::uint32_t>& preview);
+    static std::size_t AppendSimplified(const Model& model, std::size_t first, std::size_t count, std::size_t budget,
+                                        std::vector<std::uint32_t>& preview);
     void loadTexture(const std::string& file);
     void loadGroupTextures(const Model& model, const std::string& image);
     // Null, after a message naming what is then shown untextured, when the
@@ -135,6 +156,14 @@ private:
     Light m_fill;
     int m_width = 1;
     int m_height = 1;
+};
+
+struct ModelScene::Refinement {
+    Model ordered;                       // in drawing order, the preview's own vertices appended
+    std::vector<std::uint32_t> indices;  // the model's triangles, then the preview's
+    std::vector<Run> groupPreviews;      // one per group
+    Run preview;
+    std::chrono::steady_clock::time_point start;
 };
 
 #endif

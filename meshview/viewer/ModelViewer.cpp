@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <iomanip>
 #include <iostream>
 #include <optional>
@@ -93,8 +94,9 @@ void grabPointer(bool grab)
 
 ModelViewer::ModelViewer(ViewerOptions options) : m_options(std::move(options)) {}
 
-// The scene's GL objects must go before SDL takes the context down.
-ModelViewer::~ModelViewer() = default;
+// The scene's GL objects must go before SDL takes the context down; a
+// refinement under way ends first.
+ModelViewer::~ModelViewer() { dropRefinement(); }
 
 int ModelViewer::Run(int argc, char* argv[])
 {
@@ -244,6 +246,7 @@ void ModelViewer::step(int direction)
         std::cout << "ModelViewer: no other model to show" << std::endl;
         return;
     }
+    dropRefinement();
     if (!show(std::move(model), found))
         throw std::runtime_error("cannot show " + m_options.models[found]);
 }
@@ -257,24 +260,59 @@ int ModelViewer::loop(SDL_Joystick* joy)
         if (m_input->takeRedraw()) {
             m_scene->render(m_input->moving());
             SDL_GL_SwapBuffers();
-            refineShownModel();
+            startRefinement();
         }
         Shell::WaitEvents(*m_input, joy, done);
+        finishRefinement(false);
         if (const int direction = m_input->takeStep())
             step(direction);
     }
+    dropRefinement();
     return 0;
 }
 
 // The model is on the screen as soon as it is uploaded; the work that makes
-// later frames cheaper follows the first frame. Input that comes meanwhile
-// waits in the queue.
-void ModelViewer::refineShownModel()
+// later frames cheaper follows the first frame, on another thread, while
+// the model answers input as it is.
+void ModelViewer::startRefinement()
 {
     if (!m_unrefined)
         return;
-    m_scene->refine(*m_unrefined);
+    std::function<ModelScene::Refinement()> work = m_scene->refinementWork(std::move(*m_unrefined));
     m_unrefined.reset();
+    if (!work)
+        return;
+    std::promise<ModelScene::Refinement> done;
+    m_refinement = done.get_future();
+    m_refiner = std::thread([work = std::move(work), done = std::move(done)]() mutable {
+        try {
+            done.set_value(work());
+        } catch (...) {
+            done.set_exception(std::current_exception());
+        }
+        // Wakes the event loop, which waits for input, to upload it.
+        SDL_Event event{};
+        event.type = SDL_USEREVENT;
+        SDL_PushEvent(&event);
+    });
+}
+
+void ModelViewer::finishRefinement(bool wait)
+{
+    if (!m_refinement.valid())
+        return;
+    if (!wait && m_refinement.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    m_refiner.join();
+    m_scene->applyRefinement(m_refinement.get());
+}
+
+void ModelViewer::dropRefinement()
+{
+    if (!m_refinement.valid())
+        return;
+    m_refiner.join();
+    m_refinement = {};
 }
 
 Model ModelViewer::Load(const std::string& path, const ViewerOptions& options)

@@ -1,17 +1,18 @@
 #ifndef CORVALE_MESHVIEW_VIEWER_MODELVIEWER_H
 #define CORVALE_MESHVIEW_VIEWER_MODELVIEWER_H
 
+#include "ModelScene.h"
 #include "ViewerOptions.h"
 
 #include <SDL.h>
 
 #include <cstddef>
+#include <future>
+#include <thread>
 #include <memory>
 #include <string>
 
-struct Model;
 class ModelInput;
-class ModelScene;
 
 // meshview [OPTIONS] MODEL [MODEL...] [IMAGE]: reads the first model that
 // can be read before any window opens, so that when none can, the program
@@ -52,15 +53,25 @@ private:
     // One frame of the model into the options' output file; the exit status.
     int writePicture(const Model& model);
     void step(int direction);
-    void refineShownModel();
+    // After the first frame of a model: starts refining it (ModelScene::
+    // refinementWork) on another thread, which wakes the event loop when it
+    // is done.
+    void startRefinement();
+    // Uploads the refinement once it is done; with wait, waits for it.
+    void finishRefinement(bool wait);
+    // Waits for a refinement under way and drops it: its model is no longer
+    // shown (the work cannot be stopped half way).
+    void dropRefinement();
     int loop(SDL_Joystick* joy);
 
     ViewerOptions m_options;
     std::size_t m_current = 0;
     std::unique_ptr<ModelScene> m_scene;
     std::unique_ptr<ModelInput> m_input;
-    // The shown model until the scene has refined it (ModelScene::refine).
+    // The shown model until its refinement starts (ModelScene::refine).
     std::unique_ptr<Model> m_unrefined;
+    std::future<ModelScene::Refinement> m_refinement;
+    std::thread m_refiner;
 };
 
 #endif

@@ -1,6 +1,7 @@
 """meshview MODEL.ply [IMAGE] end to end: the model on screen, mouse and key
 controls, files of several kinds, and files it cannot show."""
 
+import array
 import math
 import os
 import struct
@@ -48,6 +49,29 @@ def start_view_to_model(point):
     y, z = y * math.cos(pitch) - z * math.sin(pitch), y * math.sin(pitch) + z * math.cos(pitch)
     x, z = x * math.cos(yaw) + z * math.sin(yaw), -x * math.sin(yaw) + z * math.cos(yaw)
     return x, y, z
+
+
+def binary_grid(side):
+    """A side x side grid of vertices in two triangles per cell, as a
+    little-endian binary PLY: big enough that its drawing order and preview
+    take a while to make."""
+    header = ("ply\nformat binary_little_endian 1.0\nelement vertex %d\nproperty float x\nproperty float y\n"
+              "property float z\nelement face %d\nproperty list uchar int vertex_indices\nend_header\n"
+              % (side * side, 2 * (side - 1) ** 2)).encode()
+    positions = array.array("f")
+    for row in range(side):
+        for column in range(side):
+            positions.extend((column / side, row / side, 0.05 * math.sin(column * 0.1) * math.cos(row * 0.1)))
+    faces = bytearray()
+    face = struct.Struct("<Biii")
+    for row in range(side - 1):
+        for column in range(side - 1):
+            corner = row * side + column
+            faces += face.pack(3, corner, corner + 1, corner + side + 1)
+            faces += face.pack(3, corner, corner + side + 1, corner + side)
+    if positions.itemsize != 4 or struct.pack("=I", 1) != struct.pack("<I", 1):
+        raise unittest.SkipTest("the grid is written on little-endian machines only")
+    return header + positions.tobytes() + bytes(faces)
 
 
 def big_endian_point_cloud(face_on=False):
@@ -424,6 +448,15 @@ class ModelViewTest(e2e.ProgramTestCase):
         program.key("Right")
         program.wait_for_line("ModelViewer: no other model to show", after=start)
         self.assertEqual(program.screenshot().rgb, framed.rgb)
+        self.quit(program)
+
+    def test_input_is_answered_while_a_big_model_is_refined(self):
+        program = self.show(self.write("grid.ply", binary_grid(600)))
+        start = program.line_count()
+        program.key("Right")
+        answered = program.wait_for_line("ModelViewer: no other model to show", after=start)
+        refined = program.wait_for_line(lambda text: text.startswith("ModelScene: drawing order"), timeout=60)
+        self.assertLess(answered, refined, program.texts("out"))
         self.quit(program)
 
     def test_status_one_only_when_no_file_can_be_read(self):
