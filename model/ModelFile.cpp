@@ -111,13 +111,14 @@ Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, 
     throw std::runtime_error("Unknown model format (not PLY, STL or OBJ)");
 }
 
-// A colour component or texture coordinate that is no number would spread
-// over every triangle that its vertex belongs to; it is read as 0. (The
-// kept scalar keeps its NaN: the colour map draws it as no value.)
-Model WithNumbersForNaN(Model model)
+// A colour component or texture coordinate that is not a finite number
+// would spread over every triangle that its vertex belongs to; it is read as
+// 0, as the OBJ reader reads such colours. (The kept scalar keeps its NaN:
+// the colour map draws it as no value.)
+Model WithFiniteAttributes(Model model)
 {
     for (std::vector<float>* values : {&model.colors, &model.texCoords})
-        std::replace_if(values->begin(), values->end(), [](float v) { return std::isnan(v); }, 0.0f);
+        std::replace_if(values->begin(), values->end(), [](float v) { return !std::isfinite(v); }, 0.0f);
     return model;
 }
 
@@ -168,8 +169,8 @@ Model ModelFile::Read(const std::string& path, const std::string& keep)
     if (kind == Kind::Obj && !regular)
         throw std::runtime_error("An OBJ file is read from a regular file only, where its materials can be found");
     if (regular && file.rdbuf()->pubseekpos(0, std::ios::in) == std::streampos(0))
-        return WithNumbersForNaN(ReadAs(kind, file, path, keep));
+        return WithFiniteAttributes(ReadAs(kind, file, path, keep));
     ReplayStreamBuffer replay(std::move(head), *file.rdbuf());
     std::istream stream(&replay);
-    return WithNumbersForNaN(ReadAs(kind, stream, path, keep));
+    return WithFiniteAttributes(ReadAs(kind, stream, path, keep));
 }

@@ -175,8 +175,8 @@ std::function<ModelScene::Refinement()> ModelScene::refinementWork(Model model) 
         groups.push_back({group.firstTriangle, group.triangleCount});
     auto shared = std::make_shared<Model>(std::move(model));
     return [shared, groups]() {
+        const Clock::time_point start = Clock::now();
         Refinement refinement;
-        refinement.start = Clock::now();
         refinement.ordered = VertexCacheOrder::Reordered(*shared);
         *shared = Model();  // the ordered copy replaces it
         std::vector<std::uint32_t> preview =
@@ -184,6 +184,7 @@ std::function<ModelScene::Refinement()> ModelScene::refinementWork(Model model) 
         PreviewVertices::Separate(refinement.ordered, preview);
         refinement.indices = std::move(refinement.ordered.triangles);
         refinement.indices.insert(refinement.indices.end(), preview.begin(), preview.end());
+        refinement.workMs = ElapsedMs(start);
         return refinement;
     };
 }
@@ -192,6 +193,7 @@ void ModelScene::applyRefinement(Refinement refinement)
 {
     if (m_refined)
         return;
+    const Clock::time_point start = Clock::now();
     if (refinement.groupPreviews.size() == m_groups.size()) {
         for (std::size_t g = 0; g < m_groups.size(); ++g) {
             m_groups[g].previewFirst = refinement.groupPreviews[g].first;
@@ -207,7 +209,7 @@ void ModelScene::applyRefinement(Refinement refinement)
     glFinish();
     m_refined = true;
     std::cout << "ModelScene: drawing order and a preview of " << m_previewTriangles
-              << " triangles: " << ElapsedMs(refinement.start) << "ms" << std::endl;
+              << " triangles: " << refinement.workMs + ElapsedMs(start) << "ms" << std::endl;
 }
 
 void ModelScene::makeGroups(const Model& model)

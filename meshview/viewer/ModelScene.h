@@ -9,7 +9,6 @@
 #include "VBO.h"
 #include "ViewMatrix.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -163,7 +162,7 @@ struct ModelScene::Refinement {
     std::vector<std::uint32_t> indices;  // the model's triangles, then the preview's
     std::vector<Run> groupPreviews;      // one per group
     Run preview;
-    std::chrono::steady_clock::time_point start;
+    long workMs = 0;  // the work's own time, without waiting to be uploaded
 };
 
 #endif

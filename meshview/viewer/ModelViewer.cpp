@@ -22,6 +22,7 @@
 #include <iostream>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -142,6 +143,8 @@ int ModelViewer::Run(int argc, char* argv[])
     } catch (const std::exception& e) {
         std::cerr << "ModelViewer: " << e.what() << std::endl;
     }
+    // Its last act is an SDL event: it must end before SDL does.
+    viewer.dropRefinement();
     viewer.m_input.reset();
     viewer.m_scene.reset();
     Shell::Shutdown(joy);
@@ -263,7 +266,7 @@ int ModelViewer::loop(SDL_Joystick* joy)
             startRefinement();
         }
         Shell::WaitEvents(*m_input, joy, done);
-        finishRefinement(false);
+        finishRefinement();
         if (const int direction = m_input->takeStep())
             step(direction);
     }
@@ -283,35 +286,44 @@ void ModelViewer::startRefinement()
     if (!work)
         return;
     std::promise<ModelScene::Refinement> done;
-    m_refinement = done.get_future();
-    m_refiner = std::thread([work = std::move(work), done = std::move(done)]() mutable {
-        try {
-            done.set_value(work());
-        } catch (...) {
-            done.set_exception(std::current_exception());
-        }
-        // Wakes the event loop, which waits for input, to upload it.
-        SDL_Event event{};
-        event.type = SDL_USEREVENT;
-        SDL_PushEvent(&event);
-    });
+    std::future<ModelScene::Refinement> result = done.get_future();
+    try {
+        m_refiner = std::thread([work, done = std::move(done)]() mutable {
+            try {
+                done.set_value(work());
+            } catch (...) {
+                done.set_exception(std::current_exception());
+            }
+            // Wakes the event loop, which waits for input, to upload it.
+            SDL_Event event{};
+            event.type = SDL_USEREVENT;
+            SDL_PushEvent(&event);
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the work is done here, as input waits.
+        m_scene->applyRefinement(work());
+        return;
+    }
+    m_refinement = std::move(result);
 }
 
-void ModelViewer::finishRefinement(bool wait)
+void ModelViewer::finishRefinement()
 {
-    if (!m_refinement.valid())
-        return;
-    if (!wait && m_refinement.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (!m_refinement.valid() || m_refinement.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
     m_refiner.join();
-    m_scene->applyRefinement(m_refinement.get());
+    try {
+        m_scene->applyRefinement(m_refinement.get());
+    } catch (const std::exception& e) {
+        // The model is still shown, in its file's order and without preview.
+        std::cerr << "ModelViewer: the drawing order and preview could not be made: " << e.what() << std::endl;
+    }
 }
 
 void ModelViewer::dropRefinement()
 {
-    if (!m_refinement.valid())
-        return;
-    m_refiner.join();
+    if (m_refiner.joinable())
+        m_refiner.join();
     m_refinement = {};
 }
 

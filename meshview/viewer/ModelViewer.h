@@ -57,8 +57,9 @@ private:
     // refinementWork) on another thread, which wakes the event loop when it
     // is done.
     void startRefinement();
-    // Uploads the refinement once it is done; with wait, waits for it.
-    void finishRefinement(bool wait);
+    // Uploads the refinement once it is done; reports one that failed,
+    // and the model stays shown as it is.
+    void finishRefinement();
     // Waits for a refinement under way and drops it: its model is no longer
     // shown (the work cannot be stopped half way).
     void dropRefinement();

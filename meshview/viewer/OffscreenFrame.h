@@ -6,14 +6,15 @@
 #include <cstdint>
 #include <vector>
 
-// A framebuffer object (GL 3.0, or ARB_framebuffer_object) of its own size, with an 8-bit RGBA colour and a
-// depth buffer, that GL draws into instead of the window while it is bound:
+// A framebuffer object (GL_EXT_framebuffer_object) of its own size, with an
+// 8-bit RGBA colour and a depth buffer, that GL draws into instead of the window while it is bound:
 // a picture of any size the driver allows, whatever the screen.
 class OffscreenFrame {
 public:
     // Needs the GL context. Throws std::runtime_error with a message for
-    // the user when a side is below 1 or beyond Largest(), or when the
-    // driver cannot make the buffers.
+    // the user when the driver has no framebuffer objects, when a side is
+    // below 1 or beyond Largest(), or when the driver cannot make the
+    // buffers.
     OffscreenFrame(int width, int height);
     ~OffscreenFrame();
     OffscreenFrame(const OffscreenFrame&) = delete;

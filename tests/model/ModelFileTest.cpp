@@ -211,17 +211,16 @@ TEST(ModelFile, ReadsPipes)
     }
 }
 
-}  // namespace
-
-// A NaN colour or texture coordinate would spread over every triangle of
-// its vertex; the kept scalar keeps its NaN for the colour map.
-TEST(ModelFile, ColoursAndTextureCoordinatesThatAreNoNumberAreZero)
+// A colour or texture coordinate that is not a finite number would spread
+// over every triangle of its vertex; the kept scalar keeps its NaN for the
+// colour map.
+TEST(ModelFile, ColoursAndTextureCoordinatesThatAreNotFiniteAreZero)
 {
     TempDir dir;
     const std::string text = "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
                              "property float z\nproperty float s\nproperty float t\nproperty float red\n"
                              "property float green\nproperty float blue\nproperty float quality\nend_header\n"
-                             "0 0 0 nan 0.5 0.25 nan 0.75 nan\n1 0 0 0.5 -nan 1 0.5 NaN 2\n";
+                             "0 0 0 nan 0.5 0.25 nan 0.75 nan\n1 0 0 0.5 -inf 1 0.5 NaN 2\n";
     const Model model = ModelFile::Read(dir.write("nan.ply", text), "quality");
     EXPECT_EQ(model.texCoords, (std::vector<float>{0, 0.5f, 0.5f, 0}));
     EXPECT_EQ(model.colors, (std::vector<float>{0.25f, 0, 0.75f, 1, 1, 0.5f, 0, 1}));
@@ -229,3 +228,5 @@ TEST(ModelFile, ColoursAndTextureCoordinatesThatAreNoNumberAreZero)
     EXPECT_TRUE(std::isnan(model.scalars[0]));
     EXPECT_EQ(model.scalars[1], 2.0);
 }
+
+}  // namespace
