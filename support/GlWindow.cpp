@@ -49,13 +49,12 @@ GlWindow::GlWindow(int width, int height) : m_width(width), m_height(height)
 
 GlWindow::~GlWindow() { SDL_Quit(); }
 
-std::vector<std::uint8_t> GlWindow::readPixels(int x, int y, int w, int h, GLenum format)
+std::vector<std::uint8_t> GlWindow::readPixels(int x, int y, int w, int h)
 {
-    const std::size_t channels = format == GL_RGB ? 3 : 4;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w) * h * channels);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, w, h, format, GL_UNSIGNED_BYTE, bytes.data());
-    return bytes;
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
 }
 
 std::vector<std::uint8_t> GlWindow::captureRgb(int width, int height)

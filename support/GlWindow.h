@@ -28,16 +28,12 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
 
-    // Bytes of the current read buffer in `format` (GL_RGBA or GL_RGB), rows
-    // bottom to top as GL stores them.
-    static std::vector<std::uint8_t> readPixels(int x, int y, int w, int h, GLenum format = GL_RGBA);
+    // RGBA bytes of the current read buffer, rows bottom to top as GL
+    // stores them.
+    static std::vector<std::uint8_t> readPixels(int x, int y, int w, int h);
     // RGB bytes of the whole width x height current read buffer, rows top to
     // bottom.
     static std::vector<std::uint8_t> captureRgb(int width, int height);
-    // The rows of a read-back (`rows` of `rowLength` values each) in the
-    // other order: GL's bottom-first rows top first, and back.
-    template <class T>
-    static std::vector<T> flipRows(const std::vector<T>& values, std::size_t rowLength, int rows);
     // One RGBA pixel; (0, 0) is the bottom-left corner.
     std::array<std::uint8_t, 4> pixel(int x, int y) const;
     // The whole window from `buffer` (GL_BACK or GL_FRONT), rows top to bottom.
@@ -61,15 +57,5 @@ private:
     int m_width;
     int m_height;
 };
-
-template <class T>
-std::vector<T> GlWindow::flipRows(const std::vector<T>& values, std::size_t rowLength, int rows)
-{
-    std::vector<T> flipped(values.size());
-    for (int y = 0; y < rows; ++y)
-        std::copy_n(values.begin() + std::ptrdiff_t(std::size_t(y) * rowLength), rowLength,
-                    flipped.begin() + std::ptrdiff_t(std::size_t(rows - 1 - y) * rowLength));
-    return flipped;
-}
 
 #endif

@@ -1,5 +1,6 @@
 #include "DofRenderer.h"
 
+#include "FrameReadBack.h"
 #include "GlWindow.h"
 #include "Scene.h"
 #include "SceneState.h"
@@ -91,7 +92,8 @@ std::vector<float> DofRenderer::pinholeDepth()
         const double ndc = 2.0 * d - 1.0;
         d = float(2.0 * kNear * kFar / (kFar + kNear - ndc * (kFar - kNear)));
     }
-    return GlWindow::flipRows(window, std::size_t(w), h);
+    FrameReadBack::FlipRows(window, std::size_t(w));
+    return window;
 }
 
 RgbImage DofRenderer::demoFrame()
