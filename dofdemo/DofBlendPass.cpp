@@ -43,8 +43,6 @@ void DofBlendPass::draw(const FBO& target, float maxCoC, bool wireframe)
     m_targetSampler.bind(0);
     m_nearTiles.draw(target.texids[0], maxCoC);
     m_gather.draw(target.texids[0], m_nearTiles.texture(), maxCoC);
-    // The blend filters the scene image linearly.
-    m_targetSampler.unbind(0);
     glActiveTexture(GL_TEXTURE0 + kBlurUnit);
     glBindTexture(GL_TEXTURE_2D, m_gather.texture());
     glActiveTexture(GL_TEXTURE0 + kNearFieldUnit);
@@ -71,7 +69,12 @@ void DofBlendPass::draw(const FBO& target, float maxCoC, bool wireframe)
     // multisample depth buffer is not touched.
     glDepthFunc(GL_ALWAYS);
     glDepthMask(GL_FALSE);
+    // The blend filters the scene image by weighing whole pixels, and reads
+    // it only at texel centres.
+    m_targetSampler.bind(1);
     FullScreenQuad::Draw(2);
+    m_targetSampler.unbind(1);
+    m_targetSampler.unbind(0);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);

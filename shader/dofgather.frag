@@ -12,12 +12,16 @@
 // texels.
 //
 // Target 0, the block's own blur with the near field (target 1) laid over
-// it. In the own blur a tap counts only where its own blur
-// reaches the centre, so sharp pixels neither lend their colour to a blurred
-// neighbour nor borrow from it; a tap behind the centre may spread no further
-// than the centre's own blur, so a blurred background cannot wash over what
-// stands in front of it. Its alpha is the centre's encoded circle of
-// confusion.
+// it. In the own blur a tap counts only where its own blur reaches the
+// centre, so sharp pixels neither lend their colour to a blurred neighbour
+// nor borrow from it, and each tap spreads its colour over its own disc: a
+// tap less blurred than the centre weighs as much more as its disc is
+// smaller (up to 16 times), so a blurred object keeps its strength where it
+// spreads over a background blurred more than it. A tap behind the centre
+// reaches exactly as far as the centre's own blur: a blurred background
+// cannot wash over what stands in front of it, and a blurred foreground lets
+// what lies behind it show through its rim as far as its blur reaches. Its
+// alpha is the centre's encoded circle of confusion.
 //
 // Target 1, the near field: what lies in front of the focus plane and clearly
 // in front of the centre (not the centre's own surface, which is the own
@@ -39,9 +43,15 @@ uniform float maxCoC;
 varying vec2 v_colourCoord;
 
 const int MAX_TAPS = 40;
-const int MAX_NEAR_TAPS = 32;
-const int MIN_TAPS = 6;
+const int MAX_NEAR_TAPS = 24;
+const int MIN_TAPS = 5;
+// Taps lie on a golden-angle spiral; the direction of tap k + 1 is that of
+// tap k turned by the golden angle, which costs less than a sine and a cosine
+// per tap.
 const float GOLDEN_ANGLE = 2.39996323;
+const mat2 GOLDEN_TURN = mat2(cos(GOLDEN_ANGLE), sin(GOLDEN_ANGLE), -sin(GOLDEN_ANGLE), cos(GOLDEN_ANGLE));
+// A tap less blurred than the centre weighs at most this many times more.
+const float MOST_AREA_RATIO = 16.0;
 // Blur radii below half a pixel leave a pixel as it is.
 const float LEAST_RADIUS = 0.5;
 
@@ -52,12 +62,11 @@ float signedCoC(float encoded)
     return (encoded * 2.0 - 1.0) * max(maxCoC, 0.0);
 }
 
-// Offset in pixels of tap k of a golden-angle spiral whose taps lie `ring`
-// apart; rounded, so that every fetch lands on a texel centre.
-vec2 spiralTap(int k, float ring)
+// Offset in pixels of tap k of a spiral whose taps lie `ring` apart, in the
+// tap's direction; rounded, so that every fetch lands on a texel centre.
+vec2 spiralTap(int k, vec2 direction, float ring)
 {
-    float angle = float(k) * GOLDEN_ANGLE;
-    return floor(vec2(cos(angle), sin(angle)) * (ring * sqrt(float(k) + 0.5)) + 0.5);
+    return floor(direction * (ring * sqrt(float(k) + 0.5)) + 0.5);
 }
 
 // Taps for a disc of the radius: about one per `area` pixels of it, none
@@ -79,16 +88,18 @@ void main()
     int taps = tapCount(centreRadius, 4.0, MAX_TAPS);
     float ring = centreRadius / sqrt(max(float(taps), 1.0));
     float notBehind = centreCoC + 0.01 * maxCoC;
+    float centreArea = centreRadius * centreRadius;
     vec3 sum = centre.rgb;
     float weight = 1.0;
+    vec2 direction = vec2(1.0, 0.0);
     for (int k = 0; k < taps; ++k) {
-        vec2 offset = spiralTap(k, ring);
+        vec2 offset = spiralTap(k, direction, ring);
+        direction = GOLDEN_TURN * direction;
         vec4 tap = texture2D(texture0, centreCoord + offset * texel);
         float tapCoC = signedCoC(tap.a);
-        float radius = abs(tapCoC) * 0.5;
-        if (tapCoC > notBehind)
-            radius = min(radius, centreRadius);
-        float reach = clamp(radius - length(offset) + 0.5, 0.0, 1.0);
+        float radius = tapCoC > notBehind ? centreRadius : abs(tapCoC) * 0.5;
+        float reach = clamp(radius - length(offset) + 0.5, 0.0, 1.0)
+                      * min(centreArea / max(radius * radius, 1.0), MOST_AREA_RATIO);
         sum += tap.rgb * reach;
         weight += reach;
     }
@@ -96,15 +107,17 @@ void main()
     // The near field is searched only where a blur in front reaches farther
     // than the centre's own.
     float nearReach = -signedCoC(texture2D(nearTiles, v_colourCoord).a) * 0.5;
-    int nearTaps = nearReach > centreRadius + 1.0 ? tapCount(nearReach, 8.0, MAX_NEAR_TAPS) : 0;
+    int nearTaps = nearReach > centreRadius + 1.0 ? tapCount(nearReach, 16.0, MAX_NEAR_TAPS) : 0;
     float nearRing = nearReach / sqrt(max(float(nearTaps), 1.0));
     float tapShare = nearReach * nearReach / max(float(nearTaps), 1.0);
     // Taps of the centre's own surface are the own blur's.
     float inFrontBy = max(1.0, 0.25 * abs(centreCoC));
     vec3 nearSum = vec3(0.0);
     float coverage = 0.0;
+    direction = vec2(1.0, 0.0);
     for (int k = 0; k < nearTaps; ++k) {
-        vec2 offset = spiralTap(k, nearRing);
+        vec2 offset = spiralTap(k, direction, nearRing);
+        direction = GOLDEN_TURN * direction;
         vec4 tap = texture2D(texture0, centreCoord + offset * texel);
         float tapCoC = signedCoC(tap.a);
         float radius = -tapCoC * 0.5;

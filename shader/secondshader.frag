@@ -15,6 +15,8 @@
 // Pixels in focus keep their own colour under the near field, filtered over
 // the pixel's square as a sensor sees it rather than at its centre only; the
 // blur takes over as the circle of confusion grows past one pixel.
+// texture0 and texture1 are read texel by texel (each read lands on a texel
+// centre), blurred and nearField linearly.
 
 uniform sampler2D texture0;
 uniform sampler2D texture1;
@@ -32,14 +34,17 @@ void main()
     vec2 halfSize = floor((vec2(Width, Height) + 1.0) * 0.5);
     // Block k's centre is pixel 2k, half-resolution texel k + 0.5.
     vec2 halfCoord = ((gl_FragCoord.xy - 0.5) * 0.5 + 0.5) / halfSize;
-    // Two linear reads a quarter pixel either side along the diagonal weigh
-    // the pixel by 9/16 and its eight neighbours by the rest, about as the
-    // pixel's square over the image between the pixel centres does: it
-    // softens the stairs of in-focus edges and the shimmer of textures shrunk
-    // on screen. The circle of confusion in alpha is filtered with it, so the
-    // blur fades in across a silhouette instead of stepping at it.
-    vec2 offset = 0.25 / vec2(Width, Height);
-    vec4 inFocus = 0.5 * (texture2D(texture0, v_colourCoord + offset) + texture2D(texture1, v_lensCoord - offset));
+    // The pixel weighs one half and its four side neighbours one eighth
+    // each, about as the pixel's square over the image between the pixel
+    // centres does: it softens the stairs of in-focus edges and the shimmer
+    // of textures shrunk on screen. The circle of confusion in alpha is
+    // filtered with it, so the blur fades in across a silhouette instead of
+    // stepping at it.
+    vec2 across = vec2(1.0 / Width, 0.0);
+    vec2 up = vec2(0.0, 1.0 / Height);
+    vec4 inFocus = 0.5 * texture2D(texture0, v_colourCoord)
+                   + 0.125 * (texture2D(texture0, v_colourCoord + across) + texture2D(texture1, v_lensCoord - across)
+                              + texture2D(texture0, v_colourCoord + up) + texture2D(texture1, v_lensCoord - up));
     float coc = (inFocus.a * 2.0 - 1.0) * max(maxCoC, 0.0);
     float blur = clamp(abs(coc) * 0.5 - 0.5, 0.0, 1.0);
     vec4 near = texture2D(nearField, halfCoord);

@@ -76,11 +76,11 @@ TEST(DofFocus, TheCrateAtTheFocusDistanceStaysSharpAndTheOtherBlurs)
     const double farFocusedFar = keptDetail(renderer, far, half, pinhole);
 
     // In focus, the blend filters over the pixel's square, which takes the
-    // finest part of the texture's detail (about 0.35 to 0.6 of its energy
+    // finest part of the texture's detail (about 0.45 to 0.67 of its energy
     // on these crates, the farther and smaller one the more).
-    EXPECT_GT(nearFocusedNear, 0.55);
+    EXPECT_GT(nearFocusedNear, 0.5);
     EXPECT_LT(nearFocusedFar, 0.4 * nearFocusedNear);
-    EXPECT_GT(farFocusedFar, 0.35);
+    EXPECT_GT(farFocusedFar, 0.3);
     EXPECT_LT(farFocusedNear, 0.4 * farFocusedFar);
 }
 

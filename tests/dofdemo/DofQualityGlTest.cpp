@@ -180,8 +180,8 @@ TEST(DofReference, SamplesFillTheApertureDisc)
 // (dof_compare gives those of 128 views), less a margin of 0.5 dB, 0.003
 // SSIM and 0.005 edge-band SSIM: four moments of the timeline, and lens
 // values the timeline never reaches, a blur of up to 34 pixels across in
-// front of the focus plane (where a foreground that keeps a hard outline
-// loses about 1.5 dB in the edge band) and behind it.
+// front of the focus plane (where a foreground that hides what lies behind
+// its blurred rim loses about 4 dB in the edge band) and behind it.
 TEST(DofQuality, DemoKeepsItsFiguresAtMomentsAndLensSettings)
 {
     const struct {
@@ -195,12 +195,12 @@ TEST(DofQuality, DemoKeepsItsFiguresAtMomentsAndLensSettings)
         // the blur must win clearly.
         double edgeLead;
     } cases[] = {
-        {90, "far focus, camera moving", std::nullopt, {44.7, 0.993, 36.8, 0.975}, 3},
-        {190, "far focus", std::nullopt, {45.8, 0.993, 37.0, 0.975}, 3},
-        {190, "large blur in front", DofRenderer::LensSetting{10, 16, 40}, {42.4, 0.990, 33.6, 0.951}, 3},
-        {190, "large blur behind", DofRenderer::LensSetting{6, 8, 40}, {44.5, 0.991, 35.4, 0.959}, 3},
-        {306, "large blur", std::nullopt, {47.7, 0.993, 40.5, 0.980}, 3},
-        {385, "near focus", std::nullopt, {48.3, 0.993, 41.0, 0.982}, 3},
+        {90, "far focus, camera moving", std::nullopt, {44.8, 0.993, 37.2, 0.978}, 3},
+        {190, "far focus", std::nullopt, {46.2, 0.993, 37.5, 0.977}, 3},
+        {190, "large blur in front", DofRenderer::LensSetting{10, 16, 40}, {45.1, 0.991, 37.3, 0.968}, 3},
+        {190, "large blur behind", DofRenderer::LensSetting{6, 8, 40}, {47.5, 0.992, 39.6, 0.969}, 3},
+        {306, "large blur", std::nullopt, {48.1, 0.993, 41.0, 0.980}, 3},
+        {385, "near focus", std::nullopt, {48.6, 0.993, 41.4, 0.982}, 3},
     };
     DofSession session;
     for (const auto& c : cases) {

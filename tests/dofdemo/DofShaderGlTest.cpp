@@ -326,9 +326,12 @@ TEST_P(DofShaderTest, FocusedPlaneStaysSharpAndTheOtherBlursWithoutLeaks)
     EXPECT_GT(sharpKept, 0.95) << "the focused plane lost edge contrast";
     EXPECT_LT(blurKept, 0.5) << "the plane out of focus kept its edges";
 
-    // The sharp plane's hue (red near, blue far) may not show inside the blurred plane
-    // further than a few pixels from the boundary.
-    const int margin = 3;
+    // The sharp plane's hue (red near, blue far) may not show inside the
+    // blurred plane further than a few pixels from the boundary: a blurred
+    // background does not spread over a sharp foreground. A blurred
+    // foreground does let the sharp background show through its rim, as far
+    // as its own blur reaches (a circle of kMaxCoC pixels across).
+    const int margin = lens.nearIsSharp ? 3 : int(kMaxCoC / 2) + 1;
     int leaks = 0;
     for (int y = kHeight / 4; y < kHeight * 3 / 4; ++y) {
         int x0 = lens.nearIsSharp ? boundary + margin : 0;
@@ -341,6 +344,19 @@ TEST_P(DofShaderTest, FocusedPlaneStaysSharpAndTheOtherBlursWithoutLeaks)
         }
     }
     EXPECT_EQ(leaks, 0) << "sharp colour spread into the blurred plane";
+
+    if (!lens.nearIsSharp) {
+        // Four pixels inside the blurred foreground a disc of radius 6 keeps
+        // about a tenth of its area over the background: the far plane's
+        // blue (half of its stripes) shows there, by about 0.05 over green.
+        double blueOverGreen = 0;
+        for (int y = kHeight / 4; y < kHeight * 3 / 4; ++y) {
+            const Rgb c = blurred.at(boundary - 4, y);
+            blueOverGreen += c.b - c.g;
+        }
+        blueOverGreen /= kHeight / 2;
+        EXPECT_GT(blueOverGreen, 0.02) << "the sharp background does not show through the blurred foreground's rim";
+    }
 }
 
 // The scene pass stores the circle of confusion that CircleOfConfusion
