@@ -7,9 +7,8 @@
 
 namespace {
 
-// Off the units that read texel by texel: the reach is filtered linearly
-// between tiles, so that the search disc grows and shrinks smoothly instead
-// of in tile-sized steps.
+// Read texel by texel: every pixel of a tile searches as far as the nearest
+// blur spread over that tile reaches (one fetch instead of four).
 const int kNearTilesUnit = 4;
 
 }  // namespace
@@ -26,6 +25,7 @@ bool DofGatherPass::init(int width, int height)
         std::cout << "Scene: Could not initialize the blur shaders" << std::endl;
         return false;
     }
+    m_tileSampler.init();
     m_program.bindShader();
     m_program.sendUniform("texture0", 0);
     m_program.sendUniform("nearTiles", kNearTilesUnit);
@@ -42,6 +42,7 @@ void DofGatherPass::draw(GLuint sceneTexture, GLuint nearTiles, float maxCoC)
     glViewport(0, 0, (m_width + 1) / 2, (m_height + 1) / 2);
     glActiveTexture(GL_TEXTURE0 + kNearTilesUnit);
     glBindTexture(GL_TEXTURE_2D, nearTiles);
+    m_tileSampler.bind(kNearTilesUnit);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture);
     m_program.bindShader();
@@ -50,6 +51,7 @@ void DofGatherPass::draw(GLuint sceneTexture, GLuint nearTiles, float maxCoC)
     // needed.
     glDisable(GL_DEPTH_TEST);
     FullScreenQuad::Draw(1);
+    m_tileSampler.unbind(kNearTilesUnit);
     glEnable(GL_DEPTH_TEST);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glViewport(0, 0, m_width, m_height);
@@ -60,6 +62,7 @@ void DofGatherPass::release()
     glDeleteTextures(2, m_textures);
     glDeleteFramebuffersEXT(1, &m_frame);
     m_program.unload();
+    m_tileSampler.release();
     m_textures[0] = m_textures[1] = 0;
     m_frame = 0;
 }

@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 
 #include "Shaderprogram.h"
+#include "TexelSampler.h"
 
 #include <string>
 
@@ -21,11 +22,11 @@ public:
     bool init(int width, int height);
     // Blurs the scene image (colour, circle of confusion in alpha) into
     // every texel of both textures, with the near field's reach per tile
-    // (DofNearTiles) bound on texture unit 4. Draws with the polygon mode as it
-    // stands: filled, for every texel to be written. Leaves its program
-    // bound, framebuffer 0 and a viewport of the scene image's size (the
-    // window's) set, the depth test on, and texture unit 0 active with the
-    // scene image bound.
+    // (DofNearTiles) bound on texture unit 4 and read texel by texel. Draws
+    // with the polygon mode as it stands: filled, for every texel to be
+    // written. Leaves its program bound, framebuffer 0 and a viewport of the
+    // scene image's size (the window's) set, the depth test on, and texture
+    // unit 0 active with the scene image bound.
     void draw(GLuint sceneTexture, GLuint nearTiles, float maxCoC);
     GLuint texture() const { return m_textures[0]; }
     GLuint nearFieldTexture() const { return m_textures[1]; }
@@ -33,6 +34,7 @@ public:
 
 private:
     Shaderprogram m_program;
+    TexelSampler m_tileSampler;
     GLuint m_frame = 0;
     GLuint m_textures[2] = {0, 0};
     int m_width = 0;

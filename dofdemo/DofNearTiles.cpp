@@ -9,8 +9,8 @@
 
 namespace {
 
-// The spread program reads at most this many tiles away.
-const int kLargestReach = 3;
+// The widest blur the gather spreads, in pixels across.
+const float kLargestCoC = 96.0f;
 
 }  // namespace
 
@@ -47,9 +47,11 @@ void DofNearTiles::draw(GLuint sceneTexture, float maxCoC)
     glActiveTexture(GL_TEXTURE0);
     drawInto(0, m_tileProgram, sceneTexture);
     m_spreadProgram.bindShader();
-    // A blur of maxCoC pixels across reaches maxCoC / 2 pixels.
-    const float reach = std::ceil(std::max(maxCoC, 0.0f) * 0.5f / float(kTileSize));
-    m_spreadProgram.sendUniform("reach", std::min(reach, float(kLargestReach)));
+    // A blur of maxCoC pixels across reaches maxCoC / 2 pixels; half a tile
+    // more keeps the full reach for a reader that filters linearly between
+    // tiles (where the GL has no sampler objects).
+    const float radius = std::clamp(maxCoC, 0.0f, kLargestCoC) * 0.5f;
+    m_spreadProgram.sendUniform("reach", std::ceil((radius + 0.5f * kTileSize) / float(kTileSize)));
     drawInto(1, m_spreadProgram, m_textures[0]);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 }

@@ -229,6 +229,10 @@ void Scene::drawScenePass()
     glActiveTexture(GL_TEXTURE0);
     // The depth-of-field pass draws filled and then sets this mode again.
     glPolygonMode(GL_FRONT_AND_BACK, wire ? GL_LINE : GL_FILL);
+    // Two pixels wide, a line covers the lower-left pixel of every 2 x 2
+    // block it crosses, the pixel the half-resolution blur is gathered
+    // around: one pixel wide, a blurred line would break into dashes.
+    glLineWidth(wire ? 2.0f : 1.0f);
     loadFrameMatrices();
 
     firstshader->bindShader();

@@ -44,7 +44,7 @@ varying vec2 v_colourCoord;
 
 const int MAX_TAPS = 40;
 const int MAX_NEAR_TAPS = 24;
-const int MIN_TAPS = 5;
+const int MIN_TAPS = 4;
 // Taps lie on a golden-angle spiral; the direction of tap k + 1 is that of
 // tap k turned by the golden angle, which costs less than a sine and a cosine
 // per tap.
@@ -55,18 +55,26 @@ const float MOST_AREA_RATIO = 16.0;
 // Blur radii below half a pixel leave a pixel as it is.
 const float LEAST_RADIUS = 0.5;
 
+// The widest blur gathered, in pixels across: the near field's tiles reach
+// no farther than half of it, and 40 taps still fill its disc. A larger cap
+// blurs no more than this.
+const float LARGEST_COC = 96.0;
+
 // Signed circle of confusion in pixels (diameter) from its [0, 1] encoding.
 // A cap of 0 or below means no blur: no taps are gathered.
 float signedCoC(float encoded)
 {
-    return (encoded * 2.0 - 1.0) * max(maxCoC, 0.0);
+    return clamp((encoded * 2.0 - 1.0) * max(maxCoC, 0.0), -LARGEST_COC, LARGEST_COC);
 }
 
-// Offset in pixels of tap k of a spiral whose taps lie `ring` apart, in the
-// tap's direction; rounded, so that every fetch lands on a texel centre.
-vec2 spiralTap(int k, vec2 direction, float ring)
+// Distance in pixels of tap k from the centre on a spiral whose taps lie
+// `ring` apart. A tap is read at the texel nearest to its place on the
+// spiral (so that every fetch lands on a texel centre), but weighed by this
+// distance, which keeps the rim of the disc smooth where the rounded places
+// would make it ragged.
+float tapDistance(int k, float ring)
 {
-    return floor(direction * (ring * sqrt(float(k) + 0.5)) + 0.5);
+    return ring * sqrt(float(k) + 0.5);
 }
 
 // Taps for a disc of the radius: about one per `area` pixels of it, none
@@ -93,12 +101,13 @@ void main()
     float weight = 1.0;
     vec2 direction = vec2(1.0, 0.0);
     for (int k = 0; k < taps; ++k) {
-        vec2 offset = spiralTap(k, direction, ring);
+        float fromCentre = tapDistance(k, ring);
+        vec2 offset = floor(direction * fromCentre + 0.5);
         direction = GOLDEN_TURN * direction;
         vec4 tap = texture2D(texture0, centreCoord + offset * texel);
         float tapCoC = signedCoC(tap.a);
         float radius = tapCoC > notBehind ? centreRadius : abs(tapCoC) * 0.5;
-        float reach = clamp(radius - length(offset) + 0.5, 0.0, 1.0)
+        float reach = clamp(radius - fromCentre + 0.5, 0.0, 1.0)
                       * min(centreArea / max(radius * radius, 1.0), MOST_AREA_RATIO);
         sum += tap.rgb * reach;
         weight += reach;
@@ -116,13 +125,14 @@ void main()
     float coverage = 0.0;
     direction = vec2(1.0, 0.0);
     for (int k = 0; k < nearTaps; ++k) {
-        vec2 offset = spiralTap(k, direction, nearRing);
+        float fromCentre = tapDistance(k, nearRing);
+        vec2 offset = floor(direction * fromCentre + 0.5);
         direction = GOLDEN_TURN * direction;
         vec4 tap = texture2D(texture0, centreCoord + offset * texel);
         float tapCoC = signedCoC(tap.a);
         float radius = -tapCoC * 0.5;
         float inFront = step(LEAST_RADIUS, radius) * step(inFrontBy, centreCoC - tapCoC);
-        float cover = clamp(radius - length(offset) + 0.5, 0.0, 1.0) * inFront * tapShare / max(radius * radius, 1.0);
+        float cover = clamp(radius - fromCentre + 0.5, 0.0, 1.0) * inFront * tapShare / max(radius * radius, 1.0);
         nearSum += tap.rgb * cover;
         coverage += cover;
     }

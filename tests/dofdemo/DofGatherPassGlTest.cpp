@@ -187,4 +187,43 @@ TEST_F(DofGatherGl, OnlyTheNearFieldSpreadsOverSharpPixels)
     EXPECT_TRUE(GlWindow::errors().empty());
 }
 
+// The near field's reach per tile is read linearly between tiles: a blur of
+// 15 pixels' radius (a cap of 30) that ends at a tile border must still reach
+// its full radius into the next tile, where the interpolation leans on the
+// tile after it. Twelve pixels past the outline a disc of radius 15 keeps
+// about a twentieth of its area over the sharp half.
+TEST_F(DofGatherGl, TheNearFieldReachesItsWholeBlurAcrossATileBorder)
+{
+    const int split = 32;  // a tile border
+    upload(sceneImage(kNearest, kInFocus, split));
+    draw(30);
+    const Texels nearField = read(gather.nearFieldTexture());
+    EXPECT_GT(nearCoverage(nearField, split + 12), 0.02);
+    EXPECT_EQ(nearCoverage(nearField, split + 18), 0) << "beyond its reach";
+    EXPECT_TRUE(GlWindow::errors().empty());
+}
+
+// The cap has no bound, but the gather spreads no blur wider than 96 pixels
+// across: under larger caps a blurred half at the cap is gathered exactly as
+// under a cap of 96 (up to a cap of 200, where the pixels encoded as in
+// focus still stay below half a pixel's blur).
+TEST_F(DofGatherGl, CapsBeyondTheWidestBlurGatherAsThatBlur)
+{
+    const int split = 24;
+    for (std::uint8_t blurred : {kNearest, kFarthest}) {
+        SCOPED_TRACE(blurred == kNearest ? "in front" : "behind");
+        upload(sceneImage(blurred, kInFocus, split));
+        draw(96);
+        const Texels own = read(gather.texture());
+        const Texels nearField = read(gather.nearFieldTexture());
+        for (float cap : {97.0f, 200.0f}) {
+            SCOPED_TRACE(testing::Message() << "cap " << cap);
+            draw(cap);
+            EXPECT_TRUE(read(gather.texture()) == own);
+            EXPECT_TRUE(read(gather.nearFieldTexture()) == nearField);
+        }
+    }
+    EXPECT_TRUE(GlWindow::errors().empty());
+}
+
 }  // namespace

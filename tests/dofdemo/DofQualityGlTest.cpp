@@ -195,12 +195,12 @@ TEST(DofQuality, DemoKeepsItsFiguresAtMomentsAndLensSettings)
         // the blur must win clearly.
         double edgeLead;
     } cases[] = {
-        {90, "far focus, camera moving", std::nullopt, {44.8, 0.993, 37.2, 0.978}, 3},
-        {190, "far focus", std::nullopt, {46.2, 0.993, 37.5, 0.977}, 3},
-        {190, "large blur in front", DofRenderer::LensSetting{10, 16, 40}, {45.1, 0.991, 37.3, 0.968}, 3},
-        {190, "large blur behind", DofRenderer::LensSetting{6, 8, 40}, {47.5, 0.992, 39.6, 0.969}, 3},
-        {306, "large blur", std::nullopt, {48.1, 0.993, 41.0, 0.980}, 3},
-        {385, "near focus", std::nullopt, {48.6, 0.993, 41.4, 0.982}, 3},
+        {90, "far focus, camera moving", std::nullopt, {45.1, 0.993, 37.4, 0.978}, 3},
+        {190, "far focus", std::nullopt, {46.1, 0.993, 37.5, 0.977}, 3},
+        {190, "large blur in front", DofRenderer::LensSetting{10, 16, 40}, {45.4, 0.991, 37.7, 0.968}, 3},
+        {190, "large blur behind", DofRenderer::LensSetting{6, 8, 40}, {47.6, 0.992, 39.7, 0.970}, 3},
+        {306, "large blur", std::nullopt, {48.1, 0.993, 40.9, 0.980}, 3},
+        {385, "near focus", std::nullopt, {48.7, 0.993, 41.6, 0.982}, 3},
     };
     DofSession session;
     for (const auto& c : cases) {
