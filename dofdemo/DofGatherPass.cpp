@@ -1,5 +1,6 @@
 #include "DofGatherPass.h"
 
+#include "DofNearTiles.h"
 #include "FullScreenQuad.h"
 #include "RenderTarget.h"
 
@@ -29,6 +30,7 @@ bool DofGatherPass::init(int width, int height)
     m_program.bindShader();
     m_program.sendUniform("texture0", 0);
     m_program.sendUniform("nearTiles", kNearTilesUnit);
+    m_program.sendUniform("largestCoC", DofNearTiles::kLargestCoC);
     m_program.sendUniform("Width", float(width));
     m_program.sendUniform("Height", float(height));
     return RenderTarget::CreateTextureFrame(&m_frame, m_textures, 2, (m_width + 1) / 2, (m_height + 1) / 2);

@@ -7,13 +7,6 @@
 #include <cmath>
 #include <iostream>
 
-namespace {
-
-// The widest blur the gather spreads, in pixels across.
-const float kLargestCoC = 96.0f;
-
-}  // namespace
-
 DofNearTiles::DofNearTiles(const std::string& vertexShader, const std::string& tileShader,
                            const std::string& spreadShader)
     : m_tileProgram(vertexShader, tileShader), m_spreadProgram(vertexShader, spreadShader)

@@ -15,6 +15,9 @@
 class DofNearTiles {
 public:
     static const int kTileSize = 16;
+    // The widest blur the gather spreads, in pixels across: the tiles are
+    // spread no farther than its reach.
+    static constexpr float kLargestCoC = 96.0f;
 
     DofNearTiles(const std::string& vertexShader, const std::string& tileShader, const std::string& spreadShader);
 

@@ -39,12 +39,15 @@ uniform sampler2D nearTiles;
 uniform float Width;
 uniform float Height;
 uniform float maxCoC;
+// The widest blur gathered, in pixels across: the near field's tiles reach
+// no farther than half of it, and 40 taps still fill its disc. A larger cap
+// blurs no more than this.
+uniform float largestCoC;
 
 varying vec2 v_colourCoord;
 
 const int MAX_TAPS = 40;
 const int MAX_NEAR_TAPS = 24;
-const int MIN_TAPS = 4;
 // Taps lie on a golden-angle spiral; the direction of tap k + 1 is that of
 // tap k turned by the golden angle, which costs less than a sine and a cosine
 // per tap.
@@ -55,16 +58,12 @@ const float MOST_AREA_RATIO = 16.0;
 // Blur radii below half a pixel leave a pixel as it is.
 const float LEAST_RADIUS = 0.5;
 
-// The widest blur gathered, in pixels across: the near field's tiles reach
-// no farther than half of it, and 40 taps still fill its disc. A larger cap
-// blurs no more than this.
-const float LARGEST_COC = 96.0;
 
 // Signed circle of confusion in pixels (diameter) from its [0, 1] encoding.
 // A cap of 0 or below means no blur: no taps are gathered.
 float signedCoC(float encoded)
 {
-    return clamp((encoded * 2.0 - 1.0) * max(maxCoC, 0.0), -LARGEST_COC, LARGEST_COC);
+    return clamp((encoded * 2.0 - 1.0) * max(maxCoC, 0.0), -largestCoC, largestCoC);
 }
 
 // Distance in pixels of tap k from the centre on a spiral whose taps lie
@@ -82,7 +81,7 @@ float tapDistance(int k, float ring)
 // renderer skips them for a whole group of pixels that needs no taps.
 int tapCount(float radius, float area, int most)
 {
-    return radius < LEAST_RADIUS ? 0 : int(clamp(radius * radius * 3.14159 / area + 4.0, float(MIN_TAPS), float(most)));
+    return radius < LEAST_RADIUS ? 0 : int(min(radius * radius * 3.14159 / area + 4.0, float(most)));
 }
 
 void main()
