@@ -219,7 +219,7 @@ BENCHMARK(BM_PlyReader)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The OBJ reader (tinyobjloader, then welding the corners) on the same
+// The OBJ reader (reading the statements and welding the corners) on the same
 // grid as OBJ text: positions, texture coordinates and normals.
 void BM_ObjReader(benchmark::State& state)
 {

@@ -1,7 +1,7 @@
 // Any bytes as an OBJ file through ObjReader: it must either throw its
 // runtime_error or return a model whose arrays fit together, whose triangles
-// name only vertices it has and whose material groups cover the triangles
-// in order. What follows a line "#mtl" is written beside the OBJ file as
+// and line segments name only vertices it has and whose material groups
+// cover the triangles in order. What follows a line "#mtl" is written beside the OBJ file as
 // m.mtl, so that "mtllib m.mtl" reaches the material parser as well.
 #include "ObjReader.h"
 
@@ -36,9 +36,12 @@ bool Consistent(const Model& model)
     if (n == 0 || model.positions.size() != 3 * n || !Fits(model.normals, 3, n) || !Fits(model.texCoords, 2, n)
         || !Fits(model.colors, 4, n) || model.triangles.size() % 3 != 0 || !GroupsCoverTheTriangles(model))
         return false;
-    for (std::uint32_t index : model.triangles)
-        if (index >= n)
-            return false;
+    if (model.lines.size() % 2 != 0)
+        return false;
+    for (const std::vector<std::uint32_t>* indices : {&model.triangles, &model.lines})
+        for (std::uint32_t index : *indices)
+            if (index >= n)
+                return false;
     return true;
 }
 

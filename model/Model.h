@@ -32,7 +32,8 @@ struct Model {
     std::vector<float> texCoords;          // s t (or u v, texture_u texture_v, ...)
     std::vector<float> colors;             // r g b a; integer types scaled to [0, 1]
     bool hasAlpha = false;                 // false: every a is 1
-    std::vector<std::uint32_t> triangles;  // 3 indices each; polygons as fans; empty: points
+    std::vector<std::uint32_t> triangles;  // 3 indices each; empty: points
+    std::vector<std::uint32_t> lines;      // 2 indices each: line segments
     // Consecutive runs covering every triangle in order; empty: one group,
     // the viewer's own surface.
     std::vector<MaterialGroup> groups;
@@ -64,6 +65,7 @@ struct Model {
     }
 
     std::size_t TriangleCount() const { return triangles.size() / 3; }
+    std::size_t LineCount() const { return lines.size() / 2; }
     bool HasNormals() const { return !normals.empty(); }
     bool HasTexCoords() const { return !texCoords.empty(); }
     bool HasColors() const { return !colors.empty(); }

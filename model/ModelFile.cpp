@@ -91,8 +91,7 @@ Model WithFiniteExtent(Model model)
     return model;
 }
 
-// OBJ is read by its path: its materials are found beside it. Of the
-// scalars, STL and OBJ files have the coordinates only.
+// An OBJ file's materials are found beside its path. Of the scalars, STL and OBJ files have the coordinates only.
 Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, const std::string& keep)
 {
     const int axis = AxisIndex(keep);
@@ -104,7 +103,7 @@ Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, 
     case ModelFile::Kind::Stl:
         return KeepAxis(StlReader::Read(file), axis);
     case ModelFile::Kind::Obj:
-        return KeepAxis(WithFiniteExtent(ObjReader::Read(path)), axis);
+        return KeepAxis(WithFiniteExtent(ObjReader::Read(file, path)), axis);
     case ModelFile::Kind::Unknown:
         break;
     }
@@ -118,7 +117,8 @@ Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, 
 Model WithFiniteAttributes(Model model)
 {
     for (std::vector<float>* values : {&model.colors, &model.texCoords})
-        std::replace_if(values->begin(), values->end(), [](float v) { return !std::isfinite(v); }, 0.0f);
+        std::replace_if(
+            values->begin(), values->end(), [](float v) { return !std::isfinite(v); }, 0.0f);
     return model;
 }
 
@@ -166,8 +166,6 @@ Model ModelFile::Read(const std::string& path, const std::string& keep)
         throw std::runtime_error("The file is empty");
     const bool regular = found && S_ISREG(status.st_mode);
     const Kind kind = Identify(head, regular ? static_cast<std::int64_t>(status.st_size) : KnownSize(head), path);
-    if (kind == Kind::Obj && !regular)
-        throw std::runtime_error("An OBJ file is read from a regular file only, where its materials can be found");
     if (regular && file.rdbuf()->pubseekpos(0, std::ios::in) == std::streampos(0))
         return WithFiniteAttributes(ReadAs(kind, file, path, keep));
     ReplayStreamBuffer replay(std::move(head), *file.rdbuf());

@@ -1,106 +1,168 @@
 #include "ObjMaterialFiles.h"
 
-#include <cerrno>
-#include <algorithm>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include "ObjText.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-std::string folderOf(const std::string& path)
+std::string FolderOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-// newmtl lines, as the parser finds them: after leading blanks, the word and
-// a blank; the parser ends lines at '\r' as well as '\n'.
-std::size_t countMaterials(const std::string& text)
+bool EndsWithMtl(std::string_view word)
 {
-    std::size_t count = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t stop = text.find_first_of("\r\n", start);
-        if (stop == std::string::npos)
-            stop = text.size();
-        const std::size_t word = text.find_first_not_of(" \t", start);
-        count += word < stop && word + 6 < stop && text.compare(word, 6, "newmtl") == 0
-                 && (text[word + 6] == ' ' || text[word + 6] == '\t');
-        start = stop + 1;
-    }
-    return count;
+    return word.size() >= 4 && StlText::IsKeyword(word.substr(word.size() - 4), ".mtl");
 }
+
+bool IsFile(const std::string& path)
+{
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+// Closes the descriptor on every way out.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
 
 }  // namespace
 
-bool ObjMaterialFiles::operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
-                                  std::map<std::string, int>* names, std::string* warning, std::string* error)
+void ObjMaterialFiles::Load(std::string_view names)
 {
-    const std::string path = !name.empty() && name[0] == '/' ? name : m_objFolder + "/" + name;
-    // Read again, a library would only declare its materials once more.
-    const auto tried = m_tried.find(path);
-    if (tried != m_tried.end())
-        return tried->second;
+    const std::vector<std::string> libraries = LibraryNames(names);
+    if (libraries.empty() && !m_warnedEmpty) {
+        m_warnings.push_back("an mtllib line names no material library");
+        m_warnedEmpty = true;
+    }
+    for (const std::string& name : libraries)
+        LoadLibrary(name);
+}
+
+std::vector<std::string> ObjMaterialFiles::LibraryNames(std::string_view names) const
+{
+    names = ObjText::Trim(names);
+    if (names.empty())
+        return {};
+    if (IsFile(PathOf(std::string(names))))
+        return {std::string(names)};
+    std::vector<std::string> libraries;
+    std::string name;
+    for (std::string_view word = ObjText::NextWord(names); !word.empty(); word = ObjText::NextWord(names)) {
+        name += name.empty() ? "" : " ";
+        name += word;
+        if (EndsWithMtl(word)) {
+            libraries.push_back(name);
+            name.clear();
+        }
+    }
+    if (!name.empty())
+        libraries.push_back(name);
+    return libraries;
+}
+
+long ObjMaterialFiles::Find(const std::string& name) const
+{
+    const auto found = m_byName.find(name);
+    return found == m_byName.end() ? -1 : found->second;
+}
+
+// Files written on Windows separate folders with backslashes.
+std::string ObjMaterialFiles::PathOf(const std::string& name) const
+{
+    std::string path = name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return !path.empty() && path[0] == '/' ? path : m_objFolder + "/" + path;
+}
+
+void ObjMaterialFiles::LoadLibrary(const std::string& name)
+{
+    const std::string path = PathOf(name);
+    if (m_tried.count(path) != 0)
+        return;  // read again, a library would only declare its materials once more
     if (m_tried.size() == kMaxLibraries) {
         if (!m_refusedMore)
             m_warnings.push_back("more than " + std::to_string(kMaxLibraries)
                                  + " material libraries; the others are not opened");
         m_refusedMore = true;
-        return false;
+        return;
     }
-    const bool loaded = load(name, path, materials, names, warning, error);
-    m_tried[path] = loaded;
-    return loaded;
-}
-
-bool ObjMaterialFiles::load(const std::string& name, const std::string& path,
-                            std::vector<tinyobj::material_t>* materials, std::map<std::string, int>* names,
-                            std::string* warning, std::string* error)
-{
+    m_tried[path] = true;
     std::string text;
-    if (!readText(name, path, text))
-        return false;
-    std::istringstream stream(text);
-    tinyobj::LoadMtl(names, materials, &stream, warning, error);
-    m_folders.resize(materials->size(), folderOf(path));
-    return true;
+    if (!ReadText(name, path, text))
+        return;
+    const std::size_t first = m_materials.size();
+    if (!MtlReader::Read(text, FolderOf(path), kMaxMaterials, m_materials)) {
+        m_materials.resize(first);
+        Refuse(name, path, "more than " + std::to_string(kMaxMaterials) + " materials in all");
+        return;
+    }
+    for (std::size_t i = first; i < m_materials.size(); ++i)
+        m_byName.emplace(m_materials[i].name, long(i));  // the first declaration stays
 }
 
-bool ObjMaterialFiles::readText(const std::string& name, const std::string& path, std::string& text)
+bool ObjMaterialFiles::ReadText(const std::string& name, const std::string& path, std::string& text)
 {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status;
-    if (::stat(path.c_str(), &status) != 0) {
+    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0) {
         m_warnings.push_back("material library " + name + ": cannot open " + path + " (" + std::strerror(errno)
                              + "); its materials are missing");
         return false;
     }
-    std::string problem;
-    if (!S_ISREG(status.st_mode))
-        problem = "not a regular file";
-    else if (std::size_t(status.st_size) > kMaxFileBytes)
-        problem = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-    else if (m_bytesRead + std::size_t(status.st_size) > kMaxTotalBytes)
-        problem = "material libraries of more than " + std::to_string(kMaxTotalBytes) + " bytes in all";
-    if (problem.empty()) {
-        std::ifstream file(path, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        if (!file.eof() && file.fail())
-            problem = "cannot be read";
-        text.resize(std::min(text.size(), kMaxFileBytes));
-        m_bytesRead += text.size();
-    }
-    if (problem.empty()) {
-        m_declared += countMaterials(text) + 1;
-        if (m_declared > kMaxMaterials)
-            problem = "more than " + std::to_string(kMaxMaterials) + " materials in all";
-    }
-    if (!problem.empty()) {
-        m_warnings.push_back("material library " + name + ": " + path + ": " + problem + "; its materials are missing");
+    if (!S_ISREG(status.st_mode)) {
+        Refuse(name, path, "not a regular file");
         return false;
     }
+    // One byte more than the bound shows a file that is larger than it says.
+    const std::size_t bound = std::min(kMaxFileBytes, kMaxTotalBytes - m_bytesRead) + 1;
+    text.resize(bound);
+    std::size_t used = 0;
+    while (used < bound) {
+        const ssize_t got = ::read(file.Get(), &text[used], bound - used);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            Refuse(name, path, std::string("cannot be read (") + std::strerror(errno) + ")");
+            return false;
+        }
+        if (got == 0)
+            break;
+        used += std::size_t(got);
+    }
+    text.resize(used);
+    if (used == bound) {
+        Refuse(name, path,
+               bound > kMaxFileBytes
+                   ? "larger than " + std::to_string(kMaxFileBytes) + " bytes"
+                   : "material libraries of more than " + std::to_string(kMaxTotalBytes) + " bytes in all");
+        return false;
+    }
+    m_bytesRead += used;
     return true;
+}
+
+void ObjMaterialFiles::Refuse(const std::string& name, const std::string& path, const std::string& problem)
+{
+    m_warnings.push_back("material library " + name + ": " + path + ": " + problem + "; its materials are missing");
 }

@@ -9,7 +9,7 @@ set -eu
 PACKAGES="build-essential cmake pkg-config
   libsdl1.2-dev libsdl-image1.2-dev libglew-dev libpng-dev
   libgl1-mesa-dev libgl1-mesa-dri
-  libgtest-dev libgmock-dev libbenchmark-dev libtinyobjloader-dev libmeshoptimizer-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick python3"
 case "${1:-all}" in
   run) ;;

@@ -49,9 +49,11 @@ bool Report(const std::string& path)
         std::error_code error;
         const auto bytes = std::filesystem::file_size(path, error);
         const double megabytesPerSecond = error || seconds <= 0.0 ? 0.0 : double(bytes) / 1e6 / seconds;
-        std::printf("%s: %s, %zu vertices, %zu triangles, attributes: %s, bbox %s, %.1f ms, %.0f MB/s\n", path.c_str(),
-                    model.FormatName(), model.vertexCount, model.TriangleCount(), model.AttributeList().c_str(),
-                    BoundingBox(model).c_str(), seconds * 1e3, megabytesPerSecond);
+        const std::string lines =
+            model.lines.empty() ? "" : ", " + std::to_string(model.LineCount()) + " line segments";
+        std::printf("%s: %s, %zu vertices, %zu triangles%s, attributes: %s, bbox %s, %.1f ms, %.0f MB/s\n",
+                    path.c_str(), model.FormatName(), model.vertexCount, model.TriangleCount(), lines.c_str(),
+                    model.AttributeList().c_str(), BoundingBox(model).c_str(), seconds * 1e3, megabytesPerSecond);
         return true;
     } catch (const std::runtime_error& e) {
         std::fflush(stdout);

@@ -334,6 +334,9 @@ Model ModelViewer::Load(const std::string& path, const ViewerOptions& options)
     Model model = ModelFile::Read(path, options.colorBy);
     for (const std::string& warning : model.warnings)
         std::cerr << "ModelViewer: " << path << ": warning: " << warning << std::endl;
+    if (!model.lines.empty())
+        std::cerr << "ModelViewer: " << path << ": warning: " << model.LineCount() << " line segments are not drawn"
+                  << std::endl;
     const long ms = ElapsedMs(start);
     std::cout << "ModelViewer: " << model.FormatName() << ", " << model.vertexCount << " vertices, "
               << model.TriangleCount() << " triangles" << (model.IsPointCloud() ? " (point cloud)" : "")

@@ -253,8 +253,8 @@ class ModelFormatsTest(e2e.ProgramTestCase):
                         b"vertex 1 1 0\nendloop\nendfacet\nendsolid s\n",
              "Line 5: facet 1, vertex 2: 'nan' is not a finite number"),
             ("beyond.obj", b"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n",
-             "a face refers to a vertex, normal or texture coordinate the file does not have"),
-            ("far.obj", b"v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n",
+             "Line 4: the face corner '4' refers to vertex 4, but 3 come before this line: the file does not have it"),
+            ("far.obj", b"v 0 0 0\nv inf 0 0\nv 0 1 0\nf 1 2 3\n",
              "Vertex 1 has an infinite x coordinate; the model has no finite extent"),
             ("no facets.stl", b"solid nothing\nendsolid nothing\n", "The file holds no vertices to show"),
             ("no vertices.ply", b"ply\nformat ascii 1.0\nelement vertex 0\nproperty float x\nproperty float y\n"
@@ -277,7 +277,7 @@ class ModelFormatsTest(e2e.ProgramTestCase):
             ("no .mtl file", dict(mtl_text=None),
              [warning + "material library two.mtl: cannot open {folder}/two.mtl (No such file or directory); "
               "its materials are missing",
-              warning + "material [ 'pictured' ] not found in .mtl", warning + "material [ 'green' ] not found in .mtl"],
+              warning + "no material library declares the materials pictured, green; their faces have no material"],
              {"green": 0, "red": 0, "blue": 0}),
             ("no image", dict(image=None),
              [warning + "material pictured: no image file {folder}/checks.png; the material is untextured"],

@@ -178,7 +178,7 @@ TEST(ModelFile, FailuresSayWhatWentWrong)
         {"missing file", dir.path("missing.stl"),
          "Cannot open " + dir.path("missing.stl") + ": No such file or directory"},
         // OBJ refuses a model without a finite extent, as PLY and STL do.
-        {"OBJ coordinate beyond the float range", dir.write("far.obj", "v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n"),
+        {"OBJ coordinate of infinity", dir.write("far.obj", "v 0 0 0\nv inf 0 0\nv 0 1 0\nf 1 2 3\n"),
          "Vertex 1 has an infinite x coordinate"},
     };
     for (const auto& c : cases) {
@@ -202,9 +202,20 @@ TEST(ModelFile, ReadsPipes)
         {"short", StlSample::Binary(StlSample::Cube(), "solid cube"), Model::Format::StlBinary, 8, 12},
         {"ascii", StlSample::Ascii(manyFacets), Model::Format::StlAscii, 81, 40},
         {"ply", kPly, Model::Format::Ascii, 3, 1},
+        {"obj",
+         [] {
+             std::string text;
+             for (int i = 0; i < 81; ++i)
+                 text += "v " + std::to_string(i / 2) + " " + std::to_string(i % 2) + " 0\n";
+             for (int i = 1; i <= 79; ++i)
+                 text += "f " + std::to_string(i) + " " + std::to_string(i + 1) + " " + std::to_string(i + 2) + "\n";
+             return text;
+         }(),
+         Model::Format::Obj, 81, 79},
     };
     ASSERT_GT(cases[0].bytes.size(), ModelFile::kHeadBytes);
     ASSERT_LT(cases[1].bytes.size(), ModelFile::kHeadBytes);
+    ASSERT_GT(cases[4].bytes.size(), ModelFile::kHeadBytes);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectRead(ReadThroughFifo(dir.path(c.name), c.bytes), c);

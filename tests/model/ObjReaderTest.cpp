@@ -1,11 +1,12 @@
 #include "ObjMaterialFiles.h"
 #include "ObjReader.h"
-#include "ObjTextScan.h"
+#include "BlockLineReader.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -71,31 +72,80 @@ TEST(ObjReader, MalformedFilesFailWithAMessageThatNamesTheProblem)
         garbage += char((i * 7919 + 13) % 251);
     const BrokenCase cases[] = {
         {"empty", "", "no vertices"},
-        {"binary garbage", garbage, "no vertices"},
-        {"faces without vertices", "f 1 2 3\n", "does not have"},
-        {"index 0", kTriangle + "f 0 1 2\n", "line 4"},
-        {"index beyond the vertices", kTriangle + "f 1 2 9\n", "does not have"},
-        {"quad beyond the vertices", kTriangle + "f 1 2 3 9\n", "does not have"},
+        {"faces without vertices", "f 1 2 3\n", "Line 1: the face corner '1' refers to vertex 1, but 0 come before"},
+        {"index 0", kTriangle + "f 0 1 2\n", "Line 4: the face corner '0' has index 0"},
+        {"index beyond the vertices", kTriangle + "f 1 2 9\n", "refers to vertex 9, but 3 come before this line"},
+        {"quad beyond the vertices", kTriangle + "f 1 2 3 9\n", "vertex 9, but 3"},
         {"pentagon beyond the vertices", kTriangle + "v 1 1 0\nf 1 2 3 4 -9\n", "before the first"},
         {"relative index before the first vertex", kTriangle + "f -1 -2 -4\n", "before the first"},
-        {"normal beyond the normals", kTriangle + "vn 0 0 1\nf 1//1 2//1 3//2\n", "does not have"},
+        {"normal beyond the normals", kTriangle + "vn 0 0 1\nf 1//1 2//1 3//2\n", "normal 2, but 1 come before"},
         {"relative texture coordinate before the first", kTriangle + "vt 0 0\nf 1/1 2/1 3/-3\n", "before the first"},
-        {"point beyond the vertices", kTriangle + "p 1 5\n", "vertex 5 of 3"},
-        {"point index 0", kTriangle + "p 0\n", "line 4"},
-        {"face of too many corners", kTriangle + "f" + Repeat(" 1", 2000) + "\n", "a face of 2000 corners"},
-        {"overlong line", kTriangle + "# " + std::string(ObjTextScan::kMaxLineBytes, 'x') + "\n" + "f 1 2 3\n",
-         "line 4 is longer than"},
-        // Big faces of one-digit corners: far more parser memory than text.
-        {"parser memory out of proportion", "v 0 0 0\n" + Repeat("f" + Repeat(" 1", 1000) + "\n", 1600), "MiB allowed"},
+        {"relative texture coordinate one too far back", kTriangle + "vt 0 0\nf 1/-2 2/-2 3/-2\n",
+         "refers to a texture coordinate before the first"},
+        {"relative normal one too far back", kTriangle + "vn 0 0 1\nf 1//-2 2//-2 3//-2\n",
+         "refers to a normal before the first"},
+        {"texture coordinate beyond", kTriangle + "vt 0 0\nf 1/2 2/1 3/1\n", "texture coordinate 2, but 1 come"},
+        {"point beyond the vertices", kTriangle + "p 1 5\n", "Line 4: the point corner '5' refers to vertex 5"},
+        {"point index 0", kTriangle + "p 0\n", "Line 4"},
+        {"line beyond the vertices", kTriangle + "l 1 4\n", "the line corner '4' refers to vertex 4"},
+        {"indices of 2^32 and more do not wrap", kTriangle + "f 4294967297 4294967298 4294967299\n",
+         "refers to vertex 4294967297"},
+        {"index of many digits", kTriangle + "f 1 2 " + std::string(400, '9') + "\n", "refers to vertex 999"},
+        {"fractional indices", kTriangle + "f 1.9 2.5 3e0\n", "'1.9' is not a corner of a face"},
+        {"indices with letters", kTriangle + "f 1abc 2xyz 3\n", "'1abc' is not a corner"},
+        {"three slashes", kTriangle + "vt 0 0\nvn 0 0 1\nf 1/1/1/1 2 3\n", "'1/1/1/1' is not a corner"},
+        {"overlong line", kTriangle + "# " + std::string(BlockLineReader::kMaxLineBytes, 'x') + "\n" + "f 1 2 3\n",
+         "Line 4: Line longer than"},
+        {"a vertex of two numbers (a truncated file)", kTriangle + "f 1 2 3\nv 1 1",
+         "Line 5: a vertex (v) has 2 numbers"},
+        {"a vertex of five numbers", "v 1 2 3 4 5\n", "has 5 numbers"},
+        {"a vertex of seven numbers", "v 1 2 3 4 5 6 7\n", "more than 6 numbers"},
+        {"a normal of two numbers", kTriangle + "vn 0 1\n", "a normal (vn) has 2 numbers"},
+        {"a texture coordinate without numbers", kTriangle + "vt\n", "has no numbers"},
+        {"a face spread over a continued line, wrong", kTriangle + "f 1 2 \\\n3 x\n", "Line 4: 'x' is not a corner"},
+        {"an error after a continued line names its line", kTriangle + "f 1 2 \\\n3\nv 1 a 0\n", "Line 6:"},
     };
     ObjFiles files;
     for (const BrokenCase& c : cases) {
         const std::string error = ReadError(files.write("broken.obj", c.text));
         EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": \"" << error << "\"";
     }
+    EXPECT_NE(ReadError(files.write("garbage.obj", garbage)), "");
     EXPECT_NE(ReadError(files.path("missing.obj")).find("cannot open"), std::string::npos);
     files.write("folder/inside.obj", kTriangle);
     EXPECT_NE(ReadError(files.path("folder")).find("folder"), std::string::npos);
+}
+
+// Numbers are read as the PLY reader reads them: a word that is no number,
+// or one beyond the float range, is an error naming its line and word, never
+// a value made up.
+TEST(ObjReader, NumbersThatAreNoFloatAreErrorsNamingTheLine)
+{
+    const BrokenCase cases[] = {
+        {"letters", "v abc 0 0\n", "Line 1: 'abc' is not a number"},
+        {"hexadecimal", "v 0 0 0\nv 0x10 0 0\n", "Line 2: '0x10' is not a number"},
+        {"decimal comma", "v 1,5 0 0\n", "'1,5' is not a number"},
+        {"dangling exponent", "v 0 1 1e\n", "'1e' is not a number"},
+        {"beyond the float range", "v 0 0 1e39\n", "the value '1e39' is beyond the range of a float"},
+        {"an exponent beyond int", "v 0 0 1e2147483648\n", "'1e2147483648' is beyond the range of a float"},
+        {"a normal beyond the float range", kTriangle + "vn 0 -1e39 0\n", "Line 4: the value '-1e39' is beyond"},
+        {"a texture coordinate that is no number", kTriangle + "vt 0.5 half\n", "'half' is not a number"},
+        {"a colour that is no number", "v 0 0 0 1 0 zero\n", "'zero' is not a number"},
+    };
+    ObjFiles files;
+    for (const BrokenCase& c : cases) {
+        const std::string error = ReadError(files.write("numbers.obj", c.text));
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": \"" << error << "\"";
+    }
+    // What printf writes for values that are no finite number is read as
+    // such; an underflow is zero.
+    const Model model = files.read("v nan -inf 0e999\nv 1 INF 1e-50\nv 0 1 NaN\nf 1 2 3\n");
+    EXPECT_TRUE(std::isnan(model.positions[0]));
+    EXPECT_EQ(model.positions[1], -INFINITY);
+    EXPECT_EQ(model.positions[2], 0.0f);
+    EXPECT_EQ(model.positions[4], INFINITY);
+    EXPECT_EQ(model.positions[5], 0.0f);
+    EXPECT_TRUE(std::isnan(model.positions[8]));
 }
 
 struct LenientCase {
@@ -106,21 +156,34 @@ struct LenientCase {
     const char* warning;  // a part of one warning; empty: none at all
 };
 
-// Files that real programs write with small faults, read as far as they go.
+// Files that real programs write, with their small faults, read as far as
+// they go.
 TEST(ObjReader, FaultyButReadableFilesLoadWithAWarning)
 {
+    ObjFiles files;
+    files.write("empty.mtl", "");
     const LenientCase cases[] = {
-        {"a face of two corners", kTriangle + "f 1 2\nf 1 2 3\n", 3, 1, "Degenerated face"},
-        {"only faces of one and two corners", kTriangle + "f 1\nf 1 2\n", 3, 0, "Degenerated face"},
-        {"truncated last line", kTriangle + "f 1 2 3\nv 1 1", 3, 1, ""},
-        {"unreadable numbers read as 0", "v abc 0 0\nv 1 nan 0\nv 0 1 1e\nf 1 2 3\n", 3, 1, ""},
-        {"line elements", kTriangle + "l 1 2 3\nf 1 2 3\n", 3, 1, "1 line elements (l) are not drawn"},
-        {"huge tag counts", kTriangle + "t crease 8192/8192/8192 1 2\nf 1 2 3\n", 3, 1, ""},
+        {"a face of two corners", kTriangle + "f 1 2\nf 1 2 3\n", 3, 1,
+         "1 face has fewer than three corners and is passed over"},
+        {"only faces of one and two corners", kTriangle + "f 1\nf 1 2\nf 2 3\n", 3, 0,
+         "3 faces have fewer than three corners"},
+        {"line elements", kTriangle + "l 1 2 3\nf 1 2 3\n", 3, 1, ""},
+        {"a line of one point", kTriangle + "l 1\nf 1 2 3\n", 3, 1, "1 line element has a single point"},
+        {"statements of no OBJ keyword", kTriangle + "t crease 8192/8192/8192 1 2\nf 1 2 3\nzz\n", 3, 1,
+         "2 statements of no OBJ keyword passed over (the first: 't' on line 4)"},
+        {"curves and surfaces", kTriangle + "cstype bspline\ndeg 3\ncurv 0 1 1 2 3\nend\nf 1 2 3\n", 3, 1,
+         "4 curve and surface statements are not read"},
+        {"groups, objects, smoothing", "o thing\ng a b\ns 1\n" + kTriangle + "s off\nmg 1\nf 1 2 3\n", 3, 1, ""},
         {"material library missing", "mtllib nowhere.mtl\nusemtl red\n" + kTriangle + "f 1 2 3\n", 3, 1,
          "nowhere.mtl: cannot open"},
         {"repeated unknown materials", Repeat("usemtl red\n", 3) + kTriangle + "f 1 2 3\n", 3, 1,
-         "material [ 'red' ] not found in .mtl (3 times)"},
+         "no material library declares the material red; its faces have no material"},
         {"material library is a device", "mtllib /dev/zero\n" + kTriangle + "f 1 2 3\n", 3, 1, "not a regular file"},
+        {"material library that cannot be read", "mtllib /proc/self/mem\n" + kTriangle + "f 1 2 3\n", 3, 1,
+         "/proc/self/mem: cannot be read"},
+        {"empty material library line", "mtllib\nmtllib   \n" + kTriangle + "f 1 2 3\n", 3, 1,
+         "an mtllib line names no material library"},
+        {"empty material library", "mtllib empty.mtl\n" + kTriangle + "f 1 2 3\n", 3, 1, ""},
         {"material library escaping upwards", "mtllib ../../../../../../../../etc/hostname\n" + kTriangle + "f 1 2 3\n",
          3, 1, ""},
         {"some corners without normal", kTriangle + "vn 0 0 1\nf 1//1 2//1 3\n", 3, 1, "1 of 3 corners have no normal"},
@@ -129,8 +192,14 @@ TEST(ObjReader, FaultyButReadableFilesLoadWithAWarning)
         {"byte order mark", "\xEF\xBB\xBF" + kTriangle + "f 1 2 3\n", 3, 1, ""},
         {"byte order mark before a library", "\xEF\xBB\xBFmtllib nowhere.mtl\n" + kTriangle + "f 1 2 3\n", 3, 1,
          "nowhere.mtl: cannot open"},
+        {"continued lines", "v 0 0 \\\n0\nv 1 0 0\nv 0 1 0\nf 1 \\\n 2 \\\r\n3\n", 3, 1, ""},
+        {"a continued last line", kTriangle + "f 1 2 3 \\", 3, 1, ""},
+        {"comments after statements", "v 0 0 0 # origin\nv 1 0 0\t#x\nv 0 1 0\nf 1 2 3 # the face\n# f 3 2 1\n", 3, 1,
+         ""},
+        {"a polygon whose edges cross", "v 0 0 0\nv 2 2 0\nv 2 0 0\nv 0 1 0\nf 1 2 3 4\n", 4, 2,
+         "1 polygon is not simple (edges cross) and cut as fans"},
+        {"w and texture w", "v 0 0 0 1\nv 1 0 0 1\nv 0 1 0 1\nvt 0.5 0.5 0\nvt 1\nf 1/1 2/2 3/1\n", 3, 1, ""},
     };
-    ObjFiles files;
     for (const LenientCase& c : cases) {
         SCOPED_TRACE(c.name);
         Model model;
@@ -163,17 +232,81 @@ TEST(ObjReader, MaterialLibrariesAreTriedOnceAndOnlySoMany)
     EXPECT_TRUE(AnyWarningHas(model, "more than 100 material libraries; the others are not opened"));
 }
 
-// A new unknown material on every line is a warning for the first few.
-TEST(ObjReader, ParserWarningsOfEveryLineAreCountedNotListed)
+// A new unknown material on every line is one warning that names a few.
+TEST(ObjReader, UnknownMaterialsAreOneWarningThatNamesAFew)
 {
     std::string uses;
     for (int i = 0; i < 20000; ++i)
         uses += "usemtl m" + std::to_string(i) + "\n";
     const Model model = ObjFiles().read(uses + kTriangle + "f 1 2 3\n");
     EXPECT_EQ(model.TriangleCount(), 1u);
-    ASSERT_EQ(model.warnings.size(), 11u) << ::testing::PrintToString(model.warnings);
-    EXPECT_EQ(model.warnings[0], "material [ 'm0' ] not found in .mtl");
-    EXPECT_EQ(model.warnings[10], "19990 more warnings of the OBJ parser");
+    EXPECT_EQ(model.warnings, std::vector<std::string>{"no material library declares the materials m0, m1, m2, m3, "
+                                                       "m4 and 19995 more; their faces have no material"});
+}
+
+// Names as exporters write them: several per line, with spaces, with
+// Windows folder separators; the first declaration of a name is the one.
+TEST(ObjReader, MaterialLibraryNamesAndMaterialsAsExportersWriteThem)
+{
+    ObjFiles files;
+    files.write("my parts.mtl", "newmtl dark red\nKd 0.5 0 0\nnewmtl blue\nKd 0 0 1\n");
+    files.write("more.mtl", "newmtl green\r\nKd 0 1 0\r\nnewmtl blue\nKd 1 1 1\n");
+    files.write("lib/sub.mtl", "newmtl grey # shade\nKd 0.5\n\tmap_Kd   -o 0.1 0.2 -bm 1 -clamp on   my image.png  \n");
+    files.write("lib/my image.png", "x");
+    const std::string faces = "usemtl dark red\nf 1 2 3\nusemtl blue\nf 1 2 3\nusemtl green\nf 1 2 3\n"
+                              "usemtl grey\nf 1 2 3\n";
+    const Model model = files.read("mtllib my parts.mtl\nmtllib more.mtl lib\\sub.mtl\n" + kTriangle + faces);
+    EXPECT_TRUE(model.warnings.empty()) << ::testing::PrintToString(model.warnings);
+    ASSERT_EQ(model.groups.size(), 4u);
+    const float expected[4][3] = {{0.5f, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0.5f, 0.5f, 0.5f}};
+    for (int g = 0; g < 4; ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_TRUE(model.groups[g].hasMaterial);
+        EXPECT_EQ((Floats(model.groups[g].diffuse, model.groups[g].diffuse + 3)),
+                  (Floats(expected[g], expected[g] + 3)));
+    }
+    EXPECT_EQ(model.groups[3].texture, files.path("lib") + "/my image.png");
+}
+
+TEST(ObjReader, BadColoursAndImagesOfMaterialsAreWarnings)
+{
+    ObjFiles files;
+    files.write("m.mtl", "newmtl huge\nKd 1e39 0.5 -2\nnewmtl nan\nKd nan 0 0\nnewmtl words\nKd red\n"
+                         "newmtl device\nmap_Kd /dev/zero\nnewmtl gone\nmap_Kd nowhere.png\n");
+    const Model model = files.read("mtllib m.mtl\n" + kTriangle
+                                   + "usemtl huge\nf 1 2 3\nusemtl nan\nf 1 2 3\nusemtl words\nf 1 2 3\n"
+                                     "usemtl device\nf 1 2 3\nusemtl gone\nf 1 2 3\n");
+    ASSERT_EQ(model.groups.size(), 5u);
+    EXPECT_EQ((Floats(model.groups[0].diffuse, model.groups[0].diffuse + 3)), (Floats{1, 0.5f, 0}));
+    EXPECT_EQ((Floats(model.groups[1].diffuse, model.groups[1].diffuse + 3)), (Floats{0, 0, 0}));
+    EXPECT_EQ((Floats(model.groups[2].diffuse, model.groups[2].diffuse + 3)), (Floats{1, 1, 1}));
+    EXPECT_TRUE(model.groups[3].texture.empty());
+    EXPECT_EQ(model.warnings,
+              (std::vector<std::string>{
+                  "material device: the image /dev/zero is not a regular file; the material is untextured",
+                  "material gone: no image file " + files.path("nowhere.png") + "; the material is untextured",
+                  "material huge: a Kd colour lies outside 0 to 1 or is no number; clamped",
+                  "material nan: a Kd colour lies outside 0 to 1 or is no number; clamped",
+                  "material words: Kd is not one or three numbers; white is used"}));
+}
+
+// Point elements repeated at every change of material once cost gigabytes;
+// now they are what the file says and no more.
+TEST(ObjReader, PointsAndMaterialChangesStayTheSizeOfTheFile)
+{
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "v " + std::to_string(i) + " 0 0\n";
+    text += "p";
+    for (int i = 1; i <= 20000; ++i)
+        text += " " + std::to_string(i);
+    text += "\n";
+    for (int i = 0; i < 4000; ++i)
+        text += std::string("usemtl ") + (i % 2 ? "a" : "b") + "\n";
+    const Model model = ObjFiles().read(text);
+    EXPECT_TRUE(model.IsPointCloud());
+    EXPECT_EQ(model.vertexCount, 20000u);
+    EXPECT_TRUE(model.groups.empty());
 }
 
 // The eight corners of a unit cube, its six face normals and quads.
@@ -264,6 +397,71 @@ TEST(ObjReader, PointElementsOrBareVerticesMakeAPointCloud)
     const Model points = files.read(kTriangle + "v 7 7 7\np 2 4\np -1\n");
     EXPECT_TRUE(points.IsPointCloud());
     EXPECT_EQ(points.positions, (Floats{1, 0, 0, 7, 7, 7}));
+}
+
+double TriangleArea(const Model& model, std::size_t t)
+{
+    double p[3][3];
+    for (int k = 0; k < 3; ++k)
+        for (int axis = 0; axis < 3; ++axis)
+            p[k][axis] = model.positions[3 * model.triangles[3 * t + k] + axis];
+    const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+    const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    return std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2;
+}
+
+// Concave polygons are cut into corners - 2 triangles that have the
+// polygon's area, whichever way they turn and wherever they lie.
+TEST(ObjReader, ConcavePolygonsAreTriangulatedExactly)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t triangles;
+        double area;
+    };
+    const std::string u = "v 0 0 0\nv 3 0 0\nv 3 3 0\nv 2 3 0\nv 2 1 0\nv 1 1 0\nv 1 3 0\nv 0 3 0\n";
+    std::string star;
+    for (int i = 0; i < 16; ++i) {
+        const double r = i % 2 ? 0.4 : 1.0, a = M_PI * i / 8;
+        star += "v " + std::to_string(100 + r * std::cos(a)) + " 7 " + std::to_string(-50 + r * std::sin(a)) + "\n";
+    }
+    const Case cases[] = {
+        {"U, counter-clockwise", u + "f 1 2 3 4 5 6 7 8\n", 6, 7.0},
+        {"U, clockwise, by relative indices", u + "f -1 -2 -3 -4 -5 -6 -7 -8\n", 6, 7.0},
+        {"8-point star away from the origin", star + "f 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n", 14,
+         8 * 2 * 0.5 * 1.0 * 0.4 * std::sin(M_PI / 8)},
+    };
+    ObjFiles files;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Model model = files.read(c.text);
+        ASSERT_EQ(model.TriangleCount(), c.triangles);
+        double area = 0;
+        for (std::size_t t = 0; t < model.TriangleCount(); ++t)
+            area += TriangleArea(model, t);
+        EXPECT_NEAR(area, c.area, 1e-4);
+        EXPECT_TRUE(model.warnings.empty()) << ::testing::PrintToString(model.warnings);
+    }
+}
+
+// Line elements are kept as segments between consecutive points, welded
+// with the faces' corners.
+TEST(ObjReader, LineElementsAreKeptAsSegments)
+{
+    ObjFiles files;
+    const Model withFace = files.read(kTriangle + "v 5 5 5\nvt 0 0\nf 1 2 3\nl 1 2 -1\nl 3/1\n");
+    EXPECT_EQ(withFace.TriangleCount(), 1u);
+    EXPECT_EQ(withFace.LineCount(), 2u);
+    ASSERT_EQ(withFace.vertexCount, 4u);
+    EXPECT_EQ(withFace.lines, (Indices{0, 1, 1, 3}));
+    EXPECT_EQ(Floats(withFace.positions.begin() + 9, withFace.positions.end()), (Floats{5, 5, 5}));
+
+    const Model linesOnly = files.read(kTriangle + "v 5 5 5\nl 4 2\n");
+    EXPECT_TRUE(linesOnly.IsPointCloud());
+    EXPECT_EQ(linesOnly.vertexCount, 2u);
+    EXPECT_EQ(linesOnly.lines, (Indices{0, 1}));
 }
 
 // Two materials of a library in a subfolder, the faces of each interleaved
