@@ -235,7 +235,7 @@ std::vector<std::size_t> MaterialOrder::Slots()
 
 void MaterialOrder::Apply(Model& model)
 {
-    if (m_content.runs.empty())
+    if (m_content.runs.empty() || model.triangles.empty())
         return;
     const std::vector<std::size_t> slots = Slots();
     std::vector<std::size_t> firsts(m_materials.Materials().size() + 2, 0);
@@ -258,6 +258,8 @@ void MaterialOrder::Reorder(const std::vector<std::size_t>& slots, std::vector<s
     std::vector<std::size_t> next(firsts.begin(), firsts.end() - 1);
     for (std::size_t r = 0; r <= runs.size(); ++r) {
         const std::size_t count = runEnd(r) - runFirst(r);
+        if (count == 0)
+            continue;
         std::size_t& to = next[runSlot(r)];
         std::copy_n(&model.triangles[3 * runFirst(r)], 3 * count, &ordered[3 * to]);
         to += count;
