@@ -3,6 +3,7 @@ errors on standard error with status 1."""
 
 import os
 import re
+import resource
 import subprocess
 import tempfile
 import unittest
@@ -52,6 +53,36 @@ class PlyinfoTest(unittest.TestCase):
         self.assertEqual(result.stderr, path + ": warning: Header line 3: \"Created by Exporter source file: \" "
                          "starts with no keyword; it is read as a comment\n")
         self.assertIn(": ascii, 3 vertices, 1 triangles, ", result.stdout)
+
+    @unittest.skipIf("ASAN_OPTIONS" in os.environ, "the sanitizers reserve more address space than the bound")
+    def test_obj_files_are_read_within_a_small_multiple_of_their_size(self):
+        """Point elements before thousands of material changes once took
+        gigabytes; under a bound of 256 MiB of address space they are read."""
+        text = "mtllib ab.mtl\n" + "".join("v %d 0 0\n" % i for i in range(20000))
+        text += "p " + " ".join(str(i) for i in range(1, 20001)) + "\n"
+        text += "".join("usemtl %s\n" % ("ab"[i % 2]) for i in range(4000))
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "points.obj")
+            with open(path, "w") as file:
+                file.write(text)
+            with open(os.path.join(folder, "ab.mtl"), "w") as file:
+                file.write("newmtl a\nKd 1 0 0\nnewmtl b\nKd 0 1 0\n")
+
+            def bound():
+                resource.setrlimit(resource.RLIMIT_AS, (256 << 20, 256 << 20))
+
+            result = subprocess.run([PLYINFO, path], capture_output=True, text=True, timeout=60, preexec_fn=bound)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(": obj, 20000 vertices, 0 triangles, ", result.stdout)
+
+    def test_obj_line_elements_are_counted(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "lines.obj")
+            with open(path, "w") as file:
+                file.write("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nl 1 2 3 1\n")
+            result = plyinfo(path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(": obj, 3 vertices, 1 triangles, 3 line segments, attributes: positions, ", result.stdout)
 
 
 if __name__ == "__main__":

@@ -295,7 +295,9 @@ TEST(ObjReader, BadColoursAndImagesOfMaterialsAreWarnings)
 // now they are what the file says and no more.
 TEST(ObjReader, PointsAndMaterialChangesStayTheSizeOfTheFile)
 {
-    std::string text;
+    ObjFiles files;
+    files.write("ab.mtl", "newmtl a\nKd 1 0 0\nnewmtl b\nKd 0 1 0\n");
+    std::string text = "mtllib ab.mtl\n";
     for (int i = 0; i < 20000; ++i)
         text += "v " + std::to_string(i) + " 0 0\n";
     text += "p";
@@ -304,7 +306,7 @@ TEST(ObjReader, PointsAndMaterialChangesStayTheSizeOfTheFile)
     text += "\n";
     for (int i = 0; i < 4000; ++i)
         text += std::string("usemtl ") + (i % 2 ? "a" : "b") + "\n";
-    const Model model = ObjFiles().read(text);
+    const Model model = files.read(text);
     EXPECT_TRUE(model.IsPointCloud());
     EXPECT_EQ(model.vertexCount, 20000u);
     EXPECT_TRUE(model.groups.empty());
