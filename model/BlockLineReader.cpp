@@ -22,12 +22,29 @@ bool BlockLineReader::Next(std::string_view& line)
             return true;
         }
         searched = available;
-        if (available > m_maxLineBytes)
+        if (available > m_maxLineBytes) {
+            if (m_splitAtCr && CarriageReturnLines(line))
+                return true;
             break;
+        }
         if (!m_blocks.Refill())
             return LastLine(line);
     }
     throw LineTooLong(TooLongText(m_maxLineBytes));
+}
+
+// The window up to its last carriage return within the bound, one that a
+// known byte follows (a line feed cannot be its second half: the window has
+// none).
+bool BlockLineReader::CarriageReturnLines(std::string_view& line)
+{
+    const char* first = m_blocks.Data();
+    const auto* cr = static_cast<const char*>(::memrchr(first, '\r', m_maxLineBytes - 1));
+    if (!cr)
+        return false;
+    line = std::string_view(first, static_cast<std::size_t>(cr - first) + 1);
+    m_blocks.Consume(line.size());
+    return true;
 }
 
 // What is left without a line feed at the end of the stream.

@@ -38,6 +38,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+ObjBody::ObjBody(BlockLineReader& lines, ObjContent& content, ObjMaterialFiles& materials)
+    : m_lines(lines), m_content(content), m_materials(materials)
+{
+    m_lines.SplitAtCarriageReturns();
+}
+
 void ObjBody::Read()
 {
     std::string_view line;

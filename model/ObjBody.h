@@ -60,9 +60,7 @@ struct ObjContent {
 // Polygons are triangulated in their own plane as they are read.
 class ObjBody {
 public:
-    ObjBody(BlockLineReader& lines, ObjContent& content, ObjMaterialFiles& materials)
-        : m_lines(lines), m_content(content), m_materials(materials)
-    {}
+    ObjBody(BlockLineReader& lines, ObjContent& content, ObjMaterialFiles& materials);
 
     void Read();
 

@@ -39,7 +39,14 @@ void PolygonTriangulator::Triangulate(const float* positions, std::size_t count,
         triangles.insert(triangles.end(), {0, 1, 2});
         return;
     }
-    if (!Project(positions, count) || Convex(count)) {
+    if (!Project(positions, count)) {
+        // No area in all, though some of its corners span one: the polygon
+        // folds over itself.
+        m_notSimple += SpansArea(positions, count);
+        Fan(0, count, m_corners, triangles);
+        return;
+    }
+    if (Convex(count)) {
         Fan(0, count, m_corners, triangles);
         return;
     }
@@ -53,6 +60,23 @@ void PolygonTriangulator::Triangulate(const float* positions, std::size_t count,
         }
         Fan(0, count, m_corners, triangles);
     }
+}
+
+bool PolygonTriangulator::SpansArea(const float* positions, std::size_t count)
+{
+    for (std::size_t i = 1; i + 1 < count; ++i) {
+        double cross[3];
+        const float* o = positions;
+        const float* a = positions + 3 * i;
+        const float* b = a + 3;
+        for (int axis = 0; axis < 3; ++axis) {
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            cross[axis] = (double(a[u]) - o[u]) * (double(b[v]) - o[v]) - (double(a[v]) - o[v]) * (double(b[u]) - o[u]);
+        }
+        if (std::fabs(cross[0]) > 0.0 || std::fabs(cross[1]) > 0.0 || std::fabs(cross[2]) > 0.0)
+            return true;
+    }
+    return false;
 }
 
 // The corners in the polygon's plane, relative to the first, turning

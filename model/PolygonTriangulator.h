@@ -15,8 +15,8 @@
 // triangulation; it is cut as a fan from its first corner and counted.
 // The work on one polygon is bounded: once the ear search has made more
 // tests than a multiple of the corners allows, what is left is cut as a fan
-// and counted too. A polygon without area (its corners on one line, or
-// repeated) gets a fan, which has no area either.
+// and counted too. A polygon without area gets a fan, which has no area
+// either; it is counted as not simple unless its corners lie on one line.
 class PolygonTriangulator {
 public:
     // Point-in-triangle tests one polygon may take: a base plus this many
@@ -41,6 +41,7 @@ private:
         std::uint32_t prev, next;
     };
 
+    static bool SpansArea(const float* positions, std::size_t count);
     bool Project(const float* positions, std::size_t count);
     bool Convex(std::size_t count) const;
     bool Crosses(std::size_t count, std::size_t budget) const;

@@ -120,8 +120,8 @@ TEST(KeptProperty, APropertyTheFileLacksIsRefusedNamingItsScalars)
             load(kHeader + kBody, keep);
             ADD_FAILURE() << keep << " was accepted";
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "The file has no scalar vertex property '" + std::string(keep) + "'"
-                                                 + available);
+            EXPECT_EQ(std::string(e.what()),
+                      "The file has no scalar vertex property '" + std::string(keep) + "'" + available);
         }
     }
 }

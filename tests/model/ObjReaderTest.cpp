@@ -214,6 +214,16 @@ TEST(ObjReader, FaultyButReadableFilesLoadWithAWarning)
     }
 }
 
+// A file of lone carriage returns has no line feed at all: it is read
+// however far it runs past the bound of one line.
+TEST(ObjReader, OldMacLineEndsBeyondTheLineBound)
+{
+    const std::size_t lines = BlockLineReader::kMaxLineBytes / 8 + 1;
+    const Model model = ObjFiles().read(Repeat("v 0 0 0\r", lines - 1) + "v 1 2 3\r");
+    EXPECT_EQ(model.vertexCount, lines);
+    EXPECT_EQ(Floats(model.positions.end() - 3, model.positions.end()), (Floats{1, 2, 3}));
+}
+
 // A library is looked for once: a file naming missing ones over and over
 // gets a warning for each of the first few, not one per name.
 TEST(ObjReader, MaterialLibrariesAreTriedOnceAndOnlySoMany)

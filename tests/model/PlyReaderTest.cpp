@@ -153,13 +153,11 @@ TEST(PlyReader, AsciiNonFiniteValuesAreReadAsBinaryOnesAre)
 {
     const double inf = HUGE_VAL;
     const double nan = std::nan("");
-    const PlySample sample({{"vertex",
-                             {Scalar("float", "x"), Scalar("float", "y"), Scalar("double", "z"),
-                              Scalar("float", "nx"), Scalar("double", "ny"), Scalar("float", "nz"),
-                              Scalar("double", "quality")},
-                             {{0, 0, 0, nan, inf, -inf, nan},
-                              {1, nan, 0, 0, -nan, 1, inf},
-                              {0, 1, nan, inf, 0, nan, -inf}}}});
+    const PlySample sample(
+        {{"vertex",
+          {Scalar("float", "x"), Scalar("float", "y"), Scalar("double", "z"), Scalar("float", "nx"),
+           Scalar("double", "ny"), Scalar("float", "nz"), Scalar("double", "quality")},
+          {{0, 0, 0, nan, inf, -inf, nan}, {1, nan, 0, 0, -nan, 1, inf}, {0, 1, nan, inf, 0, nan, -inf}}}});
     const std::string binary = sample.Text("binary_little_endian");
     const Model expected = LoadText(binary, "quality");
     const std::string ascii = sample.Text("ascii");
@@ -638,8 +636,7 @@ INSTANTIATE_TEST_SUITE_P(
             "property 'x': the value 2147483648 does not fit its type int"},
         // Text beyond what the parser's own number type holds: named like
         // any value that does not fit, not as text that is no number.
-        FailureCase{"AsciiFloatBeyondItsType",
-                    Replaced(TriangleWith({}).Text("ascii"), "1 0 0\n", "1e39 0 0\n"),
+        FailureCase{"AsciiFloatBeyondItsType", Replaced(TriangleWith({}).Text("ascii"), "1 0 0\n", "1e39 0 0\n"),
                     "record 1, property 'x': a value is beyond the range of its type float"},
         FailureCase{"AsciiDoubleBeyondItsType",
                     Replaced(PlySample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], Scalar("double", "q")}, {{0, 0, 0, 1}}}})
@@ -722,12 +719,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  .Text("ascii"),
                              "7 0 0", "infinity 0 0"),
                     "Vertex 1 has an infinite x coordinate"},
-        FailureCase{"AsciiNanInAnInteger",
-                    Replaced(PlySample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], Scalar("int", "label")},
-                                         {{0, 0, 0, 7}}}})
-                                 .Text("ascii"),
-                             "0 0 0 7", "0 0 0 nan"),
-                    "Line 9: element 'vertex', record 0: a value is missing or is no number"},
+        FailureCase{
+            "AsciiNanInAnInteger",
+            Replaced(PlySample({{"vertex", {kXyz[0], kXyz[1], kXyz[2], Scalar("int", "label")}, {{0, 0, 0, 7}}}})
+                         .Text("ascii"),
+                     "0 0 0 7", "0 0 0 nan"),
+            "Line 9: element 'vertex', record 0: a value is missing or is no number"},
         FailureCase{"AsciiWordThatStartsLikeInfinity",
                     Replaced(PlySample({{"vertex", kXyz, {{0, 0, 0}}}}).Text("ascii"), "0 0 0", "0 info 0"),
                     "Line 8: element 'vertex', record 0: a value is missing or is no number"},

@@ -183,7 +183,7 @@ TEST(PolygonTriangulator, PolygonsWithoutAnExactCutGetAFan)
     };
     const Case cases[] = {
         {"bow tie", Place({0, 0, 2, 2, 2, 0, 0, 1}, 0, 0, {0, 0, 0}), 1},
-        {"bow tie of no area", Place({0, 0, 1, 1, 1, 0, 0, 1}, 0, 0, {0, 0, 0}), 0},
+        {"bow tie of no area", Place({0, 0, 1, 1, 1, 0, 0, 1}, 0, 0, {0, 0, 0}), 1},
         {"pentagram drawn in one stroke",
          Place({0, 1, 0.59, -0.81, -0.95, 0.31, 0.95, 0.31, -0.59, -0.81}, 0, 0, {2, 0, 0}), 1},
         {"corners on one line", Place({0, 0, 1, 0, 2, 0, 3, 0, 4, 0}, 0.3, 0, {0, 0, 0}), 0},
