@@ -18,6 +18,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 PLYINFO = os.path.join(os.environ["CORVALE_RUN_DIR"], "plyinfo")
 FILE_COUNT = 900
+SEAM_SEEDS = 100000  # far from the random files' seeds
 BATCH = 90
 FLT_MAX = 3.4028234663852886e38
 
@@ -681,6 +682,40 @@ class ObjTextWriter:
         return self.rng.choice((" ", " ", " ", "  ", "\t"))
 
 
+# What the reader reads at a time: files across it test its seams, a line
+# end, a continuation or a word cut between two blocks.
+BLOCK = 1 << 20
+SEAM_CHARACTERS = ("\r", "\n", "\\", "#", "/", " ", "\t", "-", ".", "e")
+
+
+class SeamObjFile:
+    """A random file behind comment lines long enough that the byte at
+    BLOCK is a chosen character of it (after=False) or the one after it."""
+
+    def __init__(self, character, after, first_seed):
+        self.seed = first_seed
+        while True:
+            generated = RandomObjFile(self.seed)
+            at = generated.text.find(character, len(generated.text) // 3)
+            if at >= 0 and "mesh file" in generated.features:
+                break
+            self.seed += 1
+        self.features = generated.features
+        end = next((end for end in ("\r\n", "\n", "\r") if end in generated.text), "\n")
+        self.text = comment_lines(BLOCK - at - (1 if after else 0), end) + generated.text
+
+
+def comment_lines(size, end, width=1000):
+    """Comment lines of size characters in all, line ends included."""
+    shortest = 1 + len(end)
+    lines = []
+    while size - width >= shortest:
+        lines.append("#" + "x" * (width - shortest) + end)
+        size -= width
+    lines.append("#" + "x" * (size - shortest) + end)
+    return "".join(lines)
+
+
 # ---------------------------------------------------------------------------
 # The tests
 
@@ -721,6 +756,9 @@ class ObjDifferentialTest(unittest.TestCase):
             generated = RandomObjFile(seed)
             files[self.write("random%04d.obj" % seed, generated.text)] = generated
         self.assert_features_covered([generated.features for generated in files.values()])
+        for number, (character, after) in enumerate((c, a) for c in SEAM_CHARACTERS for a in (False, True)):
+            seam = SeamObjFile(character, after, SEAM_SEEDS + 100 * number)
+            files[self.write("seam%02d.obj" % number, seam.text)] = seam
         with ThreadPoolExecutor(max_workers=4) as pool:
             actual = {}
             for readings in pool.map(plyinfo_readings, in_batches(list(files), BATCH)):
@@ -732,7 +770,8 @@ class ObjDifferentialTest(unittest.TestCase):
             fields = differences(expected, reading) + (["format"] if form != "obj" else [])
             if fields:
                 mismatches.append((path, generated, fields, expected, "%s, %r" % (form, reading)))
-        print("%d OBJ files compared, %d differ" % (len(files), len(mismatches)))
+        print("%d OBJ files compared (%d of them across a block seam), %d differ" %
+              (len(files), len(files) - FILE_COUNT, len(mismatches)))
         if mismatches:
             self.fail(self.mismatch_report(mismatches))
 
