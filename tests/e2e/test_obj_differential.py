@@ -18,6 +18,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 PLYINFO = os.path.join(os.environ["CORVALE_RUN_DIR"], "plyinfo")
 FILE_COUNT = 900
+MALFORMED_COUNT = 50
 SEAM_SEEDS = 100000  # far from the random files' seeds
 BATCH = 90
 FLT_MAX = 3.4028234663852886e38
@@ -717,6 +718,90 @@ def comment_lines(size, end, width=1000):
 
 
 # ---------------------------------------------------------------------------
+# Malformed files
+
+
+def corner_word(form, v, vt, vn):
+    return {"v": v, "v/vt": v + "/" + vt, "v//vn": v + "//" + vn, "v/vt/vn": v + "/" + vt + "/" + vn}[form]
+
+
+def bad_face(s, rng, part, bad):
+    """f of three corners, valid but for one part of one corner."""
+    form = rng.choice([form for form in FORMS if part in form.split("/")])
+    wrong = rng.randrange(3)
+    words = ["f"]
+    for k in range(3):
+        texts = {kind: s.reference(kind, s.random_index(kind)) for kind in ("v", "vt", "vn")}
+        if k == wrong:
+            texts[part] = bad
+        words.append(corner_word(form, texts["v"], texts["vt"], texts["vn"]))
+    return words
+
+
+def bad_numbers(rng, keyword, count, bad):
+    numbers = ["%.4f" % rng.uniform(-1, 1) for _ in range(count)]
+    if bad:
+        numbers[rng.randrange(count)] = bad
+    return [keyword] + numbers
+
+
+def beyond(rng, s, kind):
+    return str(s.counts[kind] + 1 + rng.randrange(3))
+
+
+def too_far_back(rng, s, kind):
+    return str(-(s.counts[kind] + 1 + rng.randrange(3)))
+
+
+FAULTS = (
+    lambda s, rng: bad_face(s, rng, rng.choice(("v", "vt", "vn")), "0"),
+    lambda s, rng: bad_face(s, rng, "v", beyond(rng, s, "v")),
+    lambda s, rng: bad_face(s, rng, "vt", beyond(rng, s, "vt")),
+    lambda s, rng: bad_face(s, rng, "vn", beyond(rng, s, "vn")),
+    lambda s, rng: bad_face(s, rng, "v", too_far_back(rng, s, "v")),
+    lambda s, rng: bad_face(s, rng, "vt", too_far_back(rng, s, "vt")),
+    lambda s, rng: bad_face(s, rng, "vn", too_far_back(rng, s, "vn")),
+    lambda s, rng: bad_face(s, rng, rng.choice(("v", "vt", "vn")), "1.9"),
+    lambda s, rng: bad_face(s, rng, "v", "1abc"),
+    lambda s, rng: ["l", "1", "0"],
+    lambda s, rng: ["l", too_far_back(rng, s, "v"), "1"],
+    lambda s, rng: ["p", "1", beyond(rng, s, "v")],
+    lambda s, rng: bad_numbers(rng, "v", 3, "abc"),
+    lambda s, rng: bad_numbers(rng, "vt", 2, "0x10"),
+    lambda s, rng: bad_numbers(rng, "vn", 3, "1,5"),
+    lambda s, rng: bad_numbers(rng, "v", rng.choice((3, 4, 6)), rng.choice(("1e39", "-1e39"))),
+    lambda s, rng: bad_numbers(rng, "vt", rng.randint(1, 3), "1e39"),
+    lambda s, rng: bad_numbers(rng, "vn", 3, "-1e39"),
+    lambda s, rng: bad_numbers(rng, "v", 2, None),
+    lambda s, rng: bad_numbers(rng, "v", 5, None),
+)
+
+
+class MalformedObjFile:
+    """Valid statements, one bad one, and more after it: reading must stop
+    at the first line of the bad one."""
+
+    def __init__(self, seed):
+        self.seed = seed
+        rng = random.Random(seed)
+        s = ObjStatements(rng, set())
+        for _ in range(rng.randint(3, 8)):
+            s.position(tuple(rng.uniform(-10, 10) for _ in range(3)))
+        for _ in range(rng.randint(1, 4)):
+            s.texture((rng.random(), rng.random()))
+            s.normal(unit([rng.gauss(0, 1) for _ in range(3)]))
+        for _ in range(rng.randint(0, 3)):
+            s.add("f", *(s.corner(v, s.random_index("vt"), s.random_index("vn"))
+                         for v in rng.sample(range(1, s.counts["v"] + 1), 3)))
+        bad = len(s.words)
+        s.add(*FAULTS[seed % len(FAULTS)](s, rng))
+        s.add("f", "1", "2", "3")
+        s.position((1.0, 2.0, 3.0))
+        self.text, firsts = ObjTextWriter(rng, set()).write(s.words)
+        self.line = firsts[bad]
+
+
+# ---------------------------------------------------------------------------
 # The tests
 
 # What the random files must hold between them, and in how many files at
@@ -728,6 +813,7 @@ FEATURES = ("mesh file", "lines file", "points file", "cloud file", "triangle", 
             "no last line end")
 LEAST_FILES_PER_FEATURE = 10
 SHOWN_MISMATCHES = 3
+ERROR = re.compile(r"(?P<path>\S+): (?P<message>.*)")
 
 
 def in_batches(items, size):
@@ -793,6 +879,24 @@ class ObjDifferentialTest(unittest.TestCase):
                               visible(generated.text)))
         return "\n\n".join(parts)
 
+    def test_malformed_files_fail_naming_the_line_of_their_first_fault(self):
+        files = {}
+        for seed in range(MALFORMED_COUNT):
+            malformed = MalformedObjFile(seed)
+            with self.assertRaises(ObjError, msg="seed %d" % seed) as raised:
+                ReferenceObjReader().read(malformed.text)
+            self.assertEqual(raised.exception.line, malformed.line, "the reference reading, seed %d" % seed)
+            files[self.write("malformed%02d.obj" % seed, malformed.text)] = malformed
+        result = run_plyinfo(list(files))
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.stdout, "")
+        errors = [ERROR.fullmatch(line) for line in result.stderr.splitlines()]
+        self.assertEqual([error.group("path") for error in errors], list(files), result.stderr)
+        for error in errors:
+            malformed = files[error.group("path")]
+            with self.subTest(seed=malformed.seed):
+                self.assertTrue(error.group("message").startswith("Line %d: " % malformed.line),
+                                "%s\n--- text ---\n%s" % (error.group(0), visible(malformed.text)))
 
 
 if __name__ == "__main__":
