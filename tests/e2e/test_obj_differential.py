@@ -233,13 +233,26 @@ def run_plyinfo(paths):
 
 def plyinfo_readings(paths):
     """path -> (format, Reading) for paths read in one run, each of which
-    plyinfo must read."""
-    result = run_plyinfo(paths)
+    plyinfo must read. When the run fails, each file is run alone, so that
+    the failure names the file to blame and shows it."""
+    try:
+        return parsed_readings(paths, run_plyinfo(paths))
+    except AssertionError as failure:
+        if len(paths) == 1:
+            with open(paths[0], newline="") as file:
+                raise AssertionError("%s alone: %s\n--- text ---\n%s" %
+                                     (paths[0], failure, visible(file.read()))) from None
+        for path in paths:
+            plyinfo_readings([path])
+        raise
+
+
+def parsed_readings(paths, result):
     warnings = {path: [] for path in paths}
     for line in result.stderr.splitlines():
         warning = WARNING.fullmatch(line)
         if not warning or warning.group("path") not in warnings:
-            raise AssertionError("plyinfo failed on a valid file: %s" % line)
+            raise AssertionError("plyinfo failed on a valid file: %s" % result.stderr)
         warnings[warning.group("path")].append(canonical_warning(warning.group("text")))
     readings = {}
     for line in result.stdout.splitlines():
@@ -253,8 +266,8 @@ def plyinfo_readings(paths):
                                   (coordinates(report.group("low")), coordinates(report.group("high"))),
                                   sorted(warnings[path])))
     if result.returncode != 0 or sorted(readings) != sorted(paths):
-        raise AssertionError("plyinfo: status %d, %d of %d files reported" %
-                             (result.returncode, len(readings), len(paths)))
+        raise AssertionError("plyinfo: status %d, %d of %d files reported; standard error:\n%s" %
+                             (result.returncode, len(readings), len(paths), result.stderr))
     return readings
 
 
