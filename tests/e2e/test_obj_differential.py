@@ -142,13 +142,13 @@ class ReferenceObjReader:
         self.counts[keyword] += 1
 
     def corner(self, line, word, normal=True):
-        parts = word.split("/")
-        if len(parts) > (3 if normal else 2) or parts[0] == "" or (len(parts) == 2 and parts[1] == "") or (
-                len(parts) == 3 and parts[2] == ""):
+        pieces = word.split("/")
+        if len(pieces) > (3 if normal else 2) or pieces[0] == "" or (len(pieces) == 2 and pieces[1] == "") or (
+                len(pieces) == 3 and pieces[2] == ""):
             raise ObjError(line, "no corner form: %r" % word)
-        position = self.index(line, "v", parts[0])
-        texture = self.index(line, "vt", parts[1]) if len(parts) > 1 and parts[1] else None
-        direction = self.index(line, "vn", parts[2]) if len(parts) > 2 else None
+        position = self.index(line, "v", pieces[0])
+        texture = self.index(line, "vt", pieces[1]) if len(pieces) > 1 and pieces[1] else None
+        direction = self.index(line, "vn", pieces[2]) if len(pieces) > 2 else None
         return position, texture, direction
 
     def index(self, line, kind, word):
@@ -278,7 +278,7 @@ def coordinates(text):
 def boxes_agree(expected, actual):
     """%g prints six significant digits, and the positions are floats that
     the reader may keep relative to an origin, so a corner is compared to
-    a few parts in a million of its own size and of the box's largest."""
+    a few millionths of its own size and of the box's largest."""
     for axis in range(3):
         scale = max(abs(expected[0][axis]), abs(expected[1][axis]))
         for side in range(2):
@@ -480,32 +480,32 @@ class RandomObjFile:
 
     def make_mesh(self):
         self.rng.choice((self.polygon, self.polygon, self.grid))()
-        parts = (self.polygon, self.polygon, self.grid, self.soup, self.soup, self.group_statement,
+        pieces = (self.polygon, self.polygon, self.grid, self.soup, self.soup, self.group_statement,
                  self.far_positions, self.lines, self.point_elements, self.short_faces)
         weights = (8, 8, 3, 4, 4, 4, 2, 1, 1, 1)
-        for part in self.rng.choices(parts, weights, k=self.rng.randint(0, 10)):
-            part()
+        for piece in self.rng.choices(pieces, weights, k=self.rng.randint(0, 10)):
+            piece()
 
     def make_lines(self):
         self.random_positions(self.rng.randint(2, 20), self.mesh)
-        for part in self.rng.choices((self.lines, self.far_positions, self.point_elements, self.group_statement),
+        for piece in self.rng.choices((self.lines, self.far_positions, self.point_elements, self.group_statement),
                                      (6, 2, 1, 1), k=self.rng.randint(1, 6)):
-            part()
+            piece()
 
     def make_points(self):
         self.random_positions(self.rng.randint(1, 30), self.mesh)
-        for part in self.rng.choices((self.point_elements, self.far_positions, self.group_statement), (6, 2, 1),
+        for piece in self.rng.choices((self.point_elements, self.far_positions, self.group_statement), (6, 2, 1),
                                      k=self.rng.randint(1, 6)):
-            part()
+            piece()
         if "points" not in self.features:
             self.point_elements()
 
     def make_cloud(self):
         self.random_positions(self.rng.randint(1, 40), [])
-        for part in self.rng.choices((self.spare_attributes, self.group_statement), k=self.rng.randint(0, 3)):
-            part()
+        for piece in self.rng.choices((self.spare_attributes, self.group_statement), k=self.rng.randint(0, 3)):
+            piece()
 
-    # Parts ----------------------------------------------------------------
+    # Pieces ----------------------------------------------------------------
 
     def random_positions(self, count, into):
         s = self.statements
@@ -607,14 +607,14 @@ class RandomObjFile:
     def group_statement(self):
         keyword = self.rng.choice(("o", "g", "s", "usemtl"))
         self.features.add(keyword)
-        values = {"o": ["part%d" % self.rng.randint(0, 9)], "g": ["body", "left"][:self.rng.randint(1, 2)],
+        values = {"o": ["piece%d" % self.rng.randint(0, 9)], "g": ["body", "left"][:self.rng.randint(1, 2)],
                   "s": [self.rng.choice(("1", "off", "0", "4"))], "usemtl": [self.rng.choice(MATERIALS)]}
         self.statements.add(keyword, *values[keyword])
 
     # Faces ----------------------------------------------------------------
 
     def face(self, corners):
-        """corners: (v, vt, vn) each; each corner keeps the parts of its
+        """corners: (v, vt, vn) each; each corner keeps the pieces of its
         form (of the file, the face or the corner alone)."""
         face_form = self.face_form()
         words = ["f"]
@@ -738,15 +738,15 @@ def corner_word(form, v, vt, vn):
     return {"v": v, "v/vt": v + "/" + vt, "v//vn": v + "//" + vn, "v/vt/vn": v + "/" + vt + "/" + vn}[form]
 
 
-def bad_face(s, rng, part, bad):
-    """f of three corners, valid but for one part of one corner."""
-    form = rng.choice([form for form in FORMS if part in form.split("/")])
+def bad_face(s, rng, piece, bad):
+    """f of three corners, valid but for one piece of one corner."""
+    form = rng.choice([form for form in FORMS if piece in form.split("/")])
     wrong = rng.randrange(3)
     words = ["f"]
     for k in range(3):
         texts = {kind: s.reference(kind, s.random_index(kind)) for kind in ("v", "vt", "vn")}
         if k == wrong:
-            texts[part] = bad
+            texts[piece] = bad
         words.append(corner_word(form, texts["v"], texts["vt"], texts["vn"]))
     return words
 
@@ -883,14 +883,14 @@ class ObjDifferentialTest(unittest.TestCase):
         """The first few files in full with both readings; every one of them
         is kept in a folder that outlives the test."""
         kept = tempfile.mkdtemp(prefix="corvale-obj-mismatches-", dir=os.environ.get("CORVALE_TEST_BIN_DIR"))
-        parts = ["%d of the files differ (all kept in %s):" % (len(mismatches), kept)]
+        pieces = ["%d of the files differ (all kept in %s):" % (len(mismatches), kept)]
         for path, generated, fields, expected, actual in mismatches:
             shutil.copy(path, kept)
-            if len(parts) <= SHOWN_MISMATCHES:
-                parts.append("%s (seed %d) differs in %s\n  reference: %r\n  plyinfo:   %s\n--- text ---\n%s" %
+            if len(pieces) <= SHOWN_MISMATCHES:
+                pieces.append("%s (seed %d) differs in %s\n  reference: %r\n  plyinfo:   %s\n--- text ---\n%s" %
                              (os.path.basename(path), generated.seed, ", ".join(fields), expected, actual,
                               visible(generated.text)))
-        return "\n\n".join(parts)
+        return "\n\n".join(pieces)
 
     def test_malformed_files_fail_naming_the_line_of_their_first_fault(self):
         files = {}
