@@ -235,9 +235,11 @@ std::vector<std::size_t> MaterialOrder::Slots()
 
 void MaterialOrder::Apply(Model& model)
 {
-    if (m_content.runs.empty() || model.triangles.empty())
+    if (m_content.runs.empty())
         return;
     const std::vector<std::size_t> slots = Slots();
+    if (model.triangles.empty())
+        return;
     std::vector<std::size_t> firsts(m_materials.Materials().size() + 2, 0);
     Reorder(slots, firsts, model);
     MakeGroups(firsts, model);

@@ -198,7 +198,7 @@ TEST(ObjReader, FaultyButReadableFilesLoadWithAWarning)
          ""},
         {"a polygon whose edges cross", "v 0 0 0\nv 2 2 0\nv 2 0 0\nv 0 1 0\nf 1 2 3 4\n", 4, 2,
          "1 polygon is not simple (edges cross) and cut as fans"},
-        {"a material that no face uses", kTriangle + "usemtl red\np 1\nusemtl blue\n", 1, 0, ""},
+        {"a material that no face uses", kTriangle + "usemtl red\np 1\n", 1, 0, "declares the material red"},
         {"w and texture w", "v 0 0 0 1\nv 1 0 0 1\nv 0 1 0 1\nvt 0.5 0.5 0\nvt 1\nf 1/1 2/2 3/1\n", 3, 1, ""},
     };
     for (const LenientCase& c : cases) {
