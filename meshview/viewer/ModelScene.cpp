@@ -2,6 +2,7 @@
 
 #include "ColorMapTexture.h"
 #include "ElapsedMs.h"
+#include "FileIdentity.h"
 #include "Model.h"
 #include "PointSize.h"
 #include "PreviewVertices.h"
@@ -271,8 +272,9 @@ void ModelScene::loadGroupTextures(const Model& model, const std::string& image)
     if (!image.empty())
         std::cout << "ModelScene: the model's materials choose its images; " << image << " is not used" << std::endl;
     bool untextured = false;
-    // Each image is read once: many materials often share one, and each
-    // copy would take the image's full size in texture memory.
+    // Each file is read once, however its materials spell its path: many
+    // materials often share one, and each copy would take the image's full
+    // size in memory and texture memory.
     std::map<std::string, std::shared_ptr<Texture>> images;
     for (std::size_t i = 0; i < m_groups.size(); ++i) {
         const std::string& file = model.groups[i].texture;
@@ -282,9 +284,10 @@ void ModelScene::loadGroupTextures(const Model& model, const std::string& image)
             untextured = true;
             continue;
         }
-        auto known = images.find(file);
+        const std::string identity = FileIdentity::Of(file);
+        auto known = images.find(identity);
         if (known == images.end())
-            known = images.emplace(file, readTexture(file, "its material group")).first;
+            known = images.emplace(identity, readTexture(file, "its material group")).first;
         m_groups[i].texture = known->second;
     }
     if (untextured)

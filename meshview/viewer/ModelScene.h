@@ -96,7 +96,7 @@ private:
         std::size_t previewFirst = 0;
         std::size_t previewTriangles = 0;
         float colour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        // Groups whose materials name the same image share it.
+        // Groups whose materials name the same file share its image.
         std::shared_ptr<Texture> texture;
     };
 

@@ -12,6 +12,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,17 +109,28 @@ TEST_F(ModelGroupsTest, ATexturedGroupShowsItsImageBesideAPlainOne)
     EXPECT_GT(magenta[2], magenta[1] + 100);
 }
 
-// Read once and shared: many materials naming one image must not each
-// take its size in texture memory.
-TEST_F(ModelGroupsTest, GroupsOfOneImageShareItsTexture)
+// Read once and shared: many materials naming one file, however they spell
+// its path, must not each take its size in memory and texture memory.
+TEST_F(ModelGroupsTest, GroupsOfOneFileShareItsTextureHoweverThePathIsSpelled)
 {
+    const std::filesystem::path folder = std::filesystem::path(m_files.path("halves.png")).parent_path();
+    std::filesystem::create_directory(folder / "sub");
     writeImage(m_files.path("halves.png"));
-    ModelScene& scene = show("newmtl left\nKd 1 1 1\nmap_Kd halves.png\nnewmtl right\nKd 1 1 1\nmap_Kd halves.png\n");
-    EXPECT_EQ(scene.texturedGroups(), 2u);
-    EXPECT_EQ(std::count(m_out.begin(), m_out.end(), "Texture: Loading " + m_files.path("halves.png")), 1)
-        << ::testing::PrintToString(m_out);
-    for (const Rgb& green : {leftSquare(true), rightSquare(false)})
-        EXPECT_TRUE(dominant(green, 1)) << ::testing::PrintToString(green);
+    std::filesystem::create_hard_link(folder / "halves.png", folder / "linked.png");
+    std::filesystem::create_symlink("halves.png", folder / "alias.png");
+    for (const char* spelling :
+         {"halves.png", "./halves.png", "././halves.png", "sub/../halves.png", "linked.png", "alias.png"}) {
+        SCOPED_TRACE(spelling);
+        ModelScene& scene = show(
+            std::string("newmtl left\nKd 1 1 1\nmap_Kd halves.png\nnewmtl right\nKd 1 1 1\nmap_Kd ") + spelling + "\n");
+        EXPECT_EQ(scene.texturedGroups(), 2u);
+        EXPECT_EQ(std::count_if(m_out.begin(), m_out.end(),
+                                [](const std::string& line) { return line.rfind("Texture: Loading ", 0) == 0; }),
+                  1)
+            << ::testing::PrintToString(m_out);
+        for (const Rgb& green : {leftSquare(true), rightSquare(false)})
+            EXPECT_TRUE(dominant(green, 1)) << ::testing::PrintToString(green);
+    }
 }
 
 TEST_F(ModelGroupsTest, AnUnreadableImageLeavesItsGroupUntexturedWithAMessage)

@@ -1,0 +1,110 @@
+"""meshview's images end to end: one file read once however its materials
+spell its path, with the program's peak memory read from /proc. The images
+are made at test time: one colour compresses even a large PNG to little."""
+
+import os
+import struct
+import unittest
+import zlib
+
+import corvale_e2e as e2e
+
+BACKGROUND = (41, 46, 56)
+RED = (230, 20, 20)
+
+# The most the program may hold at its peak (VmHWM), in kB: 1 GB. It holds
+# about 200 MB with one 4096x4096 image; each further copy of such an image
+# costs some 65 MB more.
+PEAK_KB = 1024 * 1024
+
+
+def png_file(path, width, height, colour):
+    """Writes an 8-bit RGB PNG of one colour, compressed row by row, so
+    that a large image never sits in memory whole."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    row = b"\0" + bytes(colour) * width
+    packer = zlib.compressobj(9)
+    data = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">2I5B", width, height, 8, 2, 0, 0, 0))
+                  + chunk(b"IDAT", data) + chunk(b"IEND", b""))
+    return path
+
+
+def quads_obj(materials):
+    """Unit quads in rows of eight, facing the viewer, quad i in material
+    m<i> with texture coordinates across it."""
+    lines = ["mtllib quads.mtl", "vt 0 0", "vt 1 0", "vt 1 1", "vt 0 1"]
+    for i in range(materials):
+        x, y = 1.2 * (i % 8), -1.2 * (i // 8)
+        lines += ["v %g %g 0" % corner for corner in ((x, y), (x + 1, y), (x + 1, y + 1), (x, y + 1))]
+        lines += ["usemtl m%d" % i, "f %d/1 %d/2 %d/3 %d/4" % tuple(4 * i + k for k in range(1, 5))]
+    return "\n".join(lines) + "\n"
+
+
+def quads_mtl(images):
+    """One white material per image, which shows the image as it is."""
+    return "".join("newmtl m%d\nKd 1 1 1\nmap_Kd %s\n" % (i, image) for i, image in enumerate(images))
+
+
+def peak_kb(program):
+    """The program's peak resident memory so far, in kB."""
+    with open("/proc/%d/status" % program.process.pid) as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise e2e.E2EError("no VmHWM in /proc/%d/status" % program.process.pid)
+
+
+def red_share(image):
+    """The share of the model's pixels in the images' red."""
+    pixels = [rgb for rgb in image.pixels(step=2) if rgb != BACKGROUND]
+    return sum(1 for r, g, b in pixels if r > 2 * max(g, b)) / len(pixels)
+
+
+class TexturesTest(e2e.ProgramTestCase):
+    program_name = "meshview"
+
+    def show(self, *args):
+        program = self.start(args=args)
+        program.wait_for_line("____ Main: Init OK!")
+        return program
+
+    def still(self, program):
+        """The picture once the model is drawn and holds still."""
+        previous = [None]
+
+        def settled(image):
+            same = previous[0] is not None and image.rgb == previous[0].rgb
+            previous[0] = image
+            return same and any(rgb != BACKGROUND for rgb in image.pixels(step=4))
+        return program.screenshot_until(settled)
+
+    def run_to_the_end(self, *args):
+        """Shows the model until it holds still and quits; returns the
+        program, its picture and its peak memory."""
+        program = self.show(*args)
+        image = self.still(program)
+        peak = peak_kb(program)
+        program.key("Escape")
+        self.assertEqual(program.wait_exit(), 0)
+        return program, image, peak
+
+    def loads(self, program):
+        return [text for text in program.texts("out") if text.startswith("Texture: Loading ")]
+
+    def test_one_file_is_read_once_however_its_materials_spell_its_path(self):
+        folder = self.folder()
+        png_file(os.path.join(folder, "a.png"), 4096, 4096, RED)
+        spellings = ["./" * i + "a.png" for i in range(40)]
+        self.write_into(folder, "quads.mtl", quads_mtl(spellings))
+        program, image, peak = self.run_to_the_end(self.write_into(folder, "quads.obj", quads_obj(len(spellings))))
+        self.assertEqual(program.texts("err"), [])
+        self.assertEqual(self.loads(program), ["Texture: Loading " + os.path.join(folder, "a.png")])
+        self.assertGreater(red_share(image), 0.9)
+        self.assertLess(peak, PEAK_KB)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
