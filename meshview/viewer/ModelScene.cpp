@@ -3,6 +3,7 @@
 #include "ColorMapTexture.h"
 #include "ElapsedMs.h"
 #include "FileIdentity.h"
+#include "ImageHeader.h"
 #include "Model.h"
 #include "PointSize.h"
 #include "PreviewVertices.h"
@@ -20,6 +21,7 @@
 #include <climits>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -265,13 +267,19 @@ std::size_t ModelScene::AppendSimplified(const Model& model, std::size_t first, 
     return run.size() / 3;
 }
 
-void ModelScene::loadTexture(const std::string& file) { m_texture = readTexture(file, "the model"); }
+void ModelScene::loadTexture(const std::string& file)
+{
+    TextureBudget budget(m_texturePixels);
+    m_texture = readTexture(file, budget, "the model");
+    reportLeftOut(budget, "the model is shown untextured");
+}
 
 void ModelScene::loadGroupTextures(const Model& model, const std::string& image)
 {
     if (!image.empty())
         std::cout << "ModelScene: the model's materials choose its images; " << image << " is not used" << std::endl;
     bool untextured = false;
+    TextureBudget budget(m_texturePixels);
     // Each file is read once, however its materials spell its path: many
     // materials often share one, and each copy would take the image's full
     // size in memory and texture memory.
@@ -287,18 +295,26 @@ void ModelScene::loadGroupTextures(const Model& model, const std::string& image)
         const std::string identity = FileIdentity::Of(file);
         auto known = images.find(identity);
         if (known == images.end())
-            known = images.emplace(identity, readTexture(file, "its material group")).first;
+            known = images.emplace(identity, readTexture(file, budget, "its material group")).first;
         m_groups[i].texture = known->second;
     }
+    reportLeftOut(budget, budget.leftOutCount() == 1 ? "the material groups that use it are shown untextured"
+                                                     : "the material groups that use them are shown untextured");
     if (untextured)
         std::cout << "ModelScene: the model has no texture coordinates; its materials are shown untextured"
                   << std::endl;
 }
 
-std::unique_ptr<Texture> ModelScene::readTexture(const std::string& file, const std::string& shownUntextured)
+std::unique_ptr<Texture> ModelScene::readTexture(const std::string& file, TextureBudget& budget,
+                                                 const std::string& shownUntextured)
 {
     std::unique_ptr<Texture> texture;
     try {
+        // A file that cannot be opened is left to Texture, whose message
+        // names it as it always has.
+        const std::optional<ImageHeader> header = ImageHeader::Read(file);
+        if (header && !budget.admit(file, *header))
+            return nullptr;
         texture = std::make_unique<Texture>(file, 0);
     } catch (const std::invalid_argument& e) {
         std::cerr << "ModelScene: cannot read the image " << file << " (" << e.what() << "); " << shownUntextured
@@ -316,6 +332,12 @@ std::unique_ptr<Texture> ModelScene::readTexture(const std::string& file, const 
         return nullptr;
     }
     return texture;
+}
+
+void ModelScene::reportLeftOut(const TextureBudget& budget, const std::string& shownUntextured)
+{
+    if (budget.leftOutCount() > 0)
+        std::cerr << "ModelScene: " << budget.leftOut() << "; " << shownUntextured << std::endl;
 }
 
 std::size_t ModelScene::texturedGroups() const

@@ -1,9 +1,13 @@
 """meshview's images end to end: one file read once however its materials
-spell its path, with the program's peak memory read from /proc. The images
-are made at test time: one colour compresses even a large PNG to little."""
+spell its path, and the images beyond what one model may decode left out
+with a warning, the model shown in its materials' colours, with the
+program's peak memory read from /proc. The images are made at test time:
+one colour compresses a 16000x16000 PNG to under a megabyte."""
 
 import os
+import shutil
 import struct
+import tempfile
 import unittest
 import zlib
 
@@ -14,7 +18,7 @@ RED = (230, 20, 20)
 
 # The most the program may hold at its peak (VmHWM), in kB: 1 GB. It holds
 # about 200 MB with one 4096x4096 image; each further copy of such an image
-# costs some 65 MB more.
+# costs some 65 MB more, one 16000x16000 image over 2 GB.
 PEAK_KB = 1024 * 1024
 
 
@@ -30,6 +34,10 @@ def png_file(path, width, height, colour):
         out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">2I5B", width, height, 8, 2, 0, 0, 0))
                   + chunk(b"IDAT", data) + chunk(b"IEND", b""))
     return path
+
+
+# One quad with texture coordinates and no materials: IMAGE textures it.
+PLAIN_QUAD_OBJ = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nf 1/1 2/2 3/3 4/4\n"
 
 
 def quads_obj(materials):
@@ -65,6 +73,17 @@ def red_share(image):
 
 class TexturesTest(e2e.ProgramTestCase):
     program_name = "meshview"
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.images = tempfile.mkdtemp(prefix="corvale-e2e-")
+        cls.huge = png_file(os.path.join(cls.images, "huge.png"), 16000, 16000, RED)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.images, True)
+        super().tearDownClass()
 
     def show(self, *args):
         program = self.start(args=args)
@@ -105,6 +124,34 @@ class TexturesTest(e2e.ProgramTestCase):
         self.assertGreater(red_share(image), 0.9)
         self.assertLess(peak, PEAK_KB)
 
+    def test_images_beyond_the_texture_budget_are_left_out_unread_with_one_warning(self):
+        folder = self.folder()
+        os.symlink(self.huge, os.path.join(folder, "huge.png"))
+        for i in range(5):
+            png_file(os.path.join(folder, "%d.png" % i), 4096, 4096, RED)
+        self.write_into(folder, "huge.mtl", quads_mtl(["huge.png"]))
+        self.write_into(folder, "five.mtl", quads_mtl(["%d.png" % i for i in range(5)]))
+        plain = self.write_into(folder, "plain.obj", PLAIN_QUAD_OBJ)
+        huge_obj = self.write_into(folder, "huge.obj", quads_obj(1).replace("quads.mtl", "huge.mtl"))
+        five_obj = self.write_into(folder, "five.obj", quads_obj(5).replace("quads.mtl", "five.mtl"))
+        groups = "the material groups that use it are shown untextured"
+        # What is shown, the image left out, its size, what the warning
+        # says is untextured, and the least and most share of red.
+        cases = [
+            ("a huge IMAGE", (plain, self.huge), self.huge, "16000x16000", "the model is shown untextured", 0, 0.01),
+            ("a huge map_Kd", (huge_obj,), folder + "/huge.png", "16000x16000", groups, 0, 0.01),
+            ("five images of which four fit", (five_obj,), folder + "/4.png", "4096x4096", groups, 0.6, 0.95),
+        ]
+        for name, args, left_out, size, untextured, least_red, most_red in cases:
+            with self.subTest(name):
+                program, image, peak = self.run_to_the_end(*args)
+                self.assertLess(peak, PEAK_KB)
+                self.assertEqual(program.texts("err"),
+                                 ["ModelScene: the texture budget of 64 Mpixel per model leaves out 1 image: "
+                                  "%s (%s); %s" % (left_out, size, untextured)])
+                self.assertNotIn("Texture: Loading " + left_out, self.loads(program))
+                self.assertGreaterEqual(red_share(image), least_red)
+                self.assertLessEqual(red_share(image), most_red)
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -62,11 +62,12 @@ protected:
     }
 
     // Reads the two squares with this material library and draws them.
-    ModelScene& show(const std::string& materials)
+    ModelScene& show(const std::string& materials, std::uint64_t texturePixels = TextureBudget::kPixels)
     {
         m_files.write("parts.mtl", materials);
         const Model model = ObjReader::Read(m_files.write("squares.obj", kTwoSquares));
         m_scene = std::make_unique<ModelScene>(kShaders);
+        m_scene->setTexturePixels(texturePixels);
         StdCapture capture;
         EXPECT_TRUE(m_scene->init(model, "", kSize, kSize));
         m_scene->render();
@@ -142,6 +143,27 @@ TEST_F(ModelGroupsTest, AnUnreadableImageLeavesItsGroupUntexturedWithAMessage)
     EXPECT_NE(m_err[0].find("broken.png"), std::string::npos) << m_err[0];
     EXPECT_NE(m_err[0].find("its material group is shown untextured"), std::string::npos) << m_err[0];
     EXPECT_TRUE(dominant(rightSquare(true), 2)) << "drawn in its colour";
+}
+
+// Images beyond what one model may decode are left unread, listed in one
+// line, and their groups drawn in their materials' colours; an image that
+// fits is still read after one that did not.
+TEST_F(ModelGroupsTest, ImagesBeyondTheTextureBudgetLeaveTheirGroupsInTheirColours)
+{
+    writeImage(m_files.path("first.png"));
+    writeImage(m_files.path("second.png"));
+    ModelScene& scene =
+        show("newmtl left\nKd 1 1 1\nmap_Kd first.png\nnewmtl right\nKd 0 0 1\nmap_Kd second.png\n", 100);
+    EXPECT_EQ(scene.texturedGroups(), 1u);
+    EXPECT_EQ(m_err, std::vector<std::string>{"ModelScene: the texture budget of 100 pixels per model leaves out 1 "
+                                              "image: "
+                                              + m_files.path("second.png")
+                                              + " (8x8); the material groups that use it are shown untextured"});
+    EXPECT_EQ(std::count(m_out.begin(), m_out.end(), "Texture: Loading " + m_files.path("second.png")), 0)
+        << ::testing::PrintToString(m_out);
+    EXPECT_TRUE(dominant(leftSquare(true), 1)) << "the first image's green half";
+    for (bool outer : {false, true})
+        EXPECT_TRUE(dominant(rightSquare(outer), 2)) << ::testing::PrintToString(rightSquare(outer));
 }
 
 }  // namespace
