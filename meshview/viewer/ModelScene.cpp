@@ -313,6 +313,8 @@ std::unique_ptr<Texture> ModelScene::readTexture(const std::string& file, Textur
         // A file that cannot be opened is left to Texture, whose message
         // names it as it always has.
         const std::optional<ImageHeader> header = ImageHeader::Read(file);
+        if (header && !fitsTheDriver(file, *header, shownUntextured))
+            return nullptr;
         if (header && !budget.admit(file, *header))
             return nullptr;
         texture = std::make_unique<Texture>(file, 0);
@@ -324,7 +326,8 @@ std::unique_ptr<Texture> ModelScene::readTexture(const std::string& file, Textur
     GLint width = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     if (width == 0) {
-        // Larger than the driver takes: GL keeps no image at all.
+        // More than the driver takes, whatever its size: GL keeps no image
+        // at all.
         std::cerr << "ModelScene: the image " << file << " is too large for this driver; " << shownUntextured
                   << " is shown untextured" << std::endl;
         while (glGetError() != GL_NO_ERROR) {
@@ -332,6 +335,18 @@ std::unique_ptr<Texture> ModelScene::readTexture(const std::string& file, Textur
         return nullptr;
     }
     return texture;
+}
+
+bool ModelScene::fitsTheDriver(const std::string& file, const ImageHeader& header, const std::string& shownUntextured)
+{
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (header.width <= largest && header.height <= largest)
+        return true;
+    std::cerr << "ModelScene: the image " << file << " (" << header.size()
+              << ") is larger than this driver's largest texture, " << largest << " pixels a side; " << shownUntextured
+              << " is shown untextured" << std::endl;
+    return false;
 }
 
 void ModelScene::reportLeftOut(const TextureBudget& budget, const std::string& shownUntextured)

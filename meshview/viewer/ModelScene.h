@@ -127,10 +127,14 @@ private:
     void loadTexture(const std::string& file);
     void loadGroupTextures(const Model& model, const std::string& image);
     // Null, after a message naming what is then shown untextured, when the
-    // image cannot be read or is too large for the driver; null and listed
+    // image cannot be read or is too large for the driver (known from its
+    // header before it is decoded, where it has one); null and listed
     // in the budget, unread, when it does not fit in what is left of it.
     static std::unique_ptr<Texture> readTexture(const std::string& file, TextureBudget& budget,
                                                 const std::string& shownUntextured);
+    // Whether the image is no larger than the driver's largest texture;
+    // false after a message naming it and its size.
+    static bool fitsTheDriver(const std::string& file, const ImageHeader& header, const std::string& shownUntextured);
     // The budget's line of the images it left out, if any.
     static void reportLeftOut(const TextureBudget& budget, const std::string& shownUntextured);
     void renderGroups(bool preview);

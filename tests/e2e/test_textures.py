@@ -1,12 +1,15 @@
 """meshview's images end to end: one file read once however its materials
-spell its path, and the images beyond what one model may decode left out
-with a warning, the model shown in its materials' colours, with the
+spell its path, the images beyond what one model may decode left out with
+a warning, and those larger than the driver's largest texture refused by
+their headers, the model shown in its materials' colours, with the
 program's peak memory read from /proc. The images are made at test time:
 one colour compresses a 16000x16000 PNG to under a megabyte."""
 
 import os
+import re
 import shutil
 import struct
+import subprocess
 import tempfile
 import unittest
 import zlib
@@ -33,6 +36,23 @@ def png_file(path, width, height, colour):
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">2I5B", width, height, 8, 2, 0, 0, 0))
                   + chunk(b"IDAT", data) + chunk(b"IEND", b""))
+    return path
+
+
+def jpeg_file(path, width, height, colour):
+    """Writes a JPEG of 8x8 pixels whose frame header claims width x
+    height: only its header is meant to be read."""
+    small = png_file(path + ".png", 8, 8, colour)
+    subprocess.run([e2e.CONVERT, small, "jpg:" + path], check=True, timeout=e2e.DEFAULT_TIMEOUT)
+    os.remove(small)
+    with open(path, "rb") as jpeg:
+        data = bytearray(jpeg.read())
+    at = 2
+    while not (0xc0 <= data[at + 1] <= 0xcf and data[at + 1] not in (0xc4, 0xc8, 0xcc)):
+        at += 2 + struct.unpack(">H", data[at + 2:at + 4])[0]
+    data[at + 5:at + 9] = struct.pack(">2H", height, width)
+    with open(path, "wb") as jpeg:
+        jpeg.write(data)
     return path
 
 
@@ -152,6 +172,30 @@ class TexturesTest(e2e.ProgramTestCase):
                 self.assertNotIn("Texture: Loading " + left_out, self.loads(program))
                 self.assertGreaterEqual(red_share(image), least_red)
                 self.assertLessEqual(red_share(image), most_red)
+
+    def test_images_larger_than_the_drivers_largest_texture_are_refused_unread(self):
+        folder = self.folder()
+        plain = self.write_into(folder, "plain.obj", PLAIN_QUAD_OBJ)
+        jpeg = jpeg_file(os.path.join(folder, "wide.jpg"), 65535, 8, RED)
+        png_file(os.path.join(folder, "tall.png"), 3000, 20000, RED)
+        self.write_into(folder, "quads.mtl", quads_mtl(["tall.png"]))
+        tall_obj = self.write_into(folder, "tall.obj", quads_obj(1))
+        cases = [
+            ("a JPEG IMAGE", (plain, jpeg), jpeg, "65535x8", "the model"),
+            ("a PNG map_Kd", (tall_obj,), folder + "/tall.png", "3000x20000", "its material group"),
+        ]
+        for name, args, refused, size, untextured in cases:
+            with self.subTest(name):
+                program, image, peak = self.run_to_the_end(*args)
+                err = program.texts("err")
+                self.assertEqual(len(err), 1, err)
+                warning = ("ModelScene: the image %s (%s) is larger than this driver's largest texture, "
+                           "SIDE pixels a side; %s is shown untextured" % (refused, size, untextured))
+                self.assertRegex(err[0], "^%s$" % re.escape(warning).replace("SIDE", r"\d+"))
+                self.assertNotIn("Texture: Loading " + refused, self.loads(program))
+                self.assertLess(red_share(image), 0.01)
+                self.assertLess(peak, PEAK_KB)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

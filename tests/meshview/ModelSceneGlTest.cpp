@@ -614,4 +614,36 @@ TEST_F(ModelSceneTest, AnImageBeyondTheTextureBudgetLeavesTheModelUntextured)
     }
 }
 
+// An image larger than the driver's largest texture is refused by its
+// header, unread, with its size; the model shows in its surface colour.
+TEST_F(ModelSceneTest, AnImageLargerThanTheDriverTakesIsRefusedBeforeItIsRead)
+{
+    Model model = square(true);
+    model.texCoords = {0, 0, 1, 0, 1, 1, 0, 1};
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    ASSERT_GT(largest, 0);
+    TempDir files;
+    for (const std::array<int, 2>& size : {std::array<int, 2>{1, largest + 1}, {largest + 1, 1}}) {
+        const std::string image = files.path(std::to_string(size[0]) + "x" + std::to_string(size[1]) + ".png");
+        PngWriter(size[0], size[1], PNG_COLOR_TYPE_GRAY, 8)
+            .samples(std::vector<std::uint16_t>(std::size_t(largest) + 1, 0))
+            .write(image);
+        SCOPED_TRACE(image);
+        ModelScene scene(kShaders);
+        StdCapture capture;
+        ASSERT_TRUE(scene.init(model, image, kSize, kSize));
+        scene.render();
+        const std::vector<std::string> err = capture.errLines();
+        const std::vector<std::string> out = capture.outLines();
+        EXPECT_FALSE(scene.textured());
+        EXPECT_EQ(
+            err, std::vector<std::string>{"ModelScene: the image " + image + " (" + std::to_string(size[0]) + "x"
+                                          + std::to_string(size[1]) + ") is larger than this driver's largest texture, "
+                                          + std::to_string(largest) + " pixels a side; the model is shown untextured"});
+        EXPECT_EQ(std::count(out.begin(), out.end(), "Texture: Loading " + image), 0) << ::testing::PrintToString(out);
+        EXPECT_GT(brightness(centre()), 3 * 150) << "the surface colour";
+    }
+}
+
 }  // namespace
