@@ -4,6 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 namespace {
 
 const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -97,6 +99,11 @@ std::string ImageHeader::size() const { return std::to_string(width) + "x" + std
 
 std::optional<ImageHeader> ImageHeader::Read(const std::string& file)
 {
+    // Checked before it is opened: opening a named pipe would wait for a
+    // writer, and a device such as /dev/zero is no image whatever it gives.
+    struct stat status;
+    if (::stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        throw std::invalid_argument("not a regular file");
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return std::nullopt;

@@ -19,8 +19,8 @@ public:
     std::string size() const;
 
     // Nothing when the file cannot be opened. Throws std::invalid_argument,
-    // saying what the file is, when it is not a PNG or JPEG image or its
-    // header gives no size.
+    // saying what the file is, when it is not a regular file, not a PNG or
+    // JPEG image, or its header gives no size.
     static std::optional<ImageHeader> Read(const std::string& file);
 };
 

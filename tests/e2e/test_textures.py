@@ -1,9 +1,10 @@
 """meshview's images end to end: one file read once however its materials
 spell its path, the images beyond what one model may decode left out with
-a warning, and those larger than the driver's largest texture refused by
-their headers, the model shown in its materials' colours, with the
-program's peak memory read from /proc. The images are made at test time:
-one colour compresses a 16000x16000 PNG to under a megabyte."""
+a warning, those larger than the driver's largest texture refused by their
+headers, the model shown in its materials' colours, with the program's peak
+memory read from /proc, and an image that is no regular file named so. The
+images are made at test time: one colour compresses a 16000x16000 PNG to
+under a megabyte."""
 
 import os
 import re
@@ -195,6 +196,21 @@ class TexturesTest(e2e.ProgramTestCase):
                 self.assertNotIn("Texture: Loading " + refused, self.loads(program))
                 self.assertLess(red_share(image), 0.01)
                 self.assertLess(peak, PEAK_KB)
+
+    def test_an_image_that_is_no_regular_file_is_named_so_and_never_opened(self):
+        folder = self.folder()
+        plain = self.write_into(folder, "plain.obj", PLAIN_QUAD_OBJ)
+        zero = os.path.join(folder, "zero.png")
+        os.symlink("/dev/zero", zero)
+        # Opened, it would keep the program waiting for a writer.
+        pipe = os.path.join(folder, "pipe.png")
+        os.mkfifo(pipe)
+        for image in (zero, pipe):
+            with self.subTest(image):
+                program, picture, _ = self.run_to_the_end(plain, image)
+                self.assertEqual(program.texts("err"), ["ModelScene: cannot read the image %s (not a regular file); "
+                                                        "the model is shown untextured" % image])
+                self.assertLess(red_share(picture), 0.01)
 
 
 if __name__ == "__main__":

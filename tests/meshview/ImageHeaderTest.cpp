@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,6 +123,23 @@ TEST_F(ImageHeaderTest, FilesWithoutASizeInAPngOrJpegHeaderAreRefusedWithWhatThe
             ADD_FAILURE() << c.name << ": no exception";
         } catch (const std::invalid_argument& e) {
             EXPECT_STREQ(e.what(), c.message) << c.name;
+        }
+    }
+}
+
+// Never opened: a named pipe would wait for a writer.
+TEST_F(ImageHeaderTest, WhatIsNoRegularFileIsRefusedAsSuch)
+{
+    const std::string folder = std::filesystem::path(m_files.write("image.png", "")).parent_path().string();
+    std::filesystem::create_symlink("/dev/zero", folder + "/zero.png");
+    std::filesystem::create_directory(folder + "/folder.png");
+    ASSERT_EQ(mkfifo((folder + "/pipe.png").c_str(), 0600), 0);
+    for (const char* name : {"zero.png", "folder.png", "pipe.png"}) {
+        try {
+            ImageHeader::Read(folder + "/" + name);
+            ADD_FAILURE() << name << ": no exception";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), "not a regular file") << name;
         }
     }
 }
