@@ -2,6 +2,8 @@
 
 #include "ColorMapTexture.h"
 #include "ElapsedMs.h"
+#include "FileIdentity.h"
+#include "ImageHeader.h"
 #include "Model.h"
 #include "PointSize.h"
 #include "PreviewVertices.h"
@@ -19,6 +21,7 @@
 #include <climits>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -264,15 +267,22 @@ std::size_t ModelScene::AppendSimplified(const Model& model, std::size_t first, 
     return run.size() / 3;
 }
 
-void ModelScene::loadTexture(const std::string& file) { m_texture = readTexture(file, "the model"); }
+void ModelScene::loadTexture(const std::string& file)
+{
+    TextureBudget budget(m_texturePixels);
+    m_texture = readTexture(file, budget, "the model");
+    reportLeftOut(budget, "the model is shown untextured");
+}
 
 void ModelScene::loadGroupTextures(const Model& model, const std::string& image)
 {
     if (!image.empty())
         std::cout << "ModelScene: the model's materials choose its images; " << image << " is not used" << std::endl;
     bool untextured = false;
-    // Each image is read once: many materials often share one, and each
-    // copy would take the image's full size in texture memory.
+    TextureBudget budget(m_texturePixels);
+    // Each file is read once, however its materials spell its path: many
+    // materials often share one, and each copy would take the image's full
+    // size in memory and texture memory.
     std::map<std::string, std::shared_ptr<Texture>> images;
     for (std::size_t i = 0; i < m_groups.size(); ++i) {
         const std::string& file = model.groups[i].texture;
@@ -282,20 +292,31 @@ void ModelScene::loadGroupTextures(const Model& model, const std::string& image)
             untextured = true;
             continue;
         }
-        auto known = images.find(file);
+        const std::string identity = FileIdentity::Of(file);
+        auto known = images.find(identity);
         if (known == images.end())
-            known = images.emplace(file, readTexture(file, "its material group")).first;
+            known = images.emplace(identity, readTexture(file, budget, "its material group")).first;
         m_groups[i].texture = known->second;
     }
+    reportLeftOut(budget, budget.leftOutCount() == 1 ? "the material groups that use it are shown untextured"
+                                                     : "the material groups that use them are shown untextured");
     if (untextured)
         std::cout << "ModelScene: the model has no texture coordinates; its materials are shown untextured"
                   << std::endl;
 }
 
-std::unique_ptr<Texture> ModelScene::readTexture(const std::string& file, const std::string& shownUntextured)
+std::unique_ptr<Texture> ModelScene::readTexture(const std::string& file, TextureBudget& budget,
+                                                 const std::string& shownUntextured)
 {
     std::unique_ptr<Texture> texture;
     try {
+        // A file that cannot be opened is left to Texture, whose message
+        // names it as it always has.
+        const std::optional<ImageHeader> header = ImageHeader::Read(file);
+        if (header && !fitsTheDriver(file, *header, shownUntextured))
+            return nullptr;
+        if (header && !budget.admit(file, *header))
+            return nullptr;
         texture = std::make_unique<Texture>(file, 0);
     } catch (const std::invalid_argument& e) {
         std::cerr << "ModelScene: cannot read the image " << file << " (" << e.what() << "); " << shownUntextured
@@ -305,7 +326,8 @@ std::unique_ptr<Texture> ModelScene::readTexture(const std::string& file, const 
     GLint width = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     if (width == 0) {
-        // Larger than the driver takes: GL keeps no image at all.
+        // More than the driver takes, whatever its size: GL keeps no image
+        // at all.
         std::cerr << "ModelScene: the image " << file << " is too large for this driver; " << shownUntextured
                   << " is shown untextured" << std::endl;
         while (glGetError() != GL_NO_ERROR) {
@@ -313,6 +335,24 @@ std::unique_ptr<Texture> ModelScene::readTexture(const std::string& file, const 
         return nullptr;
     }
     return texture;
+}
+
+bool ModelScene::fitsTheDriver(const std::string& file, const ImageHeader& header, const std::string& shownUntextured)
+{
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (header.width <= largest && header.height <= largest)
+        return true;
+    std::cerr << "ModelScene: the image " << file << " (" << header.size()
+              << ") is larger than this driver's largest texture, " << largest << " pixels a side; " << shownUntextured
+              << " is shown untextured" << std::endl;
+    return false;
+}
+
+void ModelScene::reportLeftOut(const TextureBudget& budget, const std::string& shownUntextured)
+{
+    if (budget.leftOutCount() > 0)
+        std::cerr << "ModelScene: " << budget.leftOut() << "; " << shownUntextured << std::endl;
 }
 
 std::size_t ModelScene::texturedGroups() const

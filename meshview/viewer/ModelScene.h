@@ -6,6 +6,7 @@
 #include "Light.h"
 #include "OrbitCamera.h"
 #include "ProjMatrix.h"
+#include "TextureBudget.h"
 #include "VBO.h"
 #include "ViewMatrix.h"
 
@@ -38,12 +39,16 @@ public:
     // Before init: the map that shows a model coloured by a value
     // (Model::mapCoordinates).
     void setColorMap(ColorMap::Kind kind) { m_mapKind = kind; }
+    // Before init: the most the model's images may have in pixels, all
+    // together (TextureBudget::kPixels unless set).
+    void setTexturePixels(std::uint64_t pixels) { m_texturePixels = pixels; }
     // Needs the GL context. Builds the program, uploads the model (lit where
     // it has normals: CreaseNormals gives a mesh its own), frames it for a
     // viewport of this size, and, when the model has texture coordinates,
     // loads the image (empty: the bundled texture), or each material group's
     // own image when it has groups. An image that cannot be read is reported
-    // and the model (or the group) is shown untextured. A model coloured by
+    // and the model (or the group) is shown untextured, and so are those
+    // beyond the texture budget, named in one line. A model coloured by
     // a value shows the colour map instead of any image. False, after a log
     // line, when the program cannot be built.
     bool init(const Model& model, const std::string& image, int width, int height);
@@ -96,7 +101,7 @@ private:
         std::size_t previewFirst = 0;
         std::size_t previewTriangles = 0;
         float colour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        // Groups whose materials name the same image share it.
+        // Groups whose materials name the same file share its image.
         std::shared_ptr<Texture> texture;
     };
 
@@ -122,8 +127,16 @@ private:
     void loadTexture(const std::string& file);
     void loadGroupTextures(const Model& model, const std::string& image);
     // Null, after a message naming what is then shown untextured, when the
-    // image cannot be read or is too large for the driver.
-    static std::unique_ptr<Texture> readTexture(const std::string& file, const std::string& shownUntextured);
+    // image cannot be read or is too large for the driver (known from its
+    // header before it is decoded, where it has one); null and listed
+    // in the budget, unread, when it does not fit in what is left of it.
+    static std::unique_ptr<Texture> readTexture(const std::string& file, TextureBudget& budget,
+                                                const std::string& shownUntextured);
+    // Whether the image is no larger than the driver's largest texture;
+    // false after a message naming it and its size.
+    static bool fitsTheDriver(const std::string& file, const ImageHeader& header, const std::string& shownUntextured);
+    // The budget's line of the images it left out, if any.
+    static void reportLeftOut(const TextureBudget& budget, const std::string& shownUntextured);
     void renderGroups(bool preview);
     void sendUniforms();
     float aspect() const;
@@ -133,6 +146,7 @@ private:
     std::unique_ptr<Shaderprogram> m_program;
     std::unique_ptr<Texture> m_texture;
     ColorMap::Kind m_mapKind = ColorMap::Kind::Viridis;
+    std::uint64_t m_texturePixels = TextureBudget::kPixels;
     std::unique_ptr<ColorMapTexture> m_valueMap;
     std::vector<Group> m_groups;
     VBO m_buffers;

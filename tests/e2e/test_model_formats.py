@@ -283,7 +283,7 @@ class ModelFormatsTest(e2e.ProgramTestCase):
              [warning + "material pictured: no image file {folder}/checks.png; the material is untextured"],
              {"green": 0.3, "red": 0, "blue": 0}),
             ("an image that is none", dict(image="broken.png"),
-             ["ModelScene: cannot read the image {folder}/broken.png (Texture::Load - loading error); "
+             ["ModelScene: cannot read the image {folder}/broken.png (not a PNG or JPEG image); "
               "its material group is shown untextured"],
              {"green": 0.3, "red": 0, "blue": 0}),
         ]

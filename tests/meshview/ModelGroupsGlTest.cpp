@@ -12,6 +12,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,11 +62,12 @@ protected:
     }
 
     // Reads the two squares with this material library and draws them.
-    ModelScene& show(const std::string& materials)
+    ModelScene& show(const std::string& materials, std::uint64_t texturePixels = TextureBudget::kPixels)
     {
         m_files.write("parts.mtl", materials);
         const Model model = ObjReader::Read(m_files.write("squares.obj", kTwoSquares));
         m_scene = std::make_unique<ModelScene>(kShaders);
+        m_scene->setTexturePixels(texturePixels);
         StdCapture capture;
         EXPECT_TRUE(m_scene->init(model, "", kSize, kSize));
         m_scene->render();
@@ -108,17 +110,28 @@ TEST_F(ModelGroupsTest, ATexturedGroupShowsItsImageBesideAPlainOne)
     EXPECT_GT(magenta[2], magenta[1] + 100);
 }
 
-// Read once and shared: many materials naming one image must not each
-// take its size in texture memory.
-TEST_F(ModelGroupsTest, GroupsOfOneImageShareItsTexture)
+// Read once and shared: many materials naming one file, however they spell
+// its path, must not each take its size in memory and texture memory.
+TEST_F(ModelGroupsTest, GroupsOfOneFileShareItsTextureHoweverThePathIsSpelled)
 {
+    const std::filesystem::path folder = std::filesystem::path(m_files.path("halves.png")).parent_path();
+    std::filesystem::create_directory(folder / "sub");
     writeImage(m_files.path("halves.png"));
-    ModelScene& scene = show("newmtl left\nKd 1 1 1\nmap_Kd halves.png\nnewmtl right\nKd 1 1 1\nmap_Kd halves.png\n");
-    EXPECT_EQ(scene.texturedGroups(), 2u);
-    EXPECT_EQ(std::count(m_out.begin(), m_out.end(), "Texture: Loading " + m_files.path("halves.png")), 1)
-        << ::testing::PrintToString(m_out);
-    for (const Rgb& green : {leftSquare(true), rightSquare(false)})
-        EXPECT_TRUE(dominant(green, 1)) << ::testing::PrintToString(green);
+    std::filesystem::create_hard_link(folder / "halves.png", folder / "linked.png");
+    std::filesystem::create_symlink("halves.png", folder / "alias.png");
+    for (const char* spelling :
+         {"halves.png", "./halves.png", "././halves.png", "sub/../halves.png", "linked.png", "alias.png"}) {
+        SCOPED_TRACE(spelling);
+        ModelScene& scene = show(
+            std::string("newmtl left\nKd 1 1 1\nmap_Kd halves.png\nnewmtl right\nKd 1 1 1\nmap_Kd ") + spelling + "\n");
+        EXPECT_EQ(scene.texturedGroups(), 2u);
+        EXPECT_EQ(std::count_if(m_out.begin(), m_out.end(),
+                                [](const std::string& line) { return line.rfind("Texture: Loading ", 0) == 0; }),
+                  1)
+            << ::testing::PrintToString(m_out);
+        for (const Rgb& green : {leftSquare(true), rightSquare(false)})
+            EXPECT_TRUE(dominant(green, 1)) << ::testing::PrintToString(green);
+    }
 }
 
 TEST_F(ModelGroupsTest, AnUnreadableImageLeavesItsGroupUntexturedWithAMessage)
@@ -130,6 +143,27 @@ TEST_F(ModelGroupsTest, AnUnreadableImageLeavesItsGroupUntexturedWithAMessage)
     EXPECT_NE(m_err[0].find("broken.png"), std::string::npos) << m_err[0];
     EXPECT_NE(m_err[0].find("its material group is shown untextured"), std::string::npos) << m_err[0];
     EXPECT_TRUE(dominant(rightSquare(true), 2)) << "drawn in its colour";
+}
+
+// Images beyond what one model may decode are left unread, listed in one
+// line, and their groups drawn in their materials' colours; an image that
+// fits is still read after one that did not.
+TEST_F(ModelGroupsTest, ImagesBeyondTheTextureBudgetLeaveTheirGroupsInTheirColours)
+{
+    writeImage(m_files.path("first.png"));
+    writeImage(m_files.path("second.png"));
+    ModelScene& scene =
+        show("newmtl left\nKd 1 1 1\nmap_Kd first.png\nnewmtl right\nKd 0 0 1\nmap_Kd second.png\n", 100);
+    EXPECT_EQ(scene.texturedGroups(), 1u);
+    EXPECT_EQ(m_err, std::vector<std::string>{"ModelScene: the texture budget of 100 pixels per model leaves out 1 "
+                                              "image: "
+                                              + m_files.path("second.png")
+                                              + " (8x8); the material groups that use it are shown untextured"});
+    EXPECT_EQ(std::count(m_out.begin(), m_out.end(), "Texture: Loading " + m_files.path("second.png")), 0)
+        << ::testing::PrintToString(m_out);
+    EXPECT_TRUE(dominant(leftSquare(true), 1)) << "the first image's green half";
+    for (bool outer : {false, true})
+        EXPECT_TRUE(dominant(rightSquare(outer), 2)) << ::testing::PrintToString(rightSquare(outer));
 }
 
 }  // namespace

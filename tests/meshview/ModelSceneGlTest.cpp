@@ -3,9 +3,13 @@
 #include "GlFixture.h"
 #include "ModelScene.h"
 #include "Model.h"
+#include "PngWriter.h"
 #include "ResourceRoot.h"
 #include "StdCapture.h"
+#include "TempDir.h"
 #include "TestMeshes.h"
+
+#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -110,7 +114,6 @@ TEST_F(ModelSceneTest, VertexColoursColourTheSurface)
     EXPECT_GT(rgb[0] - rgb[2], 100);
 }
 
-
 // The pixels of one connected patch that is not background.
 struct Blob {
     int left = kSide, bottom = kSide, right = -1, top = -1;
@@ -120,8 +123,9 @@ struct Blob {
 
 std::vector<Blob> blobs(const std::vector<std::uint8_t>& rgba)
 {
-    auto at = [&](int x, int y) { return Rgb{rgba[4 * (y * kSide + x)], rgba[4 * (y * kSide + x) + 1],
-                                             rgba[4 * (y * kSide + x) + 2]}; };
+    auto at = [&](int x, int y) {
+        return Rgb{rgba[4 * (y * kSide + x)], rgba[4 * (y * kSide + x) + 1], rgba[4 * (y * kSide + x) + 2]};
+    };
     std::vector<bool> seen(kSide * kSide, false);
     std::vector<Blob> found;
     for (int y = 0; y < kSide; ++y)
@@ -139,8 +143,8 @@ std::vector<Blob> blobs(const std::vector<std::uint8_t>& rgba)
                 blob.bottom = std::min(blob.bottom, py), blob.top = std::max(blob.top, py);
                 for (const auto& d : {std::array<int, 2>{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                     const int nx = px + d[0], ny = py + d[1];
-                    if (nx >= 0 && ny >= 0 && nx < kSide && ny < kSide && !seen[ny * kSide + nx] &&
-                        at(nx, ny) != kBackground) {
+                    if (nx >= 0 && ny >= 0 && nx < kSide && ny < kSide && !seen[ny * kSide + nx]
+                        && at(nx, ny) != kBackground) {
                         seen[ny * kSide + nx] = true;
                         todo.push_back({nx, ny});
                     }
@@ -207,7 +211,8 @@ TEST_F(ModelSceneTest, PointsKeepTheirColourWhateverTheirNormals)
         const char* name;
         const float* normal;
         int minimumYellow;
-    } cases[] = {{"no normals", nullptr, 250}, {"facing", towardsViewer, 250}, {"in the screen plane", inScreenPlane, 150}};
+    } cases[] = {
+        {"no normals", nullptr, 250}, {"facing", towardsViewer, 250}, {"in the screen plane", inScreenPlane, 150}};
     for (const auto& c : cases) {
         model.normals.clear();
         for (int v = 0; c.normal && v < 4; ++v)
@@ -231,7 +236,6 @@ TEST_F(ModelSceneTest, PointsKeepTheirColourWhateverTheirNormals)
         EXPECT_EQ(yellow, 1) << c.name;
     }
 }
-
 
 // The share of the model's pixels whose brightness falls into the three
 // brightness bands of 12 levels that hold the most of them.
@@ -389,7 +393,8 @@ Model latticeOfCubes(std::uint32_t side)
         const float centre[3] = {float(i % side), float(i / side % side), float(i / side / side)};
         const std::uint32_t first = std::uint32_t(model.vertexCount);
         for (std::size_t k = 0; k < cube.positions.size(); ++k)
-            model.positions.push_back((2.0f * centre[k % 3] + 1.0f - float(side)) / float(side) + scale * cube.positions[k]);
+            model.positions.push_back((2.0f * centre[k % 3] + 1.0f - float(side)) / float(side)
+                                      + scale * cube.positions[k]);
         for (const std::uint32_t corner : cube.triangles)
             model.triangles.push_back(first + corner);
         model.vertexCount += cube.vertexCount;
@@ -508,8 +513,8 @@ TEST_F(ModelSceneTest, ValuesAreInterpolatedAndLookedUpInTheMapPerPixel)
             EXPECT_TRUE(m_scene->coloursByValue());
             m_scene->render();
             EXPECT_LE(distance(centre(), expected), 8)
-                << int(centre()[0]) << " " << int(centre()[1]) << " " << int(centre()[2]) << " vs "
-                << int(expected[0]) << " " << int(expected[1]) << " " << int(expected[2]);
+                << int(centre()[0]) << " " << int(centre()[1]) << " " << int(centre()[2]) << " vs " << int(expected[0])
+                << " " << int(expected[1]) << " " << int(expected[2]);
         }
     }
     // What interpolating colours would show: far from the map's middle.
@@ -572,6 +577,73 @@ TEST_F(ModelSceneTest, TextureCoordinatesBringTheImageOrAClearMessage)
     EXPECT_NE(err[0].find("no/such/image.png"), std::string::npos) << err[0];
     EXPECT_NE(err[0].find("untextured"), std::string::npos) << err[0];
     EXPECT_GT(brightness(centre()), 3 * 150);
+}
+
+// An image beyond what one model may decode is left unread, named in one
+// line with its size, and the model shows in its surface colour.
+TEST_F(ModelSceneTest, AnImageBeyondTheTextureBudgetLeavesTheModelUntextured)
+{
+    Model model = square(true);
+    model.texCoords = {0, 0, 1, 0, 1, 1, 0, 1};
+    TempDir files;
+    const std::string image = files.path("red.png");
+    PngWriter(8, 8, PNG_COLOR_TYPE_RGB, 8).samples(std::vector<std::uint16_t>(8 * 8 * 3, 0)).write(image);
+    for (const std::uint64_t budget : {64u, 63u}) {
+        SCOPED_TRACE(budget);
+        ModelScene scene(kShaders);
+        scene.setTexturePixels(budget);
+        StdCapture capture;
+        ASSERT_TRUE(scene.init(model, image, kSize, kSize));
+        scene.render();
+        const std::vector<std::string> err = capture.errLines();
+        const std::vector<std::string> out = capture.outLines();
+        const bool fits = budget == 64;
+        EXPECT_EQ(scene.textured(), fits);
+        EXPECT_EQ(std::count(out.begin(), out.end(), "Texture: Loading " + image), fits ? 1 : 0)
+            << ::testing::PrintToString(out);
+        if (fits) {
+            EXPECT_TRUE(err.empty()) << ::testing::PrintToString(err);
+            EXPECT_LT(brightness(centre()), 20) << "the black image";
+        } else {
+            EXPECT_EQ(err,
+                      std::vector<std::string>{"ModelScene: the texture budget of 63 pixels per model leaves out 1 "
+                                               "image: "
+                                               + image + " (8x8); the model is shown untextured"});
+            EXPECT_GT(brightness(centre()), 3 * 150) << "the surface colour";
+        }
+    }
+}
+
+// An image larger than the driver's largest texture is refused by its
+// header, unread, with its size; the model shows in its surface colour.
+TEST_F(ModelSceneTest, AnImageLargerThanTheDriverTakesIsRefusedBeforeItIsRead)
+{
+    Model model = square(true);
+    model.texCoords = {0, 0, 1, 0, 1, 1, 0, 1};
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    ASSERT_GT(largest, 0);
+    TempDir files;
+    for (const std::array<int, 2>& size : {std::array<int, 2>{1, largest + 1}, {largest + 1, 1}}) {
+        const std::string image = files.path(std::to_string(size[0]) + "x" + std::to_string(size[1]) + ".png");
+        PngWriter(size[0], size[1], PNG_COLOR_TYPE_GRAY, 8)
+            .samples(std::vector<std::uint16_t>(std::size_t(largest) + 1, 0))
+            .write(image);
+        SCOPED_TRACE(image);
+        ModelScene scene(kShaders);
+        StdCapture capture;
+        ASSERT_TRUE(scene.init(model, image, kSize, kSize));
+        scene.render();
+        const std::vector<std::string> err = capture.errLines();
+        const std::vector<std::string> out = capture.outLines();
+        EXPECT_FALSE(scene.textured());
+        EXPECT_EQ(
+            err, std::vector<std::string>{"ModelScene: the image " + image + " (" + std::to_string(size[0]) + "x"
+                                          + std::to_string(size[1]) + ") is larger than this driver's largest texture, "
+                                          + std::to_string(largest) + " pixels a side; the model is shown untextured"});
+        EXPECT_EQ(std::count(out.begin(), out.end(), "Texture: Loading " + image), 0) << ::testing::PrintToString(out);
+        EXPECT_GT(brightness(centre()), 3 * 150) << "the surface colour";
+    }
 }
 
 }  // namespace
