@@ -1,6 +1,7 @@
 #include "ModelFile.h"
 
 #include "ObjReader.h"
+#include "OutOfMemory.h"
 #include "PlyReader.h"
 #include "ReplayStreamBuffer.h"
 #include "StlReader.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -118,7 +120,8 @@ Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, 
 Model WithFiniteAttributes(Model model)
 {
     for (std::vector<float>* values : {&model.colors, &model.texCoords})
-        std::replace_if(values->begin(), values->end(), [](float v) { return !std::isfinite(v); }, 0.0f);
+        std::replace_if(
+            values->begin(), values->end(), [](float v) { return !std::isfinite(v); }, 0.0f);
     return model;
 }
 
@@ -137,6 +140,32 @@ std::int64_t KnownSize(const std::string& head)
     return head.size() < ModelFile::kHeadBytes ? static_cast<std::int64_t>(head.size()) : -1;
 }
 
+// A regular file goes back to its start for the reader, which then knows
+// its size; what cannot go back is read on behind the bytes already taken.
+Model ReadFile(const std::string& path, const std::string& keep)
+{
+    struct stat status;
+    const bool found = stat(path.c_str(), &status) == 0;
+    if (found && S_ISDIR(status.st_mode))
+        throw std::runtime_error("Cannot read " + path + ": it is a folder");
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("Cannot open " + path + ": " + std::strerror(errno));
+    std::string head = ReadHead(file);
+    if (head.empty())
+        throw std::runtime_error("The file is empty");
+    const bool regular = found && S_ISREG(status.st_mode);
+    const ModelFile::Kind kind =
+        ModelFile::Identify(head, regular ? static_cast<std::int64_t>(status.st_size) : KnownSize(head), path);
+    if (kind == ModelFile::Kind::Obj && !regular)
+        throw std::runtime_error("An OBJ file is read from a regular file only, where its materials can be found");
+    if (regular && file.rdbuf()->pubseekpos(0, std::ios::in) == std::streampos(0))
+        return WithFiniteAttributes(ReadAs(kind, file, path, keep));
+    ReplayStreamBuffer replay(std::move(head), *file.rdbuf());
+    std::istream stream(&replay);
+    return WithFiniteAttributes(ReadAs(kind, stream, path, keep));
+}
+
 }  // namespace
 
 ModelFile::Kind ModelFile::Identify(std::string_view head, std::int64_t size, const std::string& path)
@@ -150,27 +179,12 @@ ModelFile::Kind ModelFile::Identify(std::string_view head, std::int64_t size, co
     return KindByExtension(path);
 }
 
-// A regular file goes back to its start for the reader, which then knows
-// its size; what cannot go back is read on behind the bytes already taken.
+// Any reader's memory may run out, whatever it throws on its own.
 Model ModelFile::Read(const std::string& path, const std::string& keep)
 {
-    struct stat status;
-    const bool found = stat(path.c_str(), &status) == 0;
-    if (found && S_ISDIR(status.st_mode))
-        throw std::runtime_error("Cannot read " + path + ": it is a folder");
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw std::runtime_error("Cannot open " + path + ": " + std::strerror(errno));
-    std::string head = ReadHead(file);
-    if (head.empty())
-        throw std::runtime_error("The file is empty");
-    const bool regular = found && S_ISREG(status.st_mode);
-    const Kind kind = Identify(head, regular ? static_cast<std::int64_t>(status.st_size) : KnownSize(head), path);
-    if (kind == Kind::Obj && !regular)
-        throw std::runtime_error("An OBJ file is read from a regular file only, where its materials can be found");
-    if (regular && file.rdbuf()->pubseekpos(0, std::ios::in) == std::streampos(0))
-        return WithFiniteAttributes(ReadAs(kind, file, path, keep));
-    ReplayStreamBuffer replay(std::move(head), *file.rdbuf());
-    std::istream stream(&replay);
-    return WithFiniteAttributes(ReadAs(kind, stream, path, keep));
+    try {
+        return ReadFile(path, keep);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error(OutOfMemory::kWhileReading);
+    }
 }

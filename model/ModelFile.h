@@ -21,8 +21,9 @@ public:
     // or x, y or z in any format (in the model's own coordinates); empty:
     // none. Throws std::runtime_error with
     // the reader's message, one naming the scalar properties the file has
-    // when it has none of that name, or "Unknown model format (not PLY, STL
-    // or OBJ)".
+    // when it has none of that name, "Unknown model format (not PLY, STL
+    // or OBJ)", or OutOfMemory::kWhileReading when any reader's memory ran
+    // out.
     static Model Read(const std::string& path, const std::string& keep = std::string());
 
     // By content: "ply" alone on the first line; a binary STL's size

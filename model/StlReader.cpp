@@ -1,6 +1,7 @@
 #include "StlReader.h"
 
 #include "BlockLineReader.h"
+#include "OutOfMemory.h"
 #include "StlAsciiBody.h"
 #include "StlBinaryBody.h"
 #include "StlText.h"
@@ -70,6 +71,6 @@ Model StlReader::Read(std::istream& file)
     } catch (const std::ios_base::failure& e) {
         throw std::runtime_error(std::string("Read error: ") + e.what());
     } catch (const std::bad_alloc&) {
-        throw std::runtime_error("Out of memory while reading the file");
+        throw std::runtime_error(OutOfMemory::kWhileReading);
     }
 }

@@ -196,6 +196,50 @@ class PictureTest(e2e.ProgramTestCase):
         self.assertEqual((image.width, image.height), (40, 30))
         self.assertEqual(sorted(os.listdir(folder)), ["old.png", "pipe.png", "sub.png"])
 
+    @unittest.skipIf(e2e.sanitized(os.path.join(e2e.run_dir(), "meshview")),
+                     "AddressSanitizer needs more address space than the limits leave")
+    def test_a_model_beyond_the_memory_is_refused_with_status_1(self):
+        folder = self.folder()
+        picture = os.path.join(folder, "model.png")
+        for what, path in e2e.models_beyond_memory(folder):
+            with self.subTest(what):
+                command = e2e.memory_limited([os.path.join(e2e.run_dir(), "meshview"), path, "--output", picture],
+                                             e2e.MODEL_MEMORY_LIMIT_MB)
+                program = self.start(executable=command[0], args=command[1:])
+                self.assertEqual(program.wait_exit(), 1, program.lines)
+                self.assertEqual(program.texts("err"),
+                                 ["ModelViewer: %s: Out of memory while reading the file" % path])
+                self.assertFalse(os.path.exists(picture))
+
+    @unittest.skipIf(e2e.sanitized(os.path.join(e2e.run_dir(), "meshview")),
+                     "AddressSanitizer needs more address space than the limits leave")
+    def test_a_picture_beyond_the_memory_is_refused_with_status_1(self):
+        """The largest picture under a limit that leaves room for what the
+        program takes with a window open and for the driver's colour and
+        depth buffers, four bytes a pixel each, but not for the picture read
+        back, three bytes a pixel. The driver's threads are fixed and malloc
+        keeps one arena, so that the program takes as much each time."""
+        folder = self.folder()
+        picture = os.path.join(folder, "huge.png")
+        program = self.picture(CAT, "--output", picture, "--size", "100000x1", status=1)
+        side = int(re.search(r"from 1 to (\d+) pixels", "\n".join(program.texts("err"))).group(1))
+        meshview = os.path.join(e2e.run_dir(), "meshview")
+        env = ["LP_NUM_THREADS=2", "MALLOC_ARENA_MAX=1"]
+        shown = self.start(executable="env", args=env + [meshview, CAT])
+        shown.wait_for_line("____ Main: Init OK!")
+        shown.screenshot_until(model_pixels)
+        with open("/proc/%d/status" % shown.process.pid) as status:
+            taken = int(re.search(r"VmPeak:\s+(\d+) kB", status.read()).group(1)) << 10
+        shown.key("Escape")
+        self.assertEqual(shown.wait_exit(), 0)
+        pixels = side * side
+        command = e2e.memory_limited([meshview, CAT, "--output", picture, "--size", "%dx%d" % (side, side)],
+                                     (taken + 8 * pixels + 3 * pixels // 2) >> 20, env)
+        program = self.start(executable=command[0], args=command[1:])
+        self.assertEqual(program.wait_exit(), 1, program.lines)
+        self.assertEqual(program.texts("err"), ["ModelViewer: Out of memory while reading back the picture"])
+        self.assertFalse(os.path.exists(picture))
+
     def test_the_same_inputs_give_the_same_bytes(self):
         folder = self.folder()
         for args in ([CAT], [CAT, "--color-by", "y", "--colormap", "magma", "--azimuth", "75"]):

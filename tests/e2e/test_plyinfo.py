@@ -7,6 +7,8 @@ import subprocess
 import tempfile
 import unittest
 
+import corvale_e2e as e2e
+
 RUN_DIR = os.environ["CORVALE_RUN_DIR"]
 SOURCE_DIR = os.environ["CORVALE_SOURCE_DIR"]
 PLYINFO = os.path.join(RUN_DIR, "plyinfo")
@@ -52,6 +54,18 @@ class PlyinfoTest(unittest.TestCase):
         self.assertEqual(result.stderr, path + ": warning: Header line 3: \"Created by Exporter source file: \" "
                          "starts with no keyword; it is read as a comment\n")
         self.assertIn(": ascii, 3 vertices, 1 triangles, ", result.stdout)
+
+    @unittest.skipIf(e2e.sanitized(PLYINFO), "AddressSanitizer needs more address space than the limit leaves")
+    def test_a_file_beyond_the_memory_is_refused_with_status_1(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for what, path in e2e.models_beyond_memory(folder):
+                with self.subTest(what):
+                    result = subprocess.run(e2e.memory_limited([PLYINFO, path, SEED], e2e.MODEL_MEMORY_LIMIT_MB),
+                                            capture_output=True, text=True, timeout=60)
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertEqual(result.stderr, path + ": Out of memory while reading the file\n")
+                    # The files after it are read all the same.
+                    self.assertEqual(len(result.stdout.splitlines()), 1, result.stdout)
 
 
 if __name__ == "__main__":
