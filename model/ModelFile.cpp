@@ -31,8 +31,7 @@ bool IsObjText(std::string_view head)
                                                    "p", "o",  "g",  "s",  "mtllib", "usemtl"};
     if (!StlText::IsText(head))
         return false;
-    if (head.substr(0, 3) == "\xEF\xBB\xBF")
-        head.remove_prefix(3);  // UTF-8's byte order mark
+    head = StlText::WithoutByteOrderMark(head);
     while (!head.empty()) {
         const std::size_t feed = std::min(head.find('\n'), head.size());
         std::string_view line = head.substr(0, feed);
@@ -125,19 +124,27 @@ Model WithFiniteAttributes(Model model)
     return model;
 }
 
-// Up to kHeadBytes from the file's start.
-std::string ReadHead(std::ifstream& file)
-{
-    std::string head(ModelFile::kHeadBytes, '\0');
-    const std::streamsize got = file.rdbuf()->sgetn(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
-    return head;
-}
+// The first bytes of a file, and whether they are all of it.
+struct Head {
+    std::string bytes;
+    bool whole = false;
+};
 
-// A pipe that ended within the head has told its size.
-std::int64_t KnownSize(const std::string& head)
+// Up to kHeadBytes from the file's start, or more where an ASCII STL's
+// first line needs them.
+Head ReadHead(std::ifstream& file)
 {
-    return head.size() < ModelFile::kHeadBytes ? static_cast<std::int64_t>(head.size()) : -1;
+    Head head;
+    std::size_t wanted = ModelFile::kHeadBytes;
+    do {
+        const std::size_t had = head.bytes.size();
+        head.bytes.resize(wanted);
+        const std::streamsize got = file.rdbuf()->sgetn(head.bytes.data() + had, std::streamsize(wanted - had));
+        head.bytes.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+        head.whole = head.bytes.size() < wanted;
+        wanted = std::min(4 * wanted, StlReader::kMaxHeadBytes);
+    } while (!head.whole && head.bytes.size() < StlReader::kMaxHeadBytes && StlReader::WantsLongerHead(head.bytes));
+    return head;
 }
 
 // A regular file goes back to its start for the reader, which then knows
@@ -151,17 +158,20 @@ Model ReadFile(const std::string& path, const std::string& keep)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw std::runtime_error("Cannot open " + path + ": " + std::strerror(errno));
-    std::string head = ReadHead(file);
-    if (head.empty())
+    Head head = ReadHead(file);
+    if (head.bytes.empty())
         throw std::runtime_error("The file is empty");
     const bool regular = found && S_ISREG(status.st_mode);
-    const ModelFile::Kind kind =
-        ModelFile::Identify(head, regular ? static_cast<std::int64_t>(status.st_size) : KnownSize(head), path);
+    // A pipe that ended within the head has told its size.
+    const std::int64_t size = regular      ? static_cast<std::int64_t>(status.st_size)
+                              : head.whole ? static_cast<std::int64_t>(head.bytes.size())
+                                           : -1;
+    const ModelFile::Kind kind = ModelFile::Identify(head.bytes, size, path);
     if (kind == ModelFile::Kind::Obj && !regular)
         throw std::runtime_error("An OBJ file is read from a regular file only, where its materials can be found");
     if (regular && file.rdbuf()->pubseekpos(0, std::ios::in) == std::streampos(0))
         return WithFiniteAttributes(ReadAs(kind, file, path, keep));
-    ReplayStreamBuffer replay(std::move(head), *file.rdbuf());
+    ReplayStreamBuffer replay(std::move(head.bytes), *file.rdbuf());
     std::istream stream(&replay);
     return WithFiniteAttributes(ReadAs(kind, stream, path, keep));
 }

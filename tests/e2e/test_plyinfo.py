@@ -55,6 +55,33 @@ class PlyinfoTest(unittest.TestCase):
                          "starts with no keyword; it is read as a comment\n")
         self.assertIn(": ascii, 3 vertices, 1 triangles, ", result.stdout)
 
+    def test_ascii_stl_in_any_layout_and_text_that_cannot_be_one(self):
+        facet = "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n"
+        ascii = "solid t\n" + facet + "endsolid t\n"
+        read = ": stl_ascii, 3 vertices, 1 triangles, attributes: positions, bbox (0 0 0)-(1 1 0), "
+        cases = [
+            ("bom.stl", b"\xef\xbb\xbf" + ascii.encode(), read),
+            ("one_line.stl", ascii.replace("\n", " ").encode(), read),
+            ("long_name", ("solid " + "n" * 2000 + "\n" + facet + "endsolid\n").encode(), read),
+            ("wide.stl", ascii.encode("utf-16"), "The file is UTF-16 text; an ASCII STL must be ASCII or UTF-8"),
+            ("wide_be.stl", ascii.encode("utf-16-be"), "The file is UTF-16 text; an ASCII STL must be ASCII or UTF-8"),
+            ("nul.stl", ascii.replace("outer", "\0outer").encode(), "The ASCII STL has a NUL byte on line 3"),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            for name, data, expected in cases:
+                with self.subTest(name):
+                    path = os.path.join(folder, name)
+                    with open(path, "wb") as file:
+                        file.write(data)
+                    result = plyinfo(path)
+                    if expected == read:
+                        self.assertEqual(result.returncode, 0, result.stderr)
+                        self.assertEqual(result.stderr, "")
+                        self.assertTrue(result.stdout.startswith(path + read), result.stdout)
+                    else:
+                        self.assertEqual(result.returncode, 1)
+                        self.assertEqual(result.stderr, "%s: %s\n" % (path, expected))
+
     @unittest.skipIf(e2e.sanitized(PLYINFO), "AddressSanitizer needs more address space than the limit leaves")
     def test_a_file_beyond_the_memory_is_refused_with_status_1(self):
         with tempfile.TemporaryDirectory() as folder:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -83,10 +84,27 @@ Model ReadThroughFifo(const std::string& path, const std::string& bytes)
     return model;
 }
 
+// An ASCII STL's line breaks as spaces.
+std::string OnOneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// ASCII text as UTF-16, little-endian, after its byte order mark.
+std::string Utf16(const std::string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char c : text)
+        bytes += std::string{c, '\0'};
+    return bytes;
+}
+
 TEST(ModelFile, ContentDecidesWhateverTheName)
 {
     const std::string binaryStl = StlSample::Binary(StlSample::Cube(), "solid cube");
     const std::string asciiStl = StlSample::Ascii(StlSample::Cube());
+    const std::string withNul = asciiStl.substr(0, 100) + '\0' + asciiStl.substr(100);
     const struct {
         const char* what;
         std::string head;
@@ -97,6 +115,10 @@ TEST(ModelFile, ContentDecidesWhateverTheName)
         {"PLY with CR LF", "ply\r\nformat ascii 1.0\r\n", -1, Kind::Ply},
         {"binary STL beginning with solid", binaryStl, SizeOf(binaryStl), Kind::Stl},
         {"ASCII STL", asciiStl, -1, Kind::Stl},
+        {"ASCII STL after a byte order mark", "\xEF\xBB\xBF" + asciiStl, SizeOf(asciiStl) + 3, Kind::Stl},
+        {"ASCII STL on one line", OnOneLine(asciiStl), SizeOf(asciiStl), Kind::Stl},
+        {"ASCII STL with a NUL byte", withNul, SizeOf(withNul), Kind::Stl},
+        {"UTF-16 STL", Utf16(asciiStl), -1, Kind::Stl},
         {"OBJ after comments", kObj, SizeOf(kObj), Kind::Obj},
         {"OBJ with an object name first", "o box\r\nv 0 0 0\r\n", -1, Kind::Obj},
         {"OBJ naming its materials first", "mtllib box.mtl\n", -1, Kind::Obj},
@@ -146,6 +168,12 @@ TEST(ModelFile, ReadsTheSameBytesAlikeUnderAnyName)
     const Sample files[] = {
         {"binary STL", StlSample::Binary(StlSample::Cube(), "solid cube"), Model::Format::StlBinary, 8, 12},
         {"ASCII STL", StlSample::Ascii(StlSample::Cube()), Model::Format::StlAscii, 8, 12},
+        {"ASCII STL after a byte order mark", "\xEF\xBB\xBF" + StlSample::Ascii(StlSample::Cube()),
+         Model::Format::StlAscii, 8, 12},
+        {"ASCII STL on one line", OnOneLine(StlSample::Ascii(StlSample::Cube())), Model::Format::StlAscii, 8, 12},
+        {"ASCII STL with a name longer than the head",
+         StlSample::Ascii(StlSample::Cube(), std::string(5 * ModelFile::kHeadBytes, 'n')), Model::Format::StlAscii, 8,
+         12},
         {"PLY", kPly, Model::Format::Ascii, 3, 1},
     };
     for (const auto& file : files) {
@@ -173,6 +201,12 @@ TEST(ModelFile, FailuresSayWhatWentWrong)
         {"truncated STL named otherwise", dir.write("cut.bin", truncated),
          "Unknown model format (not PLY, STL or OBJ)"},
         {"junk named PLY", dir.write("junk.ply", Junk().substr(0, 10)), "Header line 1: Not a PLY file"},  // and why
+        {"UTF-16 STL named so", dir.write("wide.stl", Utf16(StlSample::Ascii(StlSample::Cube()))),
+         "The file is UTF-16 text; an ASCII STL must be ASCII or UTF-8"},
+        {"UTF-16 STL named otherwise", dir.write("wide.txt", Utf16(StlSample::Ascii(StlSample::Cube()))),
+         "The file is UTF-16 text; an ASCII STL must be ASCII or UTF-8"},
+        {"ASCII STL with a NUL byte", dir.write("nul", "solid a\nfacet normal 0 0 1\nouter" + std::string(1, '\0')),
+         "The ASCII STL has a NUL byte on line 3"},
         {"empty file", dir.write("empty.stl", ""), "The file is empty"},
         {"folder", dir.path("folder.stl"), "Cannot read " + dir.path("folder.stl") + ": it is a folder"},
         {"missing file", dir.path("missing.stl"),

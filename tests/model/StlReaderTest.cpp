@@ -176,6 +176,46 @@ TEST(StlReader, AsciiWithOldMacLineEndsIsReadWhole)
     }
 }
 
+// Every line break turned into a space.
+std::string OnOneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// The layouts writers use, and the names they give: a byte order mark
+// first, no line breaks at all, names holding keywords.
+TEST(StlReader, AsciiOfAnyLayoutIsReadWhole)
+{
+    const std::vector<StlFacet> facets = {kTriangle, {0, 0, 1, 1.5f, 2, 3, -0.25f, 1, 0}};
+    const std::string ascii = StlSample::Ascii(facets);
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"after a UTF-8 byte order mark", "\xEF\xBB\xBF" + ascii},
+        {"on one line", OnOneLine(ascii)},
+        {"on one line without a name", OnOneLine(StlSample::Ascii(facets, ""))},
+        {"on one line in capitals after a byte order mark", "\xEF\xBB\xBF" + OnOneLine(StlSample::Ascii(facets, "UP"))},
+        {"two solids on one line", OnOneLine(StlSample::Ascii({facets[0]}, "a") + StlSample::Ascii({facets[1]}, "b"))},
+        {"line breaks between the words of each part",
+         "solid t facet\nnormal 0 0 1 outer\nloop vertex 0 0 0\nvertex 1 0 0 vertex 0 1 0 endloop\nendfacet\n"
+         "facet outer loop vertex 0 0 1\nvertex 1.5 2 3 vertex -0.25 1 0 endloop endfacet\nendsolid t"},
+        {"a name holding 'facet'", StlSample::Ascii(facets, "one facet or two")},
+        {"names holding 'solid'", StlSample::Ascii({facets[0]}, "my solid") + StlSample::Ascii({facets[1]}, "solid")},
+        {"a name longer than the head", StlSample::Ascii(facets, std::string(3 * StlReader::kHeadBytes, 'n'))},
+    };
+    for (const auto& c : cases) {
+        for (const bool asPipe : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (asPipe ? ", from a pipe" : ""));
+            const Model model = Load(c.text, asPipe);
+            EXPECT_EQ(model.format, Model::Format::StlAscii);
+            EXPECT_TRUE(model.warnings.empty()) << ::testing::PrintToString(model.warnings);
+            ExpectFacets(model, facets);
+        }
+    }
+}
+
 TEST(StlReader, FilesWithoutFacetsGiveAnEmptyModel)
 {
     for (const Form& form : FormsOf({})) {
@@ -230,6 +270,18 @@ std::string ReplaceOnce(std::string text, const std::string& from, const std::st
     return text.replace(text.find(from), from.size(), to);
 }
 
+// ASCII text as UTF-16 of either byte order, with its byte order mark or
+// without.
+std::string Utf16(const std::string& text, bool bigEndian, bool byteOrderMark)
+{
+    std::string bytes = byteOrderMark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (const char c : text) {
+        bytes.push_back(bigEndian ? '\0' : c);
+        bytes.push_back(bigEndian ? c : '\0');
+    }
+    return bytes;
+}
+
 StlFacet WithCorner(float value, int index)
 {
     StlFacet facet = kTriangle;
@@ -268,8 +320,9 @@ TEST(StlReader, MalformedFilesFailWithTheirPlaceNamed)
         // ASCII structure
         {"no outer loop", AsciiWith("facet normal 0 0 1\nvertex 0 0 0\n"),
          "Line 3: expected 'outer loop', found 'vertex'", nullptr},
-        {"outer without loop", AsciiWith("facet\nouter\n"),
-         "Line 3: expected 'loop' after 'outer', found the end of the line", nullptr},
+        {"outer without loop", AsciiWith("facet\nouter\nvertex 0 0 0\n"),
+         "Line 4: expected 'loop' after 'outer', found 'vertex'", nullptr},
+        {"outer at the end", AsciiWith("facet\nouter\n"), "The file ends inside facet 1 (line 3)", nullptr},
         {"no endloop", ReplaceOnce(AsciiWith(kFacet), "endloop\n", ""),
          "Line 7: expected 'vertex' or 'endloop', found 'endfacet'", nullptr},
         {"no endfacet", AsciiWith(ReplaceOnce(kFacet, "endfacet\n", "") + kFacet),
@@ -288,10 +341,29 @@ TEST(StlReader, MalformedFilesFailWithTheirPlaceNamed)
          "Line 7: facet 1 has more than 3 vertices", nullptr},
         {"ends inside a facet", AsciiWith(kFacet.substr(0, kFacet.find("vertex 0 1 0"))),
          "The file ends inside facet 1 (line 5)", nullptr},
-        {"huge line", AsciiWith("facet normal " + std::string(StlReader::kMaxLineBytes, '1') + "\n"),
-         "Line 2: Line longer than 1048576 bytes", nullptr},
-        {"no line ends at all", "solid " + std::string(StlReader::kMaxLineBytes, 'x'),
-         "Line 1: Line longer than 1048576 bytes", nullptr},
+        {"huge word", AsciiWith("facet normal " + std::string(StlReader::kMaxWordBytes + 1, '1') + "\n"),
+         "Line 2: a word longer than 1048576 bytes", nullptr},
+        {"a huge name without a line end", "solid " + std::string(StlReader::kMaxWordBytes + 1, 'x'),
+         "Line 1: a word longer than 1048576 bytes", nullptr},
+        // ASCII encodings
+        {"UTF-16, little-endian", Utf16(AsciiWith(kFacet + "endsolid t\n"), false, true),
+         "The file is UTF-16 text; an ASCII STL must be ASCII or UTF-8", nullptr},
+        {"UTF-16, big-endian", Utf16(AsciiWith(kFacet + "endsolid t\n"), true, true),
+         "The file is UTF-16 text; an ASCII STL must be ASCII or UTF-8", nullptr},
+        {"UTF-16, little-endian without a byte order mark", Utf16(AsciiWith(kFacet), false, false),
+         "The file is UTF-16 text; an ASCII STL must be ASCII or UTF-8", nullptr},
+        {"UTF-16, big-endian without a byte order mark", Utf16(" " + AsciiWith(kFacet), true, false),
+         "The file is UTF-16 text; an ASCII STL must be ASCII or UTF-8", nullptr},
+        {"a NUL byte", ReplaceOnce(AsciiWith(kFacet + "endsolid t\n"), "vertex 1", std::string("vertex") + '\0' + " 1"),
+         "The ASCII STL has a NUL byte on line 5", nullptr},
+        {"a NUL byte for a blank", ReplaceOnce(AsciiWith(kFacet), "\nouter", '\0' + std::string("outer")),
+         "The ASCII STL has a NUL byte on line 2", nullptr},
+        {"a NUL byte beyond the head",
+         AsciiWith(kFacet + std::string(2 * StlReader::kHeadBytes, '\n') + std::string(1, '\0') + "endsolid t\n"),
+         "The ASCII STL has a NUL byte on line 2057", nullptr},
+        {"a NUL byte after a byte order mark, with CR LF",
+         "\xEF\xBB\xBFsolid t\r\nfacet normal 0 0 1\r\n" + std::string(1, '\0') + "outer loop\r\n",
+         "The ASCII STL has a NUL byte on line 3", nullptr},
         // ASCII numbers
         {"no number", FacetWithVertexLine("vertex 0 abc 0"), "Line 4: 'abc' is not a number", nullptr},
         {"two points", FacetWithVertexLine("vertex 0 1.5.2 0"), "Line 4: '1.5.2' is not a number", nullptr},
@@ -324,6 +396,8 @@ TEST(StlReader, RecogniseDecidesByContentAlone)
 {
     const std::string binary = StlSample::Binary({kTriangle}, "solid t");
     const std::string ascii = StlSample::Ascii({kTriangle});
+    // Twelve facets: the count's first byte is a form feed, a blank.
+    const std::string nulHeader = StlSample::Binary(StlSample::Cube(), std::string("solid t") + std::string(73, '\0'));
     const auto size = [](const std::string& bytes) { return static_cast<std::int64_t>(bytes.size()); };
     const struct {
         const char* what;
@@ -343,6 +417,18 @@ TEST(StlReader, RecogniseDecidesByContentAlone)
         {"solid without a second line", "solid x", -1, StlReader::Kind::NotStl},
         {"a word beginning with solid", "solidity\nfacet\n", -1, StlReader::Kind::NotStl},
         {"too short for the count", "solid", 5, StlReader::Kind::NotStl},
+        {"ascii after a byte order mark", "\xEF\xBB\xBF" + ascii, -1, StlReader::Kind::Ascii},
+        {"ascii on one line", OnOneLine(ascii), -1, StlReader::Kind::Ascii},
+        {"an empty solid on one line", "solid x endsolid x", 18, StlReader::Kind::Ascii},
+        {"the head ends inside the solid's line", OnOneLine(ascii).substr(0, 12), -1, StlReader::Kind::NotStl},
+        {"a name holding 'facet'", "solid my facet\nfacet normal 0 0 1\n", -1, StlReader::Kind::Ascii},
+        {"one line of 'solid' and other text", "solid state drive facet", 23, StlReader::Kind::NotStl},
+        {"ascii with a NUL byte", ReplaceOnce(ascii, "outer", '\0' + std::string("uter")), -1, StlReader::Kind::Ascii},
+        {"ascii with a NUL byte of unknown size", std::string("solid") + '\0' + "x\nfacet\n", -1,
+         StlReader::Kind::Ascii},
+        {"UTF-16 starting with solid", Utf16(ascii, false, false), -1, StlReader::Kind::Ascii},
+        {"binary with a header of NULs after solid, one byte short", nulHeader, size(nulHeader) + 1,
+         StlReader::Kind::NotStl},
         {"empty", "", 0, StlReader::Kind::NotStl},
     };
     for (const auto& c : cases) {
