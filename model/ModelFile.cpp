@@ -20,6 +20,8 @@
 
 namespace {
 
+const char* const kUnknownFormat = "Unknown model format (not PLY, STL or OBJ)";
+
 bool IsPly(std::string_view head) { return head.substr(0, 4) == "ply\n" || head.substr(0, 5) == "ply\r\n"; }
 
 // The first line that is neither blank nor a comment starts with one of
@@ -92,6 +94,18 @@ Model WithFiniteExtent(Model model)
     return model;
 }
 
+// A binary STL of unknown size is taken for one by its content; where the
+// name does not say STL, one whose size turns out not to fit its count is
+// no STL, as a file of those bytes would not be.
+Model ReadStl(std::istream& file, const std::string& path)
+{
+    try {
+        return StlReader::Read(file, KindByExtension(path) != ModelFile::Kind::Stl);
+    } catch (const StlReader::NotBinaryStl&) {
+        throw std::runtime_error(kUnknownFormat);
+    }
+}
+
 // OBJ is read by its path: its materials are found beside it. Of the
 // scalars, STL and OBJ files have the coordinates only.
 Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, const std::string& keep)
@@ -103,13 +117,13 @@ Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, 
     case ModelFile::Kind::Ply:
         return PlyReader::Read(file, keep);
     case ModelFile::Kind::Stl:
-        return KeepAxis(StlReader::Read(file), axis);
+        return KeepAxis(ReadStl(file, path), axis);
     case ModelFile::Kind::Obj:
         return KeepAxis(WithFiniteExtent(ObjReader::Read(path)), axis);
     case ModelFile::Kind::Unknown:
         break;
     }
-    throw std::runtime_error("Unknown model format (not PLY, STL or OBJ)");
+    throw std::runtime_error(kUnknownFormat);
 }
 
 // A colour component or texture coordinate that is not a finite number

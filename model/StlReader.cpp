@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -111,14 +112,72 @@ bool IsSolidText(std::string_view head)
     return StartsWithKeyword(text, "solid") && StlText::IsText(text);
 }
 
+struct Head {
+    std::string_view bytes;
+    bool whole;  // the stream ended within it
+};
+
 // The head, grown as far as it takes to see past a long first line.
-std::string_view FillHead(BlockReader& blocks)
+Head FillHead(BlockReader& blocks)
 {
     std::size_t wanted = StlReader::kHeadBytes;
-    while (blocks.Fill(wanted) && wanted < StlReader::kMaxHeadBytes
-           && StlReader::WantsLongerHead(std::string_view(blocks.Data(), wanted)))
+    bool whole = !blocks.Fill(wanted);
+    while (!whole && wanted < StlReader::kMaxHeadBytes
+           && StlReader::WantsLongerHead(std::string_view(blocks.Data(), wanted))) {
         wanted = std::min(4 * wanted, StlReader::kMaxHeadBytes);
-    return std::string_view(blocks.Data(), std::min(blocks.Available(), wanted));
+        whole = !blocks.Fill(wanted);
+    }
+    return {std::string_view(blocks.Data(), std::min(blocks.Available(), wanted)), whole};
+}
+
+// From the head's first byte, which the window need not hold yet.
+Model ReadAscii(BlockReader& blocks, std::string_view head)
+{
+    const std::size_t byteOrderMark = head.size() - StlText::WithoutByteOrderMark(head).size();
+    blocks.Fill(byteOrderMark);
+    blocks.Consume(byteOrderMark);
+    Model model;
+    StlAsciiBody(blocks, model, StlReader::kMaxWordBytes).Read();
+    return model;
+}
+
+Model ReadBinary(BlockReader& blocks, std::int64_t size, bool contentOnly)
+{
+    Model model;
+    if (!StlBinaryBody(blocks, size).Read(model, contentOnly ? StlBinaryBody::Fit::Exact : StlBinaryBody::Fit::Any))
+        throw StlReader::NotBinaryStl("The bytes are no binary STL: they do not end after the facets they declare");
+    return model;
+}
+
+// Text with a NUL byte or in UTF-16 from a stream of unknown size: a file of
+// these bytes would be a binary STL if its size fitted the count, and is
+// refused as the text it is otherwise. The head shows where the text fails.
+Model ReadTextOrBinary(BlockReader& blocks, std::string_view head)
+{
+    const std::string taken(head);
+    Model model;
+    if (StlBinaryBody(blocks, -1).Read(model, StlBinaryBody::Fit::Exact))
+        return model;
+    if (StlText::IsUtf16(taken))
+        throw std::runtime_error(StlText::Utf16Message());
+    std::istringstream text(taken);
+    BlockReader again(text);
+    return ReadAscii(again, taken);
+}
+
+// size: -1 when unknown.
+Model ReadAs(BlockReader& blocks, std::string_view head, std::int64_t size, bool contentOnly)
+{
+    StlReader::Kind kind = StlReader::Recognise(head, size);
+    if (size < 0 && kind == StlReader::Kind::Ascii && !StlText::IsText(StlText::WithoutByteOrderMark(head)))
+        return ReadTextOrBinary(blocks, head);
+    if (kind != StlReader::Kind::Binary && StlText::IsUtf16(head))
+        throw std::runtime_error(StlText::Utf16Message());
+    if (kind == StlReader::Kind::NotStl)
+        kind = IsSolidText(head) ? StlReader::Kind::Ascii : StlReader::Kind::Binary;
+    if (kind == StlReader::Kind::Ascii)
+        return ReadAscii(blocks, head);
+    return ReadBinary(blocks, size, contentOnly);
 }
 
 }  // namespace
@@ -130,29 +189,25 @@ StlReader::Kind StlReader::Recognise(std::string_view head, std::int64_t size)
     const bool complete = size >= 0 && std::uint64_t(size) <= head.size();
     if (StlText::IsUtf16(head) || OpensSolidText(head, complete) == Opening::Yes)
         return Kind::Ascii;
+    // Without a size, the content alone says binary: the reader checks the
+    // size at the end.
+    if (size < 0 && head.size() >= kBinaryHeaderBytes && !StlText::IsText(StlText::WithoutByteOrderMark(head)))
+        return Kind::Binary;
     return Kind::NotStl;
 }
 
 bool StlReader::WantsLongerHead(std::string_view head) { return OpensSolidText(head, false) == Opening::Undecided; }
 
-Model StlReader::Read(std::istream& file)
+// A stream that ended within the head has told its size.
+Model StlReader::Read(std::istream& file, bool contentOnly)
 {
     try {
         BlockReader blocks(file);
-        const std::string_view head = FillHead(blocks);
-        Kind kind = Recognise(head, blocks.BytesLeft());
-        if (kind != Kind::Binary && StlText::IsUtf16(head))
-            throw std::runtime_error(StlText::Utf16Message());
-        if (kind == Kind::NotStl)
-            kind = IsSolidText(head) ? Kind::Ascii : Kind::Binary;
-        Model model;
-        if (kind == Kind::Ascii) {
-            blocks.Consume(head.size() - StlText::WithoutByteOrderMark(head).size());
-            StlAsciiBody(blocks, model, kMaxWordBytes).Read();
-        } else {
-            StlBinaryBody(blocks).Read(model);
-        }
-        return model;
+        const Head head = FillHead(blocks);
+        const std::int64_t size = blocks.BytesLeft() >= 0 ? blocks.BytesLeft()
+                                  : head.whole            ? static_cast<std::int64_t>(head.bytes.size())
+                                                          : -1;
+        return ReadAs(blocks, head.bytes, size, contentOnly);
     } catch (const std::ios_base::failure& e) {
         throw std::runtime_error(std::string("Read error: ") + e.what());
     } catch (const std::bad_alloc&) {

@@ -3,6 +3,7 @@ errors on standard error with status 1."""
 
 import os
 import re
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -81,6 +82,30 @@ class PlyinfoTest(unittest.TestCase):
                     else:
                         self.assertEqual(result.returncode, 1)
                         self.assertEqual(result.stderr, "%s: %s\n" % (path, expected))
+
+    def test_a_pipe_gives_what_a_file_of_its_bytes_gives(self):
+        """cat FILE | plyinfo /dev/stdin, for a binary STL longer than what
+        the content is first judged by: the same line (but for the time
+        taken), or the same message."""
+        facets = b"".join(struct.pack("<12fH", 0, 0, 1, i, 0, 0, i + 1, 0, 0, i, 1, 0, 0) for i in range(40))
+        binary = b"solid strip".ljust(80, b" ") + struct.pack("<I", 40) + facets
+        cases = [("strip", binary, ": stl_binary, 81 vertices, 40 triangles, attributes: positions, "
+                                    "bbox (0 0 0)-(40 1 0), "),
+                 ("cut", binary[:2000], ": Unknown model format (not PLY, STL or OBJ)")]
+        with tempfile.TemporaryDirectory() as folder:
+            for name, data, expected in cases:
+                with self.subTest(name):
+                    path = os.path.join(folder, name)
+                    with open(path, "wb") as file:
+                        file.write(data)
+                    results = [plyinfo(path)]
+                    with open(path, "rb") as file:
+                        results.append(subprocess.run(["sh", "-c", 'cat | "$0" /dev/stdin', PLYINFO], stdin=file,
+                                                      capture_output=True, text=True, timeout=60))
+                    lines = [(r.returncode, re.sub(r"\d+\.\d ms, \d+ MB/s", "", r.stdout + r.stderr))
+                             for r in results]
+                    self.assertEqual(lines[0], (0 if "bbox" in expected else 1, path + expected + "\n"))
+                    self.assertEqual(lines[1], (lines[0][0], lines[0][1].replace(path, "/dev/stdin")))
 
     @unittest.skipIf(e2e.sanitized(PLYINFO), "AddressSanitizer needs more address space than the limit leaves")
     def test_a_file_beyond_the_memory_is_refused_with_status_1(self):

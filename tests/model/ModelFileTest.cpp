@@ -65,8 +65,9 @@ std::string ReadError(const std::string& path)
     return "";
 }
 
-// Writes bytes into a named pipe at path from a thread while it is read.
-Model ReadThroughFifo(const std::string& path, const std::string& bytes)
+// Writes bytes into a named pipe at path from a thread while it is read;
+// the runtime_error's message, empty without one.
+std::string ReadThroughFifo(const std::string& path, const std::string& bytes, Model& model)
 {
     EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
     std::thread writer([&] {
@@ -74,13 +75,21 @@ Model ReadThroughFifo(const std::string& path, const std::string& bytes)
         EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
         close(fd);
     });
-    Model model;
+    std::string error;
     try {
         model = ModelFile::Read(path);
     } catch (const std::runtime_error& e) {
-        ADD_FAILURE() << e.what();
+        error = e.what();
     }
     writer.join();
+    return error;
+}
+
+Model ReadThroughFifo(const std::string& path, const std::string& bytes)
+{
+    Model model;
+    const std::string error = ReadThroughFifo(path, bytes, model);
+    EXPECT_EQ(error, "");
     return model;
 }
 
@@ -114,6 +123,7 @@ TEST(ModelFile, ContentDecidesWhateverTheName)
         {"PLY", kPly, SizeOf(kPly), Kind::Ply},
         {"PLY with CR LF", "ply\r\nformat ascii 1.0\r\n", -1, Kind::Ply},
         {"binary STL beginning with solid", binaryStl, SizeOf(binaryStl), Kind::Stl},
+        {"binary STL of unknown size", binaryStl, -1, Kind::Stl},
         {"ASCII STL", asciiStl, -1, Kind::Stl},
         {"ASCII STL after a byte order mark", "\xEF\xBB\xBF" + asciiStl, SizeOf(asciiStl) + 3, Kind::Stl},
         {"ASCII STL on one line", OnOneLine(asciiStl), SizeOf(asciiStl), Kind::Stl},
@@ -143,8 +153,8 @@ TEST(ModelFile, TheExtensionDecidesWhereContentDoesNot)
         {"comments only", kCommentsOnly, SizeOf(kCommentsOnly)},
         {"notes", kNotes, SizeOf(kNotes)},
         {"junk", Junk(), SizeOf(Junk())},
-        {"binary STL of unknown size", binaryStl, -1},
         {"binary STL one byte short", binaryStl, SizeOf(binaryStl) + 1},
+        {"shorter than a binary STL's header, size unknown", Junk().substr(0, 83), -1},
         {"nothing", "", 0},
     };
     const struct {
@@ -222,26 +232,62 @@ TEST(ModelFile, FailuresSayWhatWentWrong)
     }
 }
 
+std::vector<StlFacet> Strip(int facets)
+{
+    std::vector<StlFacet> strip;
+    for (int i = 0; i < facets; ++i)
+        strip.push_back({float(i), 0, 0, float(i + 1), 0, 0, float(i), 1, 0});
+    return strip;
+}
+
 // A pipe cannot go back: what was read to judge it is handed on to the
-// reader. A binary STL longer than what is judged has no size to go by, so
-// its name decides; a shorter one has ended, so its size is known.
+// reader. A binary STL longer than what is judged has no size to go by: it
+// is read to its end and judged there; a shorter one has ended, so its size
+// is known.
 TEST(ModelFile, ReadsPipes)
 {
     TempDir dir;
-    std::vector<StlFacet> manyFacets;
-    for (int i = 0; i < 40; ++i)
-        manyFacets.push_back({float(i), 0, 0, float(i + 1), 0, 0, float(i), 1, 0});
+    const std::vector<StlFacet> manyFacets = Strip(40);
     const Sample cases[] = {
         {"long.stl", StlSample::Binary(manyFacets, "solid strip"), Model::Format::StlBinary, 81, 40},
+        {"long", StlSample::Binary(manyFacets, "solid strip"), Model::Format::StlBinary, 81, 40},
+        {"long.txt", StlSample::Binary(manyFacets), Model::Format::StlBinary, 81, 40},
+        {"long name", StlSample::Ascii(manyFacets, std::string(3 * ModelFile::kHeadBytes, 'n')),
+         Model::Format::StlAscii, 81, 40},
         {"short", StlSample::Binary(StlSample::Cube(), "solid cube"), Model::Format::StlBinary, 8, 12},
         {"ascii", StlSample::Ascii(manyFacets), Model::Format::StlAscii, 81, 40},
         {"ply", kPly, Model::Format::Ascii, 3, 1},
     };
-    ASSERT_GT(cases[0].bytes.size(), ModelFile::kHeadBytes);
-    ASSERT_LT(cases[1].bytes.size(), ModelFile::kHeadBytes);
+    ASSERT_GT(cases[1].bytes.size(), ModelFile::kHeadBytes);
+    ASSERT_LT(cases[4].bytes.size(), ModelFile::kHeadBytes);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectRead(ReadThroughFifo(dir.path(c.name), c.bytes), c);
+    }
+}
+
+// As a file of the same bytes would be: a binary STL that is not of its
+// size is one only by its name.
+TEST(ModelFile, RefusesFromAPipeWhatItRefusesFromAFile)
+{
+    TempDir dir;
+    const std::string binary = StlSample::Binary(Strip(40), "solid strip");
+    ASSERT_GT(binary.size(), ModelFile::kHeadBytes);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"cut.stl", binary.substr(0, 2000), "The binary STL declares 40 facets, 2084 bytes, but the file has 2000"},
+        {"cut", binary.substr(0, 2000), "Unknown model format (not PLY, STL or OBJ)"},
+        {"longer", binary + "more", "Unknown model format (not PLY, STL or OBJ)"},
+        {"junk", std::string(5000, '\x01'), "Unknown model format (not PLY, STL or OBJ)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model model;
+        EXPECT_EQ(ReadThroughFifo(dir.path(c.name), c.bytes, model), c.message);
+        EXPECT_EQ(ReadError(dir.write(std::string("file ") + c.name, c.bytes)), c.message);
     }
 }
 
