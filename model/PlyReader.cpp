@@ -92,7 +92,7 @@ Model ReadBody(Body body, const PlyDescription& header, const std::string& keep)
         if (&element == vertex) {
             layout.BeginOrigin(model);
             body.ReadVertices(element, layout, model);
-            PlyVertexLayout::EndOrigin(model);
+            layout.EndOrigin(model);
         } else if (&element == face) {
             body.ReadFaces(element, IndexProperty(element), vertex->count, model);
         } else if (&element == strips) {

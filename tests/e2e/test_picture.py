@@ -49,14 +49,14 @@ def strip_ply(intensity, temperature=None):
     return header.encode() + body
 
 
-def far_strip_ply():
-    """The strip as ASCII PLY in doubles, a quarter unit wide and half a
-    million units out along x."""
+def far_strip_ply(x_at=500000, x_scale=1 / 16, y_at=0):
+    """The strip as ASCII PLY in doubles, by default a quarter unit wide and
+    half a million units out along x."""
     corners, triangles = strip_corners()
     lines = ["ply", "format ascii 1.0", "element vertex %d" % len(corners), "property double x",
              "property double y", "property double z", "element face %d" % len(triangles),
              "property list uchar int vertex_indices", "end_header"]
-    lines += ["%.17g %g %g" % (500000 + x / 16, y, z) for x, y, z in corners]
+    lines += ["%.17g %.17g %g" % (x_at + x * x_scale, y_at + y, z) for x, y, z in corners]
     lines += ["3 %d %d %d" % t for t in triangles]
     return ("\n".join(lines) + "\n").encode()
 
@@ -341,6 +341,21 @@ class PictureTest(e2e.ProgramTestCase):
         far = self.write_into(folder, "far.ply", far_strip_ply())
         image, program = self.draw(folder, "far.png", far, *(FACE_ON + ["--color-by", "x"]))
         self.assertIn("ModelViewer: colour by x from 500000 to 500000.25 (viridis)", program.texts("out"))
+
+    def test_a_model_far_out_in_doubles_keeps_its_shape(self):
+        """The strip, one unit high two thousand million million units out
+        along y, where floats step by 2^27: drawn as a strip, not as a line
+        the picture does not show."""
+        folder = self.folder()
+        far = self.write_into(folder, "far.ply", far_strip_ply(x_at=0, x_scale=1, y_at=2e15))
+        image, program = self.draw(folder, "far.png", far, *(FACE_ON + ["--color-by", "y"]))
+        self.assertIn("ModelViewer: colour by y from 2000000000000000 to 2000000000000001 (viridis)",
+                      program.texts("out"))
+        column = [image.pixel(image.width // 2, y) for y in range(image.height)
+                  if image.pixel(image.width // 2, y) != BACKGROUND]
+        self.assertGreater(len(column), image.height // 20, column)
+        self.assertTrue(yellow(column[2]), column[2])
+        self.assertTrue(bluish_purple(column[-3]), column[-3])
 
     def test_range_colour_maps_and_values_without_a_number(self):
         folder = self.folder()

@@ -34,14 +34,23 @@ class PlyinfoTest(unittest.TestCase):
                          r"attributes: positions normals texcoords, bbox \(")
 
     def test_a_file_it_cannot_read_gives_its_message_and_status_1(self):
+        doubles = "ply\nformat ascii 1.0\nelement vertex 2\nproperty double x\nproperty double y\nproperty double z\n"
+        cases = [
+            ("broken.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nend_header\n1\n",
+             "The vertex element has no x, y and z properties"),
+            ("tiny.ply", doubles + "end_header\n1e-300 2e-300 0\n3e-300 1e-300 0\n",
+             "The model's extent, 2e-300, is below the range of a float"),
+        ]
         with tempfile.TemporaryDirectory() as folder:
-            broken = os.path.join(folder, "broken.ply")
-            with open(broken, "w") as file:
-                file.write("ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nend_header\n1\n")
-            result = plyinfo(broken, SEED)
-        self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stderr, broken + ": The vertex element has no x, y and z properties\n")
-        self.assertEqual(len(result.stdout.splitlines()), 1)
+            for name, text, message in cases:
+                with self.subTest(name):
+                    broken = os.path.join(folder, name)
+                    with open(broken, "w", newline="") as file:
+                        file.write(text)
+                    result = plyinfo(broken, SEED)
+                    self.assertEqual(result.returncode, 1)
+                    self.assertEqual(result.stderr, "%s: %s\n" % (broken, message))
+                    self.assertEqual(len(result.stdout.splitlines()), 1)
 
     def test_warnings_go_to_standard_error_and_the_file_is_read(self):
         with tempfile.TemporaryDirectory() as folder:
