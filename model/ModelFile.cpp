@@ -22,7 +22,8 @@ namespace {
 
 const char* const kUnknownFormat = "Unknown model format (not PLY, STL or OBJ)";
 
-bool IsPly(std::string_view head) { return head.substr(0, 4) == "ply\n" || head.substr(0, 5) == "ply\r\n"; }
+// Lines that end in a carriage return alone too: the PLY reader names them.
+bool IsPly(std::string_view head) { return head.substr(0, 4) == "ply\n" || head.substr(0, 4) == "ply\r"; }
 
 // The first line that is neither blank nor a comment starts with one of
 // OBJ's statements. Comments alone decide nothing: many kinds of text

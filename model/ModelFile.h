@@ -27,7 +27,8 @@ public:
     // out.
     static Model Read(const std::string& path, const std::string& keep = std::string());
 
-    // By content: "ply" alone on the first line; a binary STL's size
+    // By content: "ply" alone on the first line (which may end in a
+    // carriage return alone, for the PLY reader to name); a binary STL's size
     // (size -1: unknown) or an ASCII STL's opening (StlReader::Recognise); text whose
     // first line starts the way OBJ lines do. Else by the extension .ply,
     // .stl or .obj in any case.

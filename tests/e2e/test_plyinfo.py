@@ -40,6 +40,8 @@ class PlyinfoTest(unittest.TestCase):
              "The vertex element has no x, y and z properties"),
             ("tiny.ply", doubles + "end_header\n1e-300 2e-300 0\n3e-300 1e-300 0\n",
              "The model's extent, 2e-300, is below the range of a float"),
+            ("mac.ply", (doubles + "end_header\n0 0 0\n1 0 0\n").replace("\n", "\r"),
+             "The file's lines end in CR alone; PLY lines end in LF or CR LF"),
         ]
         with tempfile.TemporaryDirectory() as folder:
             for name, text, message in cases:

@@ -122,6 +122,7 @@ TEST(ModelFile, ContentDecidesWhateverTheName)
     } cases[] = {
         {"PLY", kPly, SizeOf(kPly), Kind::Ply},
         {"PLY with CR LF", "ply\r\nformat ascii 1.0\r\n", -1, Kind::Ply},
+        {"PLY with old Mac line ends", "ply\rformat ascii 1.0\r", -1, Kind::Ply},
         {"binary STL beginning with solid", binaryStl, SizeOf(binaryStl), Kind::Stl},
         {"binary STL of unknown size", binaryStl, -1, Kind::Stl},
         {"ASCII STL", asciiStl, -1, Kind::Stl},
@@ -211,6 +212,8 @@ TEST(ModelFile, FailuresSayWhatWentWrong)
         {"truncated STL named otherwise", dir.write("cut.bin", truncated),
          "Unknown model format (not PLY, STL or OBJ)"},
         {"junk named PLY", dir.write("junk.ply", Junk().substr(0, 10)), "Header line 1: Not a PLY file"},  // and why
+        {"PLY with old Mac line ends", dir.write("mac.txt", "ply\rformat ascii 1.0\relement vertex 0\rend_header\r"),
+         "The file's lines end in CR alone; PLY lines end in LF or CR LF"},
         {"UTF-16 STL named so", dir.write("wide.stl", Utf16(StlSample::Ascii(StlSample::Cube()))),
          "The file is UTF-16 text; an ASCII STL must be ASCII or UTF-8"},
         {"UTF-16 STL named otherwise", dir.write("wide.txt", Utf16(StlSample::Ascii(StlSample::Cube()))),

@@ -555,6 +555,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"EmptyFile", "", "Header line 1: Not a PLY file"},
         FailureCase{"NoMagic", "PLY\nformat ascii 1.0\n", "Header line 1: Not a PLY file"},
+        FailureCase{"OldMacLineEnds", TriangleWith({{3, 0, 1, 2}}).Text("ascii", "\r"),
+                    "The file's lines end in CR alone; PLY lines end in LF or CR LF"},
+        FailureCase{"OldMacLineEndsInAPipe", TriangleWith({{3, 0, 1, 2}}).Text("binary_little_endian", "\r"),
+                    "The file's lines end in CR alone; PLY lines end in LF or CR LF", true},
         FailureCase{"UnknownFormat", Replaced(kAsciiTriangle, "ascii", "binary_middle_endian"),
                     "Header line 2: Unknown PLY format \"binary_middle_endian\""},
         FailureCase{"OtherVersion", Replaced(kAsciiTriangle, "1.0", "2.0"), "Header line 2: Unknown PLY format"},
