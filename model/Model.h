@@ -42,7 +42,7 @@ struct Model {
     std::vector<std::string> warnings;
     // Where positions are measured from, in the model's own coordinates.
     // A reader of double coordinates puts it at the first finite value of
-    // each axis (as a float), so that a model lying far from the origin keeps its shape
+    // each axis (in double), so that a model lying far from the origin keeps its shape
     // in floats, and back at zero once a value lies nearer zero than that;
     // the others leave it at zero.
     double origin[3] = {0.0, 0.0, 0.0};

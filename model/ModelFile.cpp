@@ -1,6 +1,7 @@
 #include "ModelFile.h"
 
 #include "ObjReader.h"
+#include "OutOfMemory.h"
 #include "PlyReader.h"
 #include "ReplayStreamBuffer.h"
 #include "StlReader.h"
@@ -13,12 +14,16 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <stdexcept>
 #include <sys/stat.h>
 
 namespace {
 
-bool IsPly(std::string_view head) { return head.substr(0, 4) == "ply\n" || head.substr(0, 5) == "ply\r\n"; }
+const char* const kUnknownFormat = "Unknown model format (not PLY, STL or OBJ)";
+
+// Lines that end in a carriage return alone too: the PLY reader names them.
+bool IsPly(std::string_view head) { return head.substr(0, 4) == "ply\n" || head.substr(0, 4) == "ply\r"; }
 
 // The first line that is neither blank nor a comment starts with one of
 // OBJ's statements. Comments alone decide nothing: many kinds of text
@@ -29,8 +34,7 @@ bool IsObjText(std::string_view head)
                                                    "p", "o",  "g",  "s",  "mtllib", "usemtl"};
     if (!StlText::IsText(head))
         return false;
-    if (head.substr(0, 3) == "\xEF\xBB\xBF")
-        head.remove_prefix(3);  // UTF-8's byte order mark
+    head = StlText::WithoutByteOrderMark(head);
     while (!head.empty()) {
         const std::size_t feed = std::min(head.find('\n'), head.size());
         std::string_view line = head.substr(0, feed);
@@ -91,7 +95,20 @@ Model WithFiniteExtent(Model model)
     return model;
 }
 
-// An OBJ file's materials are found beside its path. Of the scalars, STL and OBJ files have the coordinates only.
+// A binary STL of unknown size is taken for one by its content; where the
+// name does not say STL, one whose size turns out not to fit its count is
+// no STL, as a file of those bytes would not be.
+Model ReadStl(std::istream& file, const std::string& path)
+{
+    try {
+        return StlReader::Read(file, KindByExtension(path) != ModelFile::Kind::Stl);
+    } catch (const StlReader::NotBinaryStl&) {
+        throw std::runtime_error(kUnknownFormat);
+    }
+}
+
+// An OBJ file's materials are found beside its path. Of the scalars, STL
+// and OBJ files have the coordinates only.
 Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, const std::string& keep)
 {
     const int axis = AxisIndex(keep);
@@ -101,13 +118,13 @@ Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, 
     case ModelFile::Kind::Ply:
         return PlyReader::Read(file, keep);
     case ModelFile::Kind::Stl:
-        return KeepAxis(StlReader::Read(file), axis);
+        return KeepAxis(ReadStl(file, path), axis);
     case ModelFile::Kind::Obj:
         return KeepAxis(WithFiniteExtent(ObjReader::Read(file, path)), axis);
     case ModelFile::Kind::Unknown:
         break;
     }
-    throw std::runtime_error("Unknown model format (not PLY, STL or OBJ)");
+    throw std::runtime_error(kUnknownFormat);
 }
 
 // A colour component or texture coordinate that is not a finite number
@@ -122,19 +139,54 @@ Model WithFiniteAttributes(Model model)
     return model;
 }
 
-// Up to kHeadBytes from the file's start.
-std::string ReadHead(std::ifstream& file)
+// The first bytes of a file, and whether they are all of it.
+struct Head {
+    std::string bytes;
+    bool whole = false;
+};
+
+// Up to kHeadBytes from the file's start, or more where an ASCII STL's
+// first line needs them.
+Head ReadHead(std::ifstream& file)
 {
-    std::string head(ModelFile::kHeadBytes, '\0');
-    const std::streamsize got = file.rdbuf()->sgetn(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+    Head head;
+    std::size_t wanted = ModelFile::kHeadBytes;
+    do {
+        const std::size_t had = head.bytes.size();
+        head.bytes.resize(wanted);
+        const std::streamsize got = file.rdbuf()->sgetn(head.bytes.data() + had, std::streamsize(wanted - had));
+        head.bytes.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+        head.whole = head.bytes.size() < wanted;
+        wanted = std::min(4 * wanted, StlReader::kMaxHeadBytes);
+    } while (!head.whole && head.bytes.size() < StlReader::kMaxHeadBytes && StlReader::WantsLongerHead(head.bytes));
     return head;
 }
 
-// A pipe that ended within the head has told its size.
-std::int64_t KnownSize(const std::string& head)
+// A regular file goes back to its start for the reader, which then knows
+// its size; what cannot go back is read on behind the bytes already taken.
+Model ReadFile(const std::string& path, const std::string& keep)
 {
-    return head.size() < ModelFile::kHeadBytes ? static_cast<std::int64_t>(head.size()) : -1;
+    struct stat status;
+    const bool found = stat(path.c_str(), &status) == 0;
+    if (found && S_ISDIR(status.st_mode))
+        throw std::runtime_error("Cannot read " + path + ": it is a folder");
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("Cannot open " + path + ": " + std::strerror(errno));
+    Head head = ReadHead(file);
+    if (head.bytes.empty())
+        throw std::runtime_error("The file is empty");
+    const bool regular = found && S_ISREG(status.st_mode);
+    // A pipe that ended within the head has told its size.
+    const std::int64_t size = regular      ? static_cast<std::int64_t>(status.st_size)
+                              : head.whole ? static_cast<std::int64_t>(head.bytes.size())
+                                           : -1;
+    const ModelFile::Kind kind = ModelFile::Identify(head.bytes, size, path);
+    if (regular && file.rdbuf()->pubseekpos(0, std::ios::in) == std::streampos(0))
+        return WithFiniteAttributes(ReadAs(kind, file, path, keep));
+    ReplayStreamBuffer replay(std::move(head.bytes), *file.rdbuf());
+    std::istream stream(&replay);
+    return WithFiniteAttributes(ReadAs(kind, stream, path, keep));
 }
 
 }  // namespace
@@ -150,25 +202,12 @@ ModelFile::Kind ModelFile::Identify(std::string_view head, std::int64_t size, co
     return KindByExtension(path);
 }
 
-// A regular file goes back to its start for the reader, which then knows
-// its size; what cannot go back is read on behind the bytes already taken.
+// Any reader's memory may run out, whatever it throws on its own.
 Model ModelFile::Read(const std::string& path, const std::string& keep)
 {
-    struct stat status;
-    const bool found = stat(path.c_str(), &status) == 0;
-    if (found && S_ISDIR(status.st_mode))
-        throw std::runtime_error("Cannot read " + path + ": it is a folder");
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw std::runtime_error("Cannot open " + path + ": " + std::strerror(errno));
-    std::string head = ReadHead(file);
-    if (head.empty())
-        throw std::runtime_error("The file is empty");
-    const bool regular = found && S_ISREG(status.st_mode);
-    const Kind kind = Identify(head, regular ? static_cast<std::int64_t>(status.st_size) : KnownSize(head), path);
-    if (regular && file.rdbuf()->pubseekpos(0, std::ios::in) == std::streampos(0))
-        return WithFiniteAttributes(ReadAs(kind, file, path, keep));
-    ReplayStreamBuffer replay(std::move(head), *file.rdbuf());
-    std::istream stream(&replay);
-    return WithFiniteAttributes(ReadAs(kind, stream, path, keep));
+    try {
+        return ReadFile(path, keep);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error(OutOfMemory::kWhileReading);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "BlockLineReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -47,6 +48,16 @@ bool LooksLikeDeclaration(const std::vector<std::string_view>& words)
 bool IsKeyword(std::string_view word)
 {
     return word == "format" || word == "element" || word == "property" || word == "end_header";
+}
+
+// "ply" and a lone carriage return: an old Mac file, one line to a reader of
+// line feeds, whose first line would not be "ply".
+void RefuseOldMacLineEnds(BlockReader& blocks)
+{
+    blocks.Fill(5);
+    const std::string_view start(blocks.Data(), std::min<std::size_t>(blocks.Available(), 5));
+    if (start.size() == 5 && start.substr(0, 4) == "ply\r" && start[4] != '\n')
+        throw std::runtime_error("The file's lines end in CR alone; PLY lines end in LF or CR LF");
 }
 
 std::string_view WithoutCarriageReturn(std::string_view line)
@@ -110,6 +121,7 @@ std::size_t PlyElement::FixedRecordBytes() const
 
 PlyDescription::PlyDescription(BlockLineReader& lines)
 {
+    RefuseOldMacLineEnds(lines.Blocks());
     std::string_view line;
     while (!m_ended) {
         ++this->lines;

@@ -44,9 +44,10 @@ struct PlyElement {
 // The header of a PLY file of any format: the format and the elements with
 // their properties, in file order. Reading it leaves the line reader at the
 // first byte of the body. Throws std::runtime_error naming the problem (and
-// the line) for anything it cannot take: not a PLY file, an unknown format
-// or type, a malformed line, a header longer than kMaxHeaderBytes. A line
-// that starts with no keyword at all is taken as a comment, with a warning.
+// the line) for anything it cannot take: not a PLY file, lines that end in a
+// carriage return alone, an unknown format or type, a malformed line, a
+// header longer than kMaxHeaderBytes. A line that starts with no keyword at
+// all is taken as a comment, with a warning.
 class PlyDescription {
 public:
     static constexpr std::size_t kMaxHeaderBytes = std::size_t(1) << 20;

@@ -1,6 +1,7 @@
 #include "PlyReader.h"
 
 #include "BlockLineReader.h"
+#include "OutOfMemory.h"
 #include "PlyAsciiBody.h"
 #include "PlyBinaryBody.h"
 #include "PlyDescription.h"
@@ -91,7 +92,7 @@ Model ReadBody(Body body, const PlyDescription& header, const std::string& keep)
         if (&element == vertex) {
             layout.BeginOrigin(model);
             body.ReadVertices(element, layout, model);
-            PlyVertexLayout::EndOrigin(model);
+            layout.EndOrigin(model);
         } else if (&element == face) {
             body.ReadFaces(element, IndexProperty(element), vertex->count, model);
         } else if (&element == strips) {
@@ -147,6 +148,6 @@ Model PlyReader::Read(std::istream& file, const std::string& keep)
     } catch (const std::ios_base::failure& e) {
         throw std::runtime_error(std::string("Read error: ") + e.what());
     } catch (const std::bad_alloc&) {
-        throw std::runtime_error("Out of memory while reading the file");
+        throw std::runtime_error(OutOfMemory::kWhileReading);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "HugePages.h"
 
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -69,25 +70,30 @@ bool PlyVertexLayout::Assign(const PlyElement& vertex, std::vector<float> Model:
     for (std::size_t i = 0; i < found.size(); ++i) {
         const PlyScalarType type = vertex.properties[std::size_t(found[i])].type;
         const float scale = array == &Model::colors ? PlyScalarColorScale(type) : 1.0f;
-        m_targets[std::size_t(found[i])]
-            = Target{array, alpha ? 3 : i, StrideOf(array), scale, type == PlyScalarType::Float64};
+        m_targets[std::size_t(found[i])] =
+            Target{array, alpha ? 3 : i, StrideOf(array), scale, type == PlyScalarType::Float64};
     }
     if (!alpha)
         m_arrays.push_back(array);
     return true;
 }
 
-PlyVertexLayout::Column PlyVertexLayout::ColumnOf(const Target& target, Model& model)
+PlyVertexLayout::Column PlyVertexLayout::ColumnOf(const Target& target, Model& model) const
 {
-    double* origin = IsDoublePosition(target) ? &model.origin[target.component] : nullptr;
-    return Column{(model.*target.array).data() + target.component, target.stride, target.scale, origin, nullptr};
+    const bool relative = IsDoublePosition(target);
+    return Column{(model.*target.array).data() + target.component,
+                  target.stride,
+                  target.scale,
+                  relative ? &model.origin[target.component] : nullptr,
+                  nullptr,
+                  relative ? m_extents[target.component] : nullptr};
 }
 
 std::vector<PlyVertexLayout::Column> PlyVertexLayout::Columns(Model& model) const
 {
     std::vector<Column> columns;
     for (const auto& target : m_targets)
-        columns.push_back(target ? ColumnOf(*target, model) : Column{nullptr, 0, 1.0f, nullptr, nullptr});
+        columns.push_back(target ? ColumnOf(*target, model) : Column{nullptr, 0, 1.0f, nullptr, nullptr, nullptr});
     if (m_kept)
         columns[*m_kept].kept = model.scalars.data();
     return columns;
@@ -95,16 +101,56 @@ std::vector<PlyVertexLayout::Column> PlyVertexLayout::Columns(Model& model) cons
 
 void PlyVertexLayout::BeginOrigin(Model& model) const
 {
-    for (const auto& target : m_targets)
-        if (target && IsDoublePosition(*target))
+    for (const auto& target : m_targets) {
+        if (target && IsDoublePosition(*target)) {
             model.origin[target->component] = std::nan("");
+            m_extents[target->component][0] = std::numeric_limits<double>::infinity();
+            m_extents[target->component][1] = -std::numeric_limits<double>::infinity();
+        }
+    }
 }
 
-void PlyVertexLayout::EndOrigin(Model& model)
+void PlyVertexLayout::EndOrigin(Model& model) const
 {
     for (double& origin : model.origin)
         if (std::isnan(origin))
             origin = 0.0;
+    const double extent = Extent(model);
+    if (extent > 0.0 && extent < kSmallestExtent)
+        throw std::runtime_error("The model's extent, " + PlyNumberText(extent) + ", is below the range of a float");
+}
+
+// The largest extent of an axis, of the double axes as read and, where
+// they alone would be refused, of the float axes as stored; 0 without
+// double axes.
+double PlyVertexLayout::Extent(const Model& model) const
+{
+    bool doubles = false;
+    bool floats[3] = {true, true, true};
+    double extent = 0.0;
+    for (const auto& target : m_targets) {
+        if (target && IsDoublePosition(*target)) {
+            const double* range = m_extents[target->component];
+            doubles = true;
+            floats[target->component] = false;
+            extent = std::max(extent, range[1] >= range[0] ? range[1] - range[0] : 0.0);
+        }
+    }
+    if (!doubles || extent >= kSmallestExtent)
+        return doubles ? extent : 0.0;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        if (!floats[axis])
+            continue;
+        float low = std::numeric_limits<float>::infinity(), high = -low;
+        for (std::size_t i = axis; i < model.positions.size(); i += 3) {
+            if (std::isfinite(model.positions[i])) {
+                low = std::min(low, model.positions[i]);
+                high = std::max(high, model.positions[i]);
+            }
+        }
+        extent = std::max(extent, high >= low ? double(high) - double(low) : 0.0);
+    }
+    return extent;
 }
 
 void PlyVertexLayout::Reserve(Model& model, std::size_t vertices) const

@@ -5,6 +5,7 @@
 #include "Model.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -29,11 +30,14 @@ public:
     // without a target. An integer colour component is divided by its
     // type's largest value (and ends at 0 when negative). A double
     // position is stored relative to its axis's origin, which the first
-    // finite value sets, as a float (an origin of NaN is not set yet). A
+    // finite value sets, as it is (an origin of NaN is not set yet): the
+    // difference is taken in doubles and then rounded to a float, so that
+    // steps of one unit two thousand million million units out survive. A
     // value that lies nearer zero than that origin is better kept as it
     // is: the axis then goes back to an origin of zero, where it stays, so
     // that values spanning the whole float range still fit and none loses
-    // more than a float's precision of the model's extent.
+    // more than a float's precision of the model's extent. The lowest and
+    // highest finite value of such an axis go to extent[0] and extent[1].
     // The kept property's values go to kept[i], as they are, besides out
     // when the property is also an attribute's component.
     struct Column {
@@ -42,6 +46,7 @@ public:
         float scale;
         double* origin;  // null: stored as it is
         double* kept;    // null: not the kept property
+        double* extent;  // of a double position axis
 
         // Whether the values go anywhere; a property without a target is
         // skipped.
@@ -67,10 +72,12 @@ public:
     private:
         void PutRelative(std::size_t vertex, double value) const
         {
-            // A float itself, so that a value below the float range gives
-            // an origin of zero, as a float file of the same values would.
-            if (std::isnan(*origin) && std::isfinite(value))
-                *origin = static_cast<float>(value);
+            if (std::isfinite(value)) {
+                if (std::isnan(*origin))
+                    *origin = value;
+                extent[0] = std::min(extent[0], value);
+                extent[1] = std::max(extent[1], value);
+            }
             // An origin of zero (or none yet) keeps values as they are, -0 too.
             const double relative = *origin != 0.0 ? value - *origin : value;
             if (std::fabs(relative) > std::fabs(value)) {
@@ -92,10 +99,19 @@ public:
     // One column per property, valid until the arrays are resized.
     std::vector<Column> Columns(Model& model) const;
 
+    // Below this extent (the smallest normal float), positions that are
+    // doubles lose their shape in floats: relative to any origin, a float
+    // then keeps less than its 24 bits of the model's extent, and nothing
+    // at all below 1.4e-45.
+    static constexpr double kSmallestExtent = FLT_MIN;
+
     // Before the first record: the origin of each double position axis is
-    // not set yet. After the last: an origin that no value set is zero.
+    // not set yet. After the last: an origin that no value set is zero, and
+    // a model of double positions is refused (std::runtime_error) when its
+    // extent, the largest of its axes', is not zero but below
+    // kSmallestExtent.
     void BeginOrigin(Model& model) const;
-    static void EndOrigin(Model& model);
+    void EndOrigin(Model& model) const;
 
     void Reserve(Model& model, std::size_t vertices) const;
     // Grows (or shrinks) the arrays of the present attributes to that many
@@ -111,11 +127,9 @@ private:
         float scale;
         bool isDouble;
     };
-    static bool IsDoublePosition(const Target& target)
-    {
-        return target.isDouble && target.array == &Model::positions;
-    }
-    static PlyVertexLayout::Column ColumnOf(const Target& target, Model& model);
+    static bool IsDoublePosition(const Target& target) { return target.isDouble && target.array == &Model::positions; }
+    PlyVertexLayout::Column ColumnOf(const Target& target, Model& model) const;
+    double Extent(const Model& model) const;
 
     bool Assign(const PlyElement& vertex, std::vector<float> Model::*array, std::initializer_list<const char*> names);
     void Keep(const PlyElement& vertex, const std::string& name);
@@ -125,6 +139,9 @@ private:
     std::optional<std::size_t> m_kept;
     std::vector<std::vector<float> Model::*> m_arrays;
     bool m_hasAlpha = false;
+    // The lowest and highest value of each double position axis read so
+    // far, kept by the columns as they are filled.
+    mutable double m_extents[3][2] = {};
 };
 
 #endif

@@ -1,6 +1,6 @@
 #include "StlAsciiBody.h"
 
-#include "BlockLineReader.h"
+#include "BlockReader.h"
 #include "PlyDescription.h"
 #include "StlText.h"
 
@@ -12,13 +12,14 @@
 namespace {
 
 using StlText::IsKeyword;
-using StlText::NextWord;
 
 // Bytes of a typical ASCII facet, to size the first weld table.
 const std::int64_t kTypicalFacetBytes = 250;
 const std::size_t kDefaultExpectedVertices = 1024;
 // Facets whose corners are welded together.
 const std::size_t kWeldRun = 64;
+// Words of a solid's name kept to match its "endsolid" line against.
+const std::size_t kNameWords = 16;
 
 // Enough of a word to recognise it in a message.
 std::string Quoted(std::string_view text)
@@ -55,139 +56,231 @@ bool ParseFloat(std::string_view word, float& value)
 
 }  // namespace
 
-StlAsciiBody::StlAsciiBody(BlockLineReader& lines, Model& model)
-    : m_lines(lines), m_model(model),
-      m_welder(model.positions, lines.Blocks().BytesLeft() < 0
+StlAsciiBody::StlAsciiBody(BlockReader& blocks, Model& model, std::size_t maxWordBytes)
+    : m_words(blocks, maxWordBytes), m_model(model),
+      m_welder(model.positions, blocks.BytesLeft() < 0
                                     ? kDefaultExpectedVertices
-                                    : static_cast<std::size_t>(lines.Blocks().BytesLeft() / kTypicalFacetBytes / 2))
+                                    : static_cast<std::size_t>(blocks.BytesLeft() / kTypicalFacetBytes / 2))
 {}
 
 void StlAsciiBody::Read()
 {
     m_model.format = Model::Format::StlAscii;
-    std::string_view line;
-    for (;;) {
-        ++m_line;
-        try {
-            if (!m_lines.Next(line))
-                break;
-        } catch (const BlockLineReader::LineTooLong& e) {
-            Fail(e.what());
-        }
-        ReadLines(line);
-    }
+    Word word;
+    while (m_words.Next(word))
+        Take(word);
     Finish();
     WeldPending();
     m_model.vertexCount = m_model.positions.size() / 3;
 }
 
-// Old Mac programs end their lines with a lone '\r': one such file is a
-// single line of the reader's, whose pieces are the real lines.
-void StlAsciiBody::ReadLines(std::string_view line)
+void StlAsciiBody::Take(const Word& word)
 {
-    for (std::size_t cr = line.find('\r'); cr != std::string_view::npos && cr + 1 < line.size();
-         cr = line.find('\r')) {
-        ReadLine(line.substr(0, cr));
-        line.remove_prefix(cr + 1);
-        ++m_line;
-    }
-    ReadLine(line);
-}
-
-void StlAsciiBody::ReadLine(std::string_view line)
-{
-    const std::string_view keyword = NextWord(line);
-    if (keyword.empty())
-        return;
+    m_line = word.line;
     switch (m_expect) {
     case Expect::Solid:
-        return Solid(keyword);
+        return Solid(word);
+    case Expect::SolidName:
+        return SolidName(word);
+    case Expect::FacetOfName:
+        return FacetOfName(word);
     case Expect::FacetOrEndSolid:
-        return FacetOrEndSolid(keyword, line);
+        return FacetOrEndSolid(word);
+    case Expect::NormalOrOuter:
+        return NormalOrOuter(word);
+    case Expect::Normal:
+        return Normal(word);
     case Expect::OuterLoop:
-        return OuterLoop(keyword, line);
+        return OuterLoop(word);
+    case Expect::Loop:
+        return Loop(word);
     case Expect::VertexOrEndLoop:
-        return VertexOrEndLoop(keyword, line);
+        return VertexOrEndLoop(word);
     case Expect::EndFacet:
-        return EndFacet(keyword, line);
+        return EndFacet(word);
+    case Expect::EndSolidName:
+        return EndSolidName(word);
     }
 }
 
-// The name after the keyword is free text.
-void StlAsciiBody::Solid(std::string_view keyword)
+void StlAsciiBody::Solid(const Word& word)
 {
-    if (!IsKeyword(keyword, "solid"))
-        Unexpected("'solid' or the end of the file", keyword);
-    m_expect = Expect::FacetOrEndSolid;
+    if (!IsKeyword(word.text, "solid"))
+        Unexpected("'solid' or the end of the file", word);
+    m_expect = Expect::SolidName;
+    m_partLine = word.line;
+    m_name.clear();
+    m_completed = nullptr;
 }
 
-void StlAsciiBody::FacetOrEndSolid(std::string_view keyword, std::string_view rest)
+// The name is free text, to the end of its line or to the first facet.
+void StlAsciiBody::SolidName(const Word& word)
 {
-    if (IsKeyword(keyword, "endsolid")) {
-        m_expect = Expect::Solid;
+    if (word.line != m_partLine || IsKeyword(word.text, "endsolid")) {
+        m_expect = Expect::FacetOrEndSolid;
+        return FacetOrEndSolid(word);
+    }
+    if (IsKeyword(word.text, "facet")) {
+        m_expect = Expect::FacetOfName;
         return;
     }
-    if (!IsKeyword(keyword, "facet"))
-        Unexpected("'facet' or 'endsolid'", keyword);
-    const std::string_view normal = NextWord(rest);
-    if (!normal.empty() && !IsKeyword(normal, "normal"))
-        Unexpected("'normal' after 'facet'", normal);
-    ++m_facets;
-    m_vertices = 0;
-    m_expect = Expect::OuterLoop;
+    AddNameWord(word.text);
 }
 
-void StlAsciiBody::OuterLoop(std::string_view keyword, std::string_view rest)
+// A name may hold the word "facet"; a facet goes on with its normal or
+// its loop.
+void StlAsciiBody::FacetOfName(const Word& word)
 {
-    if (!IsKeyword(keyword, "outer"))
-        Unexpected("'outer loop'", keyword);
-    const std::string_view loop = NextWord(rest);
-    if (!IsKeyword(loop, "loop"))
-        Unexpected("'loop' after 'outer'", loop);
-    NothingMore(rest, "'outer loop'");
+    if (IsKeyword(word.text, "normal") || IsKeyword(word.text, "outer")) {
+        OpenFacet(Word{"facet", m_partLine});
+        return NormalOrOuter(word);
+    }
+    AddNameWord("facet");
+    m_expect = Expect::SolidName;
+    SolidName(word);
+}
+
+void StlAsciiBody::FacetOrEndSolid(const Word& word)
+{
+    if (IsKeyword(word.text, "endsolid")) {
+        m_expect = Expect::EndSolidName;
+        m_partLine = word.line;
+        m_nameMatched = 0;
+        m_completed = nullptr;
+        return;
+    }
+    if (!IsKeyword(word.text, "facet"))
+        Unexpected("'facet' or 'endsolid'", word);
+    OpenFacet(word);
+}
+
+void StlAsciiBody::OpenFacet(const Word& facet)
+{
+    ++m_facets;
+    m_vertices = 0;
+    m_expect = Expect::NormalOrOuter;
+    m_partLine = facet.line;
+    m_completed = nullptr;
+}
+
+void StlAsciiBody::NormalOrOuter(const Word& word)
+{
+    if (IsKeyword(word.text, "normal")) {
+        m_expect = Expect::Normal;
+        m_partLine = word.line;
+        m_normalWords = 0;
+    } else if (IsKeyword(word.text, "outer")) {
+        m_expect = Expect::Loop;
+    } else {
+        Unexpected(word.line == m_partLine ? "'normal' after 'facet'" : "'outer loop'", word);
+    }
+}
+
+// Up to three words on the normal's line, whatever they are: the normal is
+// not read.
+void StlAsciiBody::Normal(const Word& word)
+{
+    if (word.line == m_partLine && m_normalWords < 3 && !IsKeyword(word.text, "outer")) {
+        ++m_normalWords;
+        return;
+    }
+    m_expect = Expect::OuterLoop;
+    OuterLoop(word);
+}
+
+void StlAsciiBody::OuterLoop(const Word& word)
+{
+    if (!IsKeyword(word.text, "outer"))
+        Unexpected("'outer loop'", word);
+    m_expect = Expect::Loop;
+}
+
+void StlAsciiBody::Loop(const Word& word)
+{
+    if (!IsKeyword(word.text, "loop"))
+        Unexpected("'loop' after 'outer'", word);
+    Completed(word, "'outer loop'");
     m_expect = Expect::VertexOrEndLoop;
 }
 
-void StlAsciiBody::VertexOrEndLoop(std::string_view keyword, std::string_view rest)
+void StlAsciiBody::VertexOrEndLoop(const Word& word)
 {
-    if (IsKeyword(keyword, "vertex"))
-        return Vertex(rest);
-    if (!IsKeyword(keyword, "endloop"))
-        Unexpected("'vertex' or 'endloop'", keyword);
+    if (IsKeyword(word.text, "vertex"))
+        return Vertex(word);
+    if (!IsKeyword(word.text, "endloop"))
+        Unexpected("'vertex' or 'endloop'", word);
     if (m_vertices < 3)
         Fail("facet " + std::to_string(m_facets) + " has " + std::to_string(m_vertices) + " vertices, not 3");
-    NothingMore(rest, "'endloop'");
+    Completed(word, "'endloop'");
     m_expect = Expect::EndFacet;
 }
 
-void StlAsciiBody::Vertex(std::string_view rest)
+void StlAsciiBody::Vertex(const Word& vertex)
 {
     if (m_vertices == 3)
         Fail("facet " + std::to_string(m_facets) + " has more than 3 vertices");
     float xyz[3];
-    for (float& value : xyz) {
-        const std::string_view word = NextWord(rest);
-        if (word.empty())
-            Fail("a vertex needs three coordinates");
-        if (!ParseFloat(word, value))
-            Fail(Quoted(word) + " is not a number");
-        if (!std::isfinite(value))
-            Fail("facet " + std::to_string(m_facets) + ", vertex " + std::to_string(m_vertices + 1) + ": "
-                 + Quoted(word) + " is not a finite number");
-    }
-    NothingMore(rest, "a vertex's three coordinates");
+    for (float& value : xyz)
+        value = Coordinate(vertex);
     m_pending.insert(m_pending.end(), xyz, xyz + 3);
     ++m_vertices;
+    Completed(vertex, "a vertex's three coordinates");
 }
 
-void StlAsciiBody::EndFacet(std::string_view keyword, std::string_view rest)
+// The next word, on the vertex's line, as a finite float.
+float StlAsciiBody::Coordinate(const Word& vertex)
 {
-    if (!IsKeyword(keyword, "endfacet"))
-        Unexpected("'endfacet'", keyword);
-    NothingMore(rest, "'endfacet'");
+    Word word;
+    if (!m_words.Next(word) || word.line != vertex.line)
+        Fail("a vertex needs three coordinates");
+    float value = 0.0f;
+    if (!ParseFloat(word.text, value))
+        Fail(Quoted(word.text) + " is not a number");
+    if (!std::isfinite(value))
+        Fail("facet " + std::to_string(m_facets) + ", vertex " + std::to_string(m_vertices + 1) + ": "
+             + Quoted(word.text) + " is not a finite number");
+    return value;
+}
+
+void StlAsciiBody::EndFacet(const Word& word)
+{
+    if (!IsKeyword(word.text, "endfacet"))
+        Unexpected("'endfacet'", word);
+    Completed(word, "'endfacet'");
     if (m_pending.size() == 9 * kWeldRun)
         WeldPending();
     m_expect = Expect::FacetOrEndSolid;
+}
+
+// The rest of the line names the solid, often by repeating its name; a
+// further solid may begin there.
+void StlAsciiBody::EndSolidName(const Word& word)
+{
+    if (word.line != m_partLine) {
+        m_expect = Expect::Solid;
+        return Solid(word);
+    }
+    if (m_nameMatched < m_name.size() && word.text == m_name[m_nameMatched]) {
+        ++m_nameMatched;
+        return;
+    }
+    m_nameMatched = m_name.size();
+    if (IsKeyword(word.text, "solid")) {
+        m_expect = Expect::Solid;
+        Solid(word);
+    }
+}
+
+void StlAsciiBody::AddNameWord(std::string_view word)
+{
+    if (m_name.size() < kNameWords)
+        m_name.emplace_back(word);
+}
+
+void StlAsciiBody::Completed(const Word& word, const char* what)
+{
+    m_completed = what;
+    m_completedLine = word.line;
 }
 
 void StlAsciiBody::WeldPending()
@@ -200,18 +293,19 @@ void StlAsciiBody::WeldPending()
 // last line is missing.
 void StlAsciiBody::Finish()
 {
-    if (m_expect == Expect::FacetOrEndSolid)
-        m_model.warnings.push_back("The file ends without 'endsolid' (line " + std::to_string(m_line - 1) + ")");
-    else if (m_expect != Expect::Solid)
-        throw std::runtime_error("The file ends inside facet " + std::to_string(m_facets) + " (line "
-                                 + std::to_string(m_line - 1) + ")");
-}
-
-void StlAsciiBody::NothingMore(std::string_view rest, const char* after) const
-{
-    const std::string_view extra = NextWord(rest);
-    if (!extra.empty())
-        Fail(Quoted(extra) + " after " + after);
+    const std::string line = " (line " + std::to_string(m_words.LastLine()) + ")";
+    switch (m_expect) {
+    case Expect::Solid:
+    case Expect::EndSolidName:
+        return;
+    case Expect::SolidName:
+    case Expect::FacetOfName:
+    case Expect::FacetOrEndSolid:
+        m_model.warnings.push_back("The file ends without 'endsolid'" + line);
+        return;
+    default:
+        throw std::runtime_error("The file ends inside facet " + std::to_string(m_facets) + line);
+    }
 }
 
 void StlAsciiBody::Fail(const std::string& what) const
@@ -219,7 +313,10 @@ void StlAsciiBody::Fail(const std::string& what) const
     throw std::runtime_error("Line " + std::to_string(m_line) + ": " + what);
 }
 
-void StlAsciiBody::Unexpected(const char* expected, std::string_view found) const
+// A word on the line of the part read last is named as following it.
+void StlAsciiBody::Unexpected(const char* expected, const Word& found) const
 {
-    Fail(std::string("expected ") + expected + ", found " + (found.empty() ? "the end of the line" : Quoted(found)));
+    if (m_completed && found.line == m_completedLine)
+        Fail(Quoted(found.text) + " after " + m_completed);
+    Fail(std::string("expected ") + expected + ", found " + Quoted(found.text));
 }

@@ -9,7 +9,8 @@ set -eu
 # shellcheck source=tools/prologue.sh
 . "$(dirname "$0")/prologue.sh"
 seconds=${1:-60}
-targets="ply_load_fuzzer ply_differential_fuzzer ply_reader_fuzzer ply_pipe_file_fuzzer obj_reader_fuzzer stl_reader_fuzzer"
+targets="ply_load_fuzzer ply_differential_fuzzer ply_reader_fuzzer ply_pipe_file_fuzzer obj_reader_fuzzer stl_reader_fuzzer
+  stl_pipe_file_fuzzer"
 count=$(echo "$targets" | wc -w)
 per_target=$(( (seconds + count - 1) / count ))
 build="build-fuzz"
@@ -29,6 +30,9 @@ cp tests/data/ply_regressions/* "$seeds/"
 "$build/tools/gen_ply" 9 3 "$seeds/grid3_be.ply" binary_big_endian
 "$build/tools/gen_ply" 9 3 "$seeds/grid.stl" stl_binary
 "$build/tools/gen_ply" 4 3 "$seeds/grid_ascii.stl" stl_ascii
+# Longer than the STL reader's head: from a pipe, their size is unknown.
+"$build/tools/gen_ply" 64 3 "$seeds/grid64.stl" stl_binary
+"$build/tools/gen_ply" 16 3 "$seeds/grid16_ascii.stl" stl_ascii
 cp fuzz/seeds/* "$seeds/"
 obj_seeds="$build/obj_seeds"
 mkdir -p "$obj_seeds"

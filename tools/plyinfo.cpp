@@ -4,6 +4,7 @@
 // status is 1 when any file failed.
 //   plyinfo FILE...
 #include "ModelFile.h"
+#include "OutOfMemory.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -38,6 +40,13 @@ std::string BoundingBox(const Model& model)
     return text;
 }
 
+bool Fail(const std::string& path, const char* message)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), message);
+    return false;
+}
+
 bool Report(const std::string& path)
 {
     try {
@@ -56,9 +65,9 @@ bool Report(const std::string& path)
                     model.AttributeList().c_str(), BoundingBox(model).c_str(), seconds * 1e3, megabytesPerSecond);
         return true;
     } catch (const std::runtime_error& e) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), e.what());
-        return false;
+        return Fail(path, e.what());
+    } catch (const std::bad_alloc&) {
+        return Fail(path, OutOfMemory::kWhileReading);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ModelInput.h"
 #include "ModelScene.h"
 #include "OffscreenFrame.h"
+#include "OutOfMemory.h"
 #include "PictureFile.h"
 #include "PropertyColours.h"
 #include "ResourceRoot.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <iomanip>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -161,6 +163,8 @@ bool ModelViewer::loadFrom(std::size_t index, int step, std::size_t stop, Model&
             prepare(model);
             found = index;
             return true;
+        } catch (const std::bad_alloc&) {
+            std::cerr << "ModelViewer: " << path << ": " << OutOfMemory::kWhileReading << std::endl;
         } catch (const std::exception& e) {
             std::cerr << "ModelViewer: " << path << ": " << e.what() << std::endl;
         }

@@ -5,6 +5,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -70,8 +71,7 @@ OffscreenFrame::OffscreenFrame(int width, int height) : m_width(width), m_height
     Unbind();
     if (status != GL_FRAMEBUFFER_COMPLETE_EXT || error != GL_NO_ERROR) {
         Release();
-        throw std::runtime_error("the graphics driver cannot make a picture of " + sizeText(width, height)
-                                 + " pixels");
+        throw std::runtime_error("the graphics driver cannot make a picture of " + sizeText(width, height) + " pixels");
     }
 }
 
@@ -102,7 +102,12 @@ void OffscreenFrame::Unbind() { glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0); }
 std::vector<std::uint8_t> OffscreenFrame::ReadRgb() const
 {
     Bind();
-    std::vector<std::uint8_t> pixels = FrameReadBack::TopDown(m_width, m_height, 3);
+    std::vector<std::uint8_t> pixels;
+    try {
+        pixels = FrameReadBack::TopDown(m_width, m_height, 3);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Out of memory while reading back the picture");
+    }
     throwOnOutOfMemory("while reading the picture back");
     return pixels;
 }

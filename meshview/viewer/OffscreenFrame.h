@@ -27,7 +27,7 @@ public:
     void Bind() const;
     static void Unbind();
     // What was drawn, as RGB rows from the top. Throws std::runtime_error
-    // when the driver runs out of memory on the way.
+    // when the driver, or the memory for the pixels, runs out on the way.
     std::vector<std::uint8_t> ReadRgb() const;
 
     int Width() const { return m_width; }

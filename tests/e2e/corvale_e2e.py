@@ -52,6 +52,41 @@ def copy_run_dir(source, exclude=()):
     return target
 
 
+def sanitized(executable):
+    """Whether the program is built with AddressSanitizer, whose shadow memory
+    takes more address space than any limit that leaves a program short."""
+    with open(executable, "rb") as program:
+        return b"__asan_init" in program.read()
+
+
+def memory_limited(command, megabytes, env=()):
+    """command run with its address space limited to that many megabytes, and
+    the variables of env ("NAME=value") set."""
+    return ["env", *env, "prlimit", "--as=%d" % (megabytes << 20), "--", *command]
+
+
+# Below what each model in models_beyond_memory needs of memory; far above
+# what the programs take before they read a model.
+MODEL_MEMORY_LIMIT_MB = 64
+
+
+def models_beyond_memory(folder):
+    """Files that a reader cannot hold in MODEL_MEMORY_LIMIT_MB, as (what,
+    path): a binary PLY whose declared vertices the file has room for (its
+    body a hole that costs no disk), and an OBJ of four million vertices."""
+    vertices = 200 * 1000 * 1000
+    header = ("ply\nformat binary_little_endian 1.0\nelement vertex %d\nproperty float x\nproperty float y\n"
+              "property float z\nend_header\n" % vertices).encode()
+    ply = os.path.join(folder, "huge.ply")
+    with open(ply, "wb") as out:
+        out.write(header)
+        out.truncate(len(header) + 12 * vertices)
+    obj = os.path.join(folder, "many.obj")
+    with open(obj, "w") as out:
+        out.write("".join("v %d 0 0\n" % i for i in range(4000000)))
+    return [("PLY declaring 200 million vertices", ply), ("OBJ of 4 million vertices", obj)]
+
+
 class Display:
     """A private Xvfb with a 24-bit screen, on a display number that the
     server picks itself (-displayfd), so parallel tests never collide."""

@@ -49,14 +49,14 @@ def strip_ply(intensity, temperature=None):
     return header.encode() + body
 
 
-def far_strip_ply():
-    """The strip as ASCII PLY in doubles, a quarter unit wide and half a
-    million units out along x."""
+def far_strip_ply(x_at=500000, x_scale=1 / 16, y_at=0):
+    """The strip as ASCII PLY in doubles, by default a quarter unit wide and
+    half a million units out along x."""
     corners, triangles = strip_corners()
     lines = ["ply", "format ascii 1.0", "element vertex %d" % len(corners), "property double x",
              "property double y", "property double z", "element face %d" % len(triangles),
              "property list uchar int vertex_indices", "end_header"]
-    lines += ["%.17g %g %g" % (500000 + x / 16, y, z) for x, y, z in corners]
+    lines += ["%.17g %.17g %g" % (x_at + x * x_scale, y_at + y, z) for x, y, z in corners]
     lines += ["3 %d %d %d" % t for t in triangles]
     return ("\n".join(lines) + "\n").encode()
 
@@ -196,6 +196,50 @@ class PictureTest(e2e.ProgramTestCase):
         self.assertEqual((image.width, image.height), (40, 30))
         self.assertEqual(sorted(os.listdir(folder)), ["old.png", "pipe.png", "sub.png"])
 
+    @unittest.skipIf(e2e.sanitized(os.path.join(e2e.run_dir(), "meshview")),
+                     "AddressSanitizer needs more address space than the limits leave")
+    def test_a_model_beyond_the_memory_is_refused_with_status_1(self):
+        folder = self.folder()
+        picture = os.path.join(folder, "model.png")
+        for what, path in e2e.models_beyond_memory(folder):
+            with self.subTest(what):
+                command = e2e.memory_limited([os.path.join(e2e.run_dir(), "meshview"), path, "--output", picture],
+                                             e2e.MODEL_MEMORY_LIMIT_MB)
+                program = self.start(executable=command[0], args=command[1:])
+                self.assertEqual(program.wait_exit(), 1, program.lines)
+                self.assertEqual(program.texts("err"),
+                                 ["ModelViewer: %s: Out of memory while reading the file" % path])
+                self.assertFalse(os.path.exists(picture))
+
+    @unittest.skipIf(e2e.sanitized(os.path.join(e2e.run_dir(), "meshview")),
+                     "AddressSanitizer needs more address space than the limits leave")
+    def test_a_picture_beyond_the_memory_is_refused_with_status_1(self):
+        """The largest picture under a limit that leaves room for what the
+        program takes with a window open and for the driver's colour and
+        depth buffers, four bytes a pixel each, but not for the picture read
+        back, three bytes a pixel. The driver's threads are fixed and malloc
+        keeps one arena, so that the program takes as much each time."""
+        folder = self.folder()
+        picture = os.path.join(folder, "huge.png")
+        program = self.picture(CAT, "--output", picture, "--size", "100000x1", status=1)
+        side = int(re.search(r"from 1 to (\d+) pixels", "\n".join(program.texts("err"))).group(1))
+        meshview = os.path.join(e2e.run_dir(), "meshview")
+        env = ["LP_NUM_THREADS=2", "MALLOC_ARENA_MAX=1"]
+        shown = self.start(executable="env", args=env + [meshview, CAT])
+        shown.wait_for_line("____ Main: Init OK!")
+        shown.screenshot_until(model_pixels)
+        with open("/proc/%d/status" % shown.process.pid) as status:
+            taken = int(re.search(r"VmPeak:\s+(\d+) kB", status.read()).group(1)) << 10
+        shown.key("Escape")
+        self.assertEqual(shown.wait_exit(), 0)
+        pixels = side * side
+        command = e2e.memory_limited([meshview, CAT, "--output", picture, "--size", "%dx%d" % (side, side)],
+                                     (taken + 8 * pixels + 3 * pixels // 2) >> 20, env)
+        program = self.start(executable=command[0], args=command[1:])
+        self.assertEqual(program.wait_exit(), 1, program.lines)
+        self.assertEqual(program.texts("err"), ["ModelViewer: Out of memory while reading back the picture"])
+        self.assertFalse(os.path.exists(picture))
+
     def test_the_same_inputs_give_the_same_bytes(self):
         folder = self.folder()
         for args in ([CAT], [CAT, "--color-by", "y", "--colormap", "magma", "--azimuth", "75"]):
@@ -297,6 +341,21 @@ class PictureTest(e2e.ProgramTestCase):
         far = self.write_into(folder, "far.ply", far_strip_ply())
         image, program = self.draw(folder, "far.png", far, *(FACE_ON + ["--color-by", "x"]))
         self.assertIn("ModelViewer: colour by x from 500000 to 500000.25 (viridis)", program.texts("out"))
+
+    def test_a_model_far_out_in_doubles_keeps_its_shape(self):
+        """The strip, one unit high two thousand million million units out
+        along y, where floats step by 2^27: drawn as a strip, not as a line
+        the picture does not show."""
+        folder = self.folder()
+        far = self.write_into(folder, "far.ply", far_strip_ply(x_at=0, x_scale=1, y_at=2e15))
+        image, program = self.draw(folder, "far.png", far, *(FACE_ON + ["--color-by", "y"]))
+        self.assertIn("ModelViewer: colour by y from 2000000000000000 to 2000000000000001 (viridis)",
+                      program.texts("out"))
+        column = [image.pixel(image.width // 2, y) for y in range(image.height)
+                  if image.pixel(image.width // 2, y) != BACKGROUND]
+        self.assertGreater(len(column), image.height // 20, column)
+        self.assertTrue(yellow(column[2]), column[2])
+        self.assertTrue(bluish_purple(column[-3]), column[-3])
 
     def test_range_colour_maps_and_values_without_a_number(self):
         folder = self.folder()

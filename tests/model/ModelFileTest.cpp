@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -64,8 +65,9 @@ std::string ReadError(const std::string& path)
     return "";
 }
 
-// Writes bytes into a named pipe at path from a thread while it is read.
-Model ReadThroughFifo(const std::string& path, const std::string& bytes)
+// Writes bytes into a named pipe at path from a thread while it is read;
+// the runtime_error's message, empty without one.
+std::string ReadThroughFifo(const std::string& path, const std::string& bytes, Model& model)
 {
     EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
     std::thread writer([&] {
@@ -73,20 +75,45 @@ Model ReadThroughFifo(const std::string& path, const std::string& bytes)
         EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
         close(fd);
     });
-    Model model;
+    std::string error;
     try {
         model = ModelFile::Read(path);
     } catch (const std::runtime_error& e) {
-        ADD_FAILURE() << e.what();
+        error = e.what();
     }
     writer.join();
+    return error;
+}
+
+Model ReadThroughFifo(const std::string& path, const std::string& bytes)
+{
+    Model model;
+    const std::string error = ReadThroughFifo(path, bytes, model);
+    EXPECT_EQ(error, "");
     return model;
+}
+
+// An ASCII STL's line breaks as spaces.
+std::string OnOneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// ASCII text as UTF-16, little-endian, after its byte order mark.
+std::string Utf16(const std::string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char c : text)
+        bytes += std::string{c, '\0'};
+    return bytes;
 }
 
 TEST(ModelFile, ContentDecidesWhateverTheName)
 {
     const std::string binaryStl = StlSample::Binary(StlSample::Cube(), "solid cube");
     const std::string asciiStl = StlSample::Ascii(StlSample::Cube());
+    const std::string withNul = asciiStl.substr(0, 100) + '\0' + asciiStl.substr(100);
     const struct {
         const char* what;
         std::string head;
@@ -95,8 +122,14 @@ TEST(ModelFile, ContentDecidesWhateverTheName)
     } cases[] = {
         {"PLY", kPly, SizeOf(kPly), Kind::Ply},
         {"PLY with CR LF", "ply\r\nformat ascii 1.0\r\n", -1, Kind::Ply},
+        {"PLY with old Mac line ends", "ply\rformat ascii 1.0\r", -1, Kind::Ply},
         {"binary STL beginning with solid", binaryStl, SizeOf(binaryStl), Kind::Stl},
+        {"binary STL of unknown size", binaryStl, -1, Kind::Stl},
         {"ASCII STL", asciiStl, -1, Kind::Stl},
+        {"ASCII STL after a byte order mark", "\xEF\xBB\xBF" + asciiStl, SizeOf(asciiStl) + 3, Kind::Stl},
+        {"ASCII STL on one line", OnOneLine(asciiStl), SizeOf(asciiStl), Kind::Stl},
+        {"ASCII STL with a NUL byte", withNul, SizeOf(withNul), Kind::Stl},
+        {"UTF-16 STL", Utf16(asciiStl), -1, Kind::Stl},
         {"OBJ after comments", kObj, SizeOf(kObj), Kind::Obj},
         {"OBJ with an object name first", "o box\r\nv 0 0 0\r\n", -1, Kind::Obj},
         {"OBJ naming its materials first", "mtllib box.mtl\n", -1, Kind::Obj},
@@ -121,8 +154,8 @@ TEST(ModelFile, TheExtensionDecidesWhereContentDoesNot)
         {"comments only", kCommentsOnly, SizeOf(kCommentsOnly)},
         {"notes", kNotes, SizeOf(kNotes)},
         {"junk", Junk(), SizeOf(Junk())},
-        {"binary STL of unknown size", binaryStl, -1},
         {"binary STL one byte short", binaryStl, SizeOf(binaryStl) + 1},
+        {"shorter than a binary STL's header, size unknown", Junk().substr(0, 83), -1},
         {"nothing", "", 0},
     };
     const struct {
@@ -146,6 +179,12 @@ TEST(ModelFile, ReadsTheSameBytesAlikeUnderAnyName)
     const Sample files[] = {
         {"binary STL", StlSample::Binary(StlSample::Cube(), "solid cube"), Model::Format::StlBinary, 8, 12},
         {"ASCII STL", StlSample::Ascii(StlSample::Cube()), Model::Format::StlAscii, 8, 12},
+        {"ASCII STL after a byte order mark", "\xEF\xBB\xBF" + StlSample::Ascii(StlSample::Cube()),
+         Model::Format::StlAscii, 8, 12},
+        {"ASCII STL on one line", OnOneLine(StlSample::Ascii(StlSample::Cube())), Model::Format::StlAscii, 8, 12},
+        {"ASCII STL with a name longer than the head",
+         StlSample::Ascii(StlSample::Cube(), std::string(5 * ModelFile::kHeadBytes, 'n')), Model::Format::StlAscii, 8,
+         12},
         {"PLY", kPly, Model::Format::Ascii, 3, 1},
     };
     for (const auto& file : files) {
@@ -173,6 +212,14 @@ TEST(ModelFile, FailuresSayWhatWentWrong)
         {"truncated STL named otherwise", dir.write("cut.bin", truncated),
          "Unknown model format (not PLY, STL or OBJ)"},
         {"junk named PLY", dir.write("junk.ply", Junk().substr(0, 10)), "Header line 1: Not a PLY file"},  // and why
+        {"PLY with old Mac line ends", dir.write("mac.txt", "ply\rformat ascii 1.0\relement vertex 0\rend_header\r"),
+         "The file's lines end in CR alone; PLY lines end in LF or CR LF"},
+        {"UTF-16 STL named so", dir.write("wide.stl", Utf16(StlSample::Ascii(StlSample::Cube()))),
+         "The file is UTF-16 text; an ASCII STL must be ASCII or UTF-8"},
+        {"UTF-16 STL named otherwise", dir.write("wide.txt", Utf16(StlSample::Ascii(StlSample::Cube()))),
+         "The file is UTF-16 text; an ASCII STL must be ASCII or UTF-8"},
+        {"ASCII STL with a NUL byte", dir.write("nul", "solid a\nfacet normal 0 0 1\nouter" + std::string(1, '\0')),
+         "The ASCII STL has a NUL byte on line 3"},
         {"empty file", dir.write("empty.stl", ""), "The file is empty"},
         {"folder", dir.path("folder.stl"), "Cannot read " + dir.path("folder.stl") + ": it is a folder"},
         {"missing file", dir.path("missing.stl"),
@@ -188,17 +235,28 @@ TEST(ModelFile, FailuresSayWhatWentWrong)
     }
 }
 
+std::vector<StlFacet> Strip(int facets)
+{
+    std::vector<StlFacet> strip;
+    for (int i = 0; i < facets; ++i)
+        strip.push_back({float(i), 0, 0, float(i + 1), 0, 0, float(i), 1, 0});
+    return strip;
+}
+
 // A pipe cannot go back: what was read to judge it is handed on to the
-// reader. A binary STL longer than what is judged has no size to go by, so
-// its name decides; a shorter one has ended, so its size is known.
+// reader. A binary STL longer than what is judged has no size to go by: it
+// is read to its end and judged there; a shorter one has ended, so its size
+// is known.
 TEST(ModelFile, ReadsPipes)
 {
     TempDir dir;
-    std::vector<StlFacet> manyFacets;
-    for (int i = 0; i < 40; ++i)
-        manyFacets.push_back({float(i), 0, 0, float(i + 1), 0, 0, float(i), 1, 0});
+    const std::vector<StlFacet> manyFacets = Strip(40);
     const Sample cases[] = {
         {"long.stl", StlSample::Binary(manyFacets, "solid strip"), Model::Format::StlBinary, 81, 40},
+        {"long", StlSample::Binary(manyFacets, "solid strip"), Model::Format::StlBinary, 81, 40},
+        {"long.txt", StlSample::Binary(manyFacets), Model::Format::StlBinary, 81, 40},
+        {"long name", StlSample::Ascii(manyFacets, std::string(3 * ModelFile::kHeadBytes, 'n')),
+         Model::Format::StlAscii, 81, 40},
         {"short", StlSample::Binary(StlSample::Cube(), "solid cube"), Model::Format::StlBinary, 8, 12},
         {"ascii", StlSample::Ascii(manyFacets), Model::Format::StlAscii, 81, 40},
         {"ply", kPly, Model::Format::Ascii, 3, 1},
@@ -213,12 +271,37 @@ TEST(ModelFile, ReadsPipes)
          }(),
          Model::Format::Obj, 81, 79},
     };
-    ASSERT_GT(cases[0].bytes.size(), ModelFile::kHeadBytes);
-    ASSERT_LT(cases[1].bytes.size(), ModelFile::kHeadBytes);
-    ASSERT_GT(cases[4].bytes.size(), ModelFile::kHeadBytes);
+    ASSERT_GT(cases[1].bytes.size(), ModelFile::kHeadBytes);
+    ASSERT_LT(cases[4].bytes.size(), ModelFile::kHeadBytes);
+    ASSERT_GT(cases[7].bytes.size(), ModelFile::kHeadBytes);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectRead(ReadThroughFifo(dir.path(c.name), c.bytes), c);
+    }
+}
+
+// As a file of the same bytes would be: a binary STL that is not of its
+// size is one only by its name.
+TEST(ModelFile, RefusesFromAPipeWhatItRefusesFromAFile)
+{
+    TempDir dir;
+    const std::string binary = StlSample::Binary(Strip(40), "solid strip");
+    ASSERT_GT(binary.size(), ModelFile::kHeadBytes);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"cut.stl", binary.substr(0, 2000), "The binary STL declares 40 facets, 2084 bytes, but the file has 2000"},
+        {"cut", binary.substr(0, 2000), "Unknown model format (not PLY, STL or OBJ)"},
+        {"longer", binary + "more", "Unknown model format (not PLY, STL or OBJ)"},
+        {"junk", std::string(5000, '\x01'), "Unknown model format (not PLY, STL or OBJ)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model model;
+        EXPECT_EQ(ReadThroughFifo(dir.path(c.name), c.bytes, model), c.message);
+        EXPECT_EQ(ReadError(dir.write(std::string("file ") + c.name, c.bytes)), c.message);
     }
 }
 

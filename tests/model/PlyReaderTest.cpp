@@ -271,11 +271,69 @@ TEST(PlyReader, DoublePositionsKeepTheirShapeFarFromTheOrigin)
     EXPECT_EQ(std::vector<double>(floats.origin, floats.origin + 3), (std::vector<double>{0, 0, 0}));
 }
 
+// Far out, the origin is the first value itself, not the nearest float:
+// steps of one unit two thousand million million units out, where floats
+// step by 2^27, come back whole.
+TEST(PlyReader, DoublePositionsKeepUnitStepsFarOut)
+{
+    const Records far = {{2e15, -2e15 + 3, 1}, {2e15 + 1, -2e15, 2}, {2e15 + 3, -2e15 + 1, 3}};
+    const std::vector<PlySampleProperty> doubles = {Scalar("double", "x"), Scalar("double", "y"),
+                                                    Scalar("double", "z")};
+    for (const char* format : kFormats) {
+        SCOPED_TRACE(format);
+        const Model model = LoadText(PlySample({{"vertex", doubles, far}}).Text(format));
+        ASSERT_EQ(model.positions.size(), 9u);
+        for (std::size_t i = 0; i < model.positions.size(); ++i)
+            EXPECT_EQ(model.Coordinate(i), far[i / 3][i % 3]) << i;
+    }
+}
+
+// Doubles whose extent no float can frame would lose their shape, leaving
+// a point where the file has more: the model is refused. One point, an
+// extent of the smallest normal float, and a float axis that gives the
+// model its extent are read.
+TEST(PlyReader, DoublePositionsOfAnExtentBelowTheFloatRangeAreRefused)
+{
+    const double smallest = FLT_MIN;
+    const std::vector<PlySampleProperty> doubles = {Scalar("double", "x"), Scalar("double", "y"),
+                                                    Scalar("double", "z")};
+    const std::vector<PlySampleProperty> doubleX = {Scalar("double", "x"), kXyz[1], kXyz[2]};
+    const struct {
+        const char* name;
+        std::vector<PlySampleProperty> properties;
+        Records records;
+        std::string message;  // empty: read
+    } cases[] = {
+        {"at 1e-300",
+         doubles,
+         {{1e-300, 2e-300, 0}, {3e-300, 1e-300, 0}},
+         "The model's extent, 2e-300, is below the range of a float"},
+        {"below the float range",
+         doubles,
+         {{1e-310, 1e-320, 0}, {1e-300, 5e-324, 0}},
+         "The model's extent, 1e-300, is below the range of a float"},
+        {"half the smallest normal float",
+         doubles,
+         {{0, 0, 0}, {0, smallest / 2, 0}},
+         "The model's extent, 5.87747175e-39, is below the range of a float"},
+        {"the smallest normal float", doubles, {{0, 0, 0}, {0, smallest, 0}}, ""},
+        {"one point", doubles, {{1e-300, 1e-300, 1e-300}, {1e-300, 1e-300, 1e-300}}, ""},
+        {"a tiny double axis beside a float one", doubleX, {{1e-300, 0, 0}, {2e-300, 1, 0}}, ""},
+    };
+    for (const auto& c : cases) {
+        for (const char* format : kFormats) {
+            SCOPED_TRACE(std::string(c.name) + " " + format);
+            const std::string text = PlySample({{"vertex", c.properties, c.records}}).Text(format);
+            EXPECT_EQ(LoadError(text, false), c.message);
+            EXPECT_EQ(LoadError(text, true), c.message);
+        }
+    }
+}
+
 // Where an origin at the first value would not serve, double coordinates
 // are read as the floats of the same values: spanning the whole float range
 // (relative to the first they would not fit a float), nearer zero than the
-// first (they would keep only the first's precision), -0 as the first, and
-// below the float range (the first would be an origin no float holds).
+// first (they would keep only the first's precision), and -0 as the first.
 TEST(PlyReader, DoublePositionsAnOriginCannotServeAreReadAsFloats)
 {
     const double max = FLT_MAX;
@@ -286,7 +344,6 @@ TEST(PlyReader, DoublePositionsAnOriginCannotServeAreReadAsFloats)
         {"the whole float range", {{-3e38, 0, max}, {3e38, -max, -max}, {0, max, 1}}},
         {"nearer zero than the first", {{1e10, -1e10, 4e6}, {0.1, -0.25, 0}, {1e10, 0.0625, 4e6 + 0.5}}},
         {"-0 first", {{-0.0, -0.0, -0.0}, {-0.0, 1, -2}}},
-        {"below the float range", {{1e-310, 1e-320, 0}, {1e-300, 5e-324, 0}}},
     };
     const std::vector<PlySampleProperty> doubles = {Scalar("double", "x"), Scalar("double", "y"),
                                                     Scalar("double", "z")};
@@ -498,6 +555,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"EmptyFile", "", "Header line 1: Not a PLY file"},
         FailureCase{"NoMagic", "PLY\nformat ascii 1.0\n", "Header line 1: Not a PLY file"},
+        FailureCase{"OldMacLineEnds", TriangleWith({{3, 0, 1, 2}}).Text("ascii", "\r"),
+                    "The file's lines end in CR alone; PLY lines end in LF or CR LF"},
+        FailureCase{"OldMacLineEndsInAPipe", TriangleWith({{3, 0, 1, 2}}).Text("binary_little_endian", "\r"),
+                    "The file's lines end in CR alone; PLY lines end in LF or CR LF", true},
         FailureCase{"UnknownFormat", Replaced(kAsciiTriangle, "ascii", "binary_middle_endian"),
                     "Header line 2: Unknown PLY format \"binary_middle_endian\""},
         FailureCase{"OtherVersion", Replaced(kAsciiTriangle, "1.0", "2.0"), "Header line 2: Unknown PLY format"},
