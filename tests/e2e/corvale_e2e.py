@@ -171,13 +171,17 @@ class Program:
     """One run of a program under a display. Console lines are collected by
     two reader threads; the methods send input to its window."""
 
-    def __init__(self, executable, cwd, display, timeout=DEFAULT_TIMEOUT, args=()):
+    def __init__(self, executable, cwd, display, timeout=DEFAULT_TIMEOUT, args=(), unset=()):
+        """unset: names of environment variables the program runs without,
+        among them those this class sets for SDL."""
         self.display = display
         self.timeout = timeout
         self.lines = []
         self._changed = threading.Condition()
         self._window = None
         env = dict(display.env, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        for name in unset:
+            env.pop(name, None)
         self.process = subprocess.Popen([executable] + list(args), cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self._readers = [threading.Thread(target=self._read, args=(self.process.stdout, "out"), daemon=True),
