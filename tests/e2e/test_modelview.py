@@ -376,7 +376,9 @@ class ModelViewTest(e2e.ProgramTestCase):
                  ([CAT, "--size", "64x64"], "meshview: --size goes with --output"),
                  ([CAT, "--color-by", "y", "--range", "3,2"],
                   'meshview: --range takes MIN,MAX with MIN below MAX, not "3,2"'),
-                 ([CAT, CAT, "--output", "two.png"], "meshview: --output draws one model, not 2")]
+                 ([CAT, CAT, "--output", "two.png"], "meshview: --output draws one model, not 2"),
+                 ([CAT, "--output", "cat.jpg"],
+                  'meshview: --output writes PNG pictures; the name must end in .png, not "cat.jpg"')]
         for args, message in cases:
             with self.subTest(args=args):
                 program = self.start(args=args)
