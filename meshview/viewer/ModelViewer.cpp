@@ -73,6 +73,15 @@ std::string baseName(const std::string& path)
 
 std::string title(const std::string& path) { return "Corvale v0.2 - " + baseName(path); }
 
+// What the counts leave unsaid: a model without triangles is drawn as points,
+// unless it has no vertices either.
+const char* kindOf(const Model& model)
+{
+    if (model.vertexCount == 0)
+        return " (empty)";
+    return model.IsPointCloud() ? " (point cloud)" : "";
+}
+
 // While a button drags the view, the pointer is hidden and grabbed: SDL then
 // reports its motion without bounds, so a drag goes on turning past the
 // window's edge until the button is let go. The pointer then shows again
@@ -336,8 +345,8 @@ Model ModelViewer::Load(const std::string& path, const ViewerOptions& options)
         std::cerr << "ModelViewer: " << path << ": warning: " << warning << std::endl;
     const long ms = ElapsedMs(start);
     std::cout << "ModelViewer: " << model.FormatName() << ", " << model.vertexCount << " vertices, "
-              << model.TriangleCount() << " triangles" << (model.IsPointCloud() ? " (point cloud)" : "")
-              << ", attributes: " << model.AttributeList() << std::endl;
+              << model.TriangleCount() << " triangles" << kindOf(model) << ", attributes: " << model.AttributeList()
+              << std::endl;
     std::cout << "ModelViewer: " << model.FileType() << " loading: " << ms << "ms" << std::endl;
     if (model.vertexCount == 0)
         throw std::runtime_error("The file holds no vertices to show");
