@@ -54,6 +54,8 @@ void colourBy(Model& model, const ViewerOptions& options)
     std::cout << " (" << ColorMap::Name(options.colorMap) << ")";
     if (result.range && result.withoutValue > 0)
         std::cout << "; " << result.withoutValue << " vertices without a value are grey";
+    if (result.infinite > 0)
+        std::cout << "; " << result.infinite << " vertices with non-finite values drawn grey";
     std::cout << std::endl;
 }
 

@@ -341,6 +341,25 @@ class PictureTest(e2e.ProgramTestCase):
         self.assertTrue(bluish_purple(row[len(row) // 2 + 4]), row[len(row) // 2 + 4])
         self.assertTrue(yellow(row[-3]), row[-3])
 
+    def test_infinite_values_are_drawn_grey_and_counted(self):
+        folder = self.folder()
+        inf, nan = float("inf"), float("nan")
+        cases = [("infinities", [inf, -inf, 10.0, 10.0, 20.0, 20.0, 30.0, 30.0, 40.0, 40.0],
+                  "ModelViewer: colour by temperature from 10 to 40 (viridis); "
+                  "2 vertices with non-finite values drawn grey"),
+                 ("infinities and NaN", [inf, inf, nan, nan, 20.0, 20.0, 30.0, 30.0, 40.0, 40.0],
+                  "ModelViewer: colour by temperature from 20 to 40 (viridis); 2 vertices without a value are grey; "
+                  "2 vertices with non-finite values drawn grey"),
+                 ("only infinities", [inf] * 10,
+                  "ModelViewer: colour by temperature: no vertex has a value (viridis); "
+                  "10 vertices with non-finite values drawn grey")]
+        for name, temperature, line in cases:
+            with self.subTest(name):
+                ply = self.write_into(folder, "strip.ply", strip_ply([0] * 10, temperature))
+                image, program = self.draw(folder, "inf.png", ply, *(FACE_ON + ["--color-by", "temperature"]))
+                self.assertIn(line, program.texts("out"))
+                self.assertTrue(is_grey(row_colours(image)[2]), row_colours(image)[2])
+
     def test_the_colour_map_replaces_an_image_given_with_it(self):
         folder = self.folder()
         strip = self.write_into(folder, "strip.ply", strip_ply([0, 0, 64, 64, 128, 128, 191, 191, 255, 255]))
