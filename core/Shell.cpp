@@ -126,7 +126,7 @@ void Shell::HandleEvent(const SDL_Event& event, InputHandler& handler, SDL_Joyst
 {
     switch (event.type) {
     case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_q)
+        if (AsksToQuit(event))
             done = true;
         else
             handler.onKey(event.key.keysym.sym);
@@ -163,6 +163,13 @@ void Shell::HandleEvent(const SDL_Event& event, InputHandler& handler, SDL_Joyst
     default:
         break;
     }
+}
+
+bool Shell::AsksToQuit(const SDL_Event& event)
+{
+    if (event.type == SDL_QUIT)
+        return true;
+    return event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_q);
 }
 
 void Shell::LeftMouseCheck()

@@ -50,6 +50,8 @@ public:
     static void Shutdown(SDL_Joystick* joy);
 
     static void HandleEvent(const SDL_Event& event, InputHandler& handler, SDL_Joystick* joy, bool& done);
+    // Whether the event ends the program: Escape, q or the close request.
+    static bool AsksToQuit(const SDL_Event& event);
     static void LeftMouseCheck();
     static void JoystickAxisMotion(SDL_Joystick* joy);
     static void JoystickButton(Uint8 button, InputHandler& handler);

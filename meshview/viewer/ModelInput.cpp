@@ -19,6 +19,11 @@ const char* ModelInput::Controls()
            "  Escape, q            quit\n";
 }
 
+bool ModelInput::AsksToStep(const SDL_Event& event)
+{
+    return event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_RIGHT || event.key.keysym.sym == SDLK_LEFT);
+}
+
 void ModelInput::onKey(SDLKey key)
 {
     switch (key) {

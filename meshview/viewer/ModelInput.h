@@ -30,6 +30,8 @@ public:
 
     // The keys and buttons, one per line, ended by a line feed.
     static const char* Controls();
+    // Whether the event asks for the next or previous model.
+    static bool AsksToStep(const SDL_Event& event);
 
     void onKey(SDLKey key) override;
     void onJoyButton(Uint8) override {}

@@ -66,8 +66,13 @@ public:
     void applyRefinement(Refinement refinement);
     // moving: the user is dragging the view; a large mesh is drawn as its
     // simplified copy, lit as the model is, so that the picture keeps up
-    // with the pointer and still shows the shape.
-    void render(bool moving = false);
+    // with the pointer and still shows the shape. A frame of many triangles
+    // is drawn in slices; interrupted, when given, is asked between them,
+    // and once it says yes the frame is left unfinished: false then, and
+    // the frame must not be shown.
+    using Interrupted = std::function<bool()>;
+    static const std::size_t kSliceTriangles;
+    bool render(bool moving = false, const Interrupted& interrupted = nullptr);
     void onResize(int width, int height);
 
     // Returns whether wireframe drawing is now on.
@@ -124,7 +129,9 @@ private:
     // Null, after a message naming what is then shown untextured, when the
     // image cannot be read or is too large for the driver.
     static std::unique_ptr<Texture> readTexture(const std::string& file, const std::string& shownUntextured);
-    void renderGroups(bool preview);
+    bool renderGroups(bool preview, const Interrupted& interrupted);
+    // count triangles from first on; false when interrupted before a slice.
+    bool drawTriangles(std::size_t first, std::size_t count, const Interrupted& interrupted);
     void sendUniforms();
     float aspect() const;
     static int largestPoint();
@@ -142,6 +149,7 @@ private:
     std::size_t m_previewFirst = 0;
     std::size_t m_previewTriangles = 0;
     bool m_refined = false;
+    std::size_t m_drawnSinceAsked = 0;  // triangles of this frame since interrupted was last asked
     bool m_points = false;
     int m_pointSize = 2;
     int m_largestPoint = 1;

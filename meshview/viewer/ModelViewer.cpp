@@ -67,6 +67,23 @@ const int kPictureWindowHeight = 120;
 
 using Clock = std::chrono::steady_clock;
 
+// Events looked at, at most, while a frame is drawn.
+const int kPeekedEvents = 64;
+
+// Whether input has come that a frame of a large model must not hold up: a
+// request to quit or to step to another model. It stays queued for the
+// event loop.
+bool urgentInputWaits()
+{
+    SDL_PumpEvents();
+    SDL_Event events[kPeekedEvents];
+    const int count = SDL_PeepEvents(events, kPeekedEvents, SDL_PEEKEVENT, SDL_QUITMASK | SDL_KEYDOWNMASK);
+    for (int i = 0; i < count; ++i)
+        if (Shell::AsksToQuit(events[i]) || ModelInput::AsksToStep(events[i]))
+            return true;
+    return false;
+}
+
 std::string baseName(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -266,17 +283,25 @@ void ModelViewer::step(int direction)
 }
 
 // Frames are drawn only when something changed, so a still view costs no
-// CPU and what a screenshot shows is exactly what the user set.
+// CPU and what a screenshot shows is exactly what the user set. A frame of a
+// large model that a request to quit or to step cuts short is not shown; it
+// is drawn afresh when that request leaves the model on the screen.
 int ModelViewer::loop(SDL_Joystick* joy)
 {
     bool done = false;
+    bool unfinished = false;
     while (!done) {
-        if (m_input->takeRedraw()) {
-            m_scene->render(m_input->moving());
-            SDL_GL_SwapBuffers();
-            startRefinement();
+        if (m_input->takeRedraw() || unfinished) {
+            unfinished = !m_scene->render(m_input->moving(), urgentInputWaits);
+            if (!unfinished) {
+                SDL_GL_SwapBuffers();
+                startRefinement();
+            }
         }
-        Shell::WaitEvents(*m_input, joy, done);
+        if (unfinished)
+            Shell::DrainEvents(*m_input, joy, done);
+        else
+            Shell::WaitEvents(*m_input, joy, done);
         finishRefinement();
         if (const int direction = m_input->takeStep())
             step(direction);

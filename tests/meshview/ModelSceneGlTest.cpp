@@ -110,7 +110,6 @@ TEST_F(ModelSceneTest, VertexColoursColourTheSurface)
     EXPECT_GT(rgb[0] - rgb[2], 100);
 }
 
-
 // The pixels of one connected patch that is not background.
 struct Blob {
     int left = kSide, bottom = kSide, right = -1, top = -1;
@@ -120,8 +119,9 @@ struct Blob {
 
 std::vector<Blob> blobs(const std::vector<std::uint8_t>& rgba)
 {
-    auto at = [&](int x, int y) { return Rgb{rgba[4 * (y * kSide + x)], rgba[4 * (y * kSide + x) + 1],
-                                             rgba[4 * (y * kSide + x) + 2]}; };
+    auto at = [&](int x, int y) {
+        return Rgb{rgba[4 * (y * kSide + x)], rgba[4 * (y * kSide + x) + 1], rgba[4 * (y * kSide + x) + 2]};
+    };
     std::vector<bool> seen(kSide * kSide, false);
     std::vector<Blob> found;
     for (int y = 0; y < kSide; ++y)
@@ -139,8 +139,8 @@ std::vector<Blob> blobs(const std::vector<std::uint8_t>& rgba)
                 blob.bottom = std::min(blob.bottom, py), blob.top = std::max(blob.top, py);
                 for (const auto& d : {std::array<int, 2>{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                     const int nx = px + d[0], ny = py + d[1];
-                    if (nx >= 0 && ny >= 0 && nx < kSide && ny < kSide && !seen[ny * kSide + nx] &&
-                        at(nx, ny) != kBackground) {
+                    if (nx >= 0 && ny >= 0 && nx < kSide && ny < kSide && !seen[ny * kSide + nx]
+                        && at(nx, ny) != kBackground) {
                         seen[ny * kSide + nx] = true;
                         todo.push_back({nx, ny});
                     }
@@ -207,7 +207,8 @@ TEST_F(ModelSceneTest, PointsKeepTheirColourWhateverTheirNormals)
         const char* name;
         const float* normal;
         int minimumYellow;
-    } cases[] = {{"no normals", nullptr, 250}, {"facing", towardsViewer, 250}, {"in the screen plane", inScreenPlane, 150}};
+    } cases[] = {
+        {"no normals", nullptr, 250}, {"facing", towardsViewer, 250}, {"in the screen plane", inScreenPlane, 150}};
     for (const auto& c : cases) {
         model.normals.clear();
         for (int v = 0; c.normal && v < 4; ++v)
@@ -231,7 +232,6 @@ TEST_F(ModelSceneTest, PointsKeepTheirColourWhateverTheirNormals)
         EXPECT_EQ(yellow, 1) << c.name;
     }
 }
-
 
 // The share of the model's pixels whose brightness falls into the three
 // brightness bands of 12 levels that hold the most of them.
@@ -310,12 +310,12 @@ Model wavySheet(std::uint32_t side)
 }
 
 // The triangles one frame sends down the pipeline.
-GLuint drawnTriangles(ModelScene& scene, bool moving)
+GLuint drawnTriangles(ModelScene& scene, bool moving, const ModelScene::Interrupted& interrupted = nullptr)
 {
     GLuint query = 0, count = 0;
     glGenQueries(1, &query);
     glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-    scene.render(moving);
+    scene.render(moving, interrupted);
     glEndQuery(GL_PRIMITIVES_GENERATED);
     glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
     glDeleteQueries(1, &query);
@@ -378,6 +378,38 @@ TEST_F(ModelSceneTest, LargeMeshesMoveAsASimplifiedLitCopySmallOnesAsThemselves)
     EXPECT_EQ(frame(), smallStill);
 }
 
+// Two slices and a part of a third, as one mesh and as many small groups.
+TEST_F(ModelSceneTest, AFrameOfManyTrianglesIsDrawnInSlicesThatInputMayCutShort)
+{
+    const std::size_t slice = ModelScene::kSliceTriangles;
+    Model sheet = wavySheet(760);
+    const std::size_t all = sheet.TriangleCount();
+    ASSERT_GT(all, 2 * slice);
+    ASSERT_LT(all, 3 * slice);
+    Model grouped = sheet;
+    const std::size_t groups = 1000;
+    for (std::size_t g = 0; g < groups; ++g) {
+        MaterialGroup group;
+        group.firstTriangle = all * g / groups;
+        group.triangleCount = all * (g + 1) / groups - group.firstTriangle;
+        grouped.groups.push_back(group);
+    }
+    for (const Model* model : {&sheet, &grouped}) {
+        SCOPED_TRACE(model->groups.empty() ? "one mesh" : "many groups");
+        ModelScene& scene = show(*model);
+        const std::vector<std::uint8_t> whole = frame();
+        int asked = 0;
+        EXPECT_EQ(drawnTriangles(scene, false, [&asked] { return ++asked > 2; }), all);
+        EXPECT_EQ(asked, 2) << "once between two slices";
+        EXPECT_EQ(frame(), whole);
+        asked = 0;
+        EXPECT_EQ(drawnTriangles(scene, false, [&asked] { return ++asked > 0; }), slice);
+        EXPECT_FALSE(scene.render(false, [] { return true; }));
+        EXPECT_TRUE(scene.render(false, [] { return false; }));
+        EXPECT_EQ(frame(), whole);
+    }
+}
+
 // side x side x side small cubes in a lattice with gaps between them, each
 // with a flat normal per face.
 Model latticeOfCubes(std::uint32_t side)
@@ -389,7 +421,8 @@ Model latticeOfCubes(std::uint32_t side)
         const float centre[3] = {float(i % side), float(i / side % side), float(i / side / side)};
         const std::uint32_t first = std::uint32_t(model.vertexCount);
         for (std::size_t k = 0; k < cube.positions.size(); ++k)
-            model.positions.push_back((2.0f * centre[k % 3] + 1.0f - float(side)) / float(side) + scale * cube.positions[k]);
+            model.positions.push_back((2.0f * centre[k % 3] + 1.0f - float(side)) / float(side)
+                                      + scale * cube.positions[k]);
         for (const std::uint32_t corner : cube.triangles)
             model.triangles.push_back(first + corner);
         model.vertexCount += cube.vertexCount;
@@ -508,8 +541,8 @@ TEST_F(ModelSceneTest, ValuesAreInterpolatedAndLookedUpInTheMapPerPixel)
             EXPECT_TRUE(m_scene->coloursByValue());
             m_scene->render();
             EXPECT_LE(distance(centre(), expected), 8)
-                << int(centre()[0]) << " " << int(centre()[1]) << " " << int(centre()[2]) << " vs "
-                << int(expected[0]) << " " << int(expected[1]) << " " << int(expected[2]);
+                << int(centre()[0]) << " " << int(centre()[1]) << " " << int(centre()[2]) << " vs " << int(expected[0])
+                << " " << int(expected[1]) << " " << int(expected[2]);
         }
     }
     // What interpolating colours would show: far from the map's middle.
