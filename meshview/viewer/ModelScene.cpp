@@ -164,11 +164,12 @@ void ModelScene::uploadVertices(const Model& model)
 
 void ModelScene::refine(const Model& model)
 {
-    if (const std::function<Refinement()> work = refinementWork(model))
-        applyRefinement(work());
+    const std::atomic<bool> never(false);
+    if (const RefinementWork work = refinementWork(model))
+        applyRefinement(work(never).value());
 }
 
-std::function<ModelScene::Refinement()> ModelScene::refinementWork(Model model) const
+ModelScene::RefinementWork ModelScene::refinementWork(Model model) const
 {
     if (m_refined || model.IsPointCloud())
         return {};
@@ -178,13 +179,17 @@ std::function<ModelScene::Refinement()> ModelScene::refinementWork(Model model) 
     for (const Group& group : m_groups)
         groups.push_back({group.firstTriangle, group.triangleCount});
     auto shared = std::make_shared<Model>(std::move(model));
-    return [shared, groups]() {
+    return [shared, groups](const std::atomic<bool>& cancelled) -> std::optional<Refinement> {
         const Clock::time_point start = Clock::now();
         Refinement refinement;
         refinement.ordered = VertexCacheOrder::Reordered(*shared);
         *shared = Model();  // the ordered copy replaces it
+        if (cancelled)
+            return std::nullopt;
         std::vector<std::uint32_t> preview =
-            Simplified(refinement.ordered, groups, refinement.groupPreviews, refinement.preview);
+            Simplified(refinement.ordered, groups, refinement.groupPreviews, refinement.preview, cancelled);
+        if (cancelled)
+            return std::nullopt;
         PreviewVertices::Separate(refinement.ordered, preview);
         refinement.indices = std::move(refinement.ordered.triangles);
         refinement.indices.insert(refinement.indices.end(), preview.begin(), preview.end());
@@ -237,7 +242,8 @@ void ModelScene::makeGroups(const Model& model)
 // The simplified mesh follows the model's own triangles in the index
 // buffer, each group's share in a run of its own.
 std::vector<std::uint32_t> ModelScene::Simplified(const Model& model, const std::vector<Run>& groups,
-                                                  std::vector<Run>& groupPreviews, Run& preview)
+                                                  std::vector<Run>& groupPreviews, Run& preview,
+                                                  const std::atomic<bool>& cancelled)
 {
     const std::size_t total = model.TriangleCount();
     std::vector<std::uint32_t> triangles;
@@ -249,6 +255,8 @@ std::vector<std::uint32_t> ModelScene::Simplified(const Model& model, const std:
         return triangles;
     }
     for (const Run& group : groups) {
+        if (cancelled)
+            break;
         const std::size_t share = std::max<std::size_t>(1, kPreviewBudget * group.count / total);
         Run run;
         run.first = total + triangles.size() / 3;

@@ -9,10 +9,12 @@
 #include "VBO.h"
 #include "ViewMatrix.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,9 +61,12 @@ public:
     // thread while the scene goes on drawing the model as it is.
     struct Refinement;
     // The part of refine that needs no GL context and touches nothing of
-    // the scene; it owns the model. Empty when there is nothing to refine.
-    // Throws as refine does.
-    std::function<Refinement()> refinementWork(Model model) const;
+    // the scene; it owns the model. It looks at cancelled between its steps
+    // and between material groups, and gives nothing once it is set (a
+    // step under way, one call into the mesh library, runs to its end).
+    using RefinementWork = std::function<std::optional<Refinement>(const std::atomic<bool>& cancelled)>;
+    // Empty when there is nothing to refine. Throws as refine does.
+    RefinementWork refinementWork(Model model) const;
     // The rest, on the GL thread: uploads what the work made.
     void applyRefinement(Refinement refinement);
     // moving: the user is dragging the view; a large mesh is drawn as its
@@ -118,8 +123,10 @@ private:
     // model's groups (or the whole model, when groups is empty) with where
     // each group's run of them, and all of them, will start in the index
     // buffer.
+    // Stops between groups once cancelled is set, with only some of them.
     static std::vector<std::uint32_t> Simplified(const Model& model, const std::vector<Run>& groups,
-                                                 std::vector<Run>& groupPreviews, Run& preview);
+                                                 std::vector<Run>& groupPreviews, Run& preview,
+                                                 const std::atomic<bool>& cancelled);
     // Appends at most budget triangles standing for count triangles from
     // first on; returns how many.
     static std::size_t AppendSimplified(const Model& model, std::size_t first, std::size_t count, std::size_t budget,

@@ -8,16 +8,17 @@
 #include "OffscreenFrame.h"
 #include "PictureFile.h"
 #include "PropertyColours.h"
+#include "RefinementThread.h"
 #include "ResourceRoot.h"
 #include "Shell.h"
 #include "UnitFrame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <iomanip>
 #include <iostream>
 #include <optional>
@@ -124,7 +125,7 @@ void grabPointer(bool grab)
 ModelViewer::ModelViewer(ViewerOptions options) : m_options(std::move(options)) {}
 
 // The scene's GL objects must go before SDL takes the context down; a
-// refinement under way ends first.
+// refinement under way is dropped first.
 ModelViewer::~ModelViewer() { dropRefinement(); }
 
 int ModelViewer::Run(int argc, char* argv[])
@@ -171,7 +172,7 @@ int ModelViewer::Run(int argc, char* argv[])
     } catch (const std::exception& e) {
         std::cerr << "ModelViewer: " << e.what() << std::endl;
     }
-    // Its last act is an SDL event: it must end before SDL does.
+    // Dropped, it sends SDL no event any more.
     viewer.dropRefinement();
     viewer.m_input.reset();
     viewer.m_scene.reset();
@@ -317,51 +318,33 @@ void ModelViewer::startRefinement()
 {
     if (!m_unrefined)
         return;
-    std::function<ModelScene::Refinement()> work = m_scene->refinementWork(std::move(*m_unrefined));
+    const ModelScene::RefinementWork work = m_scene->refinementWork(std::move(*m_unrefined));
     m_unrefined.reset();
     if (!work)
         return;
-    std::promise<ModelScene::Refinement> done;
-    std::future<ModelScene::Refinement> result = done.get_future();
     try {
-        m_refiner = std::thread([work, done = std::move(done)]() mutable {
-            try {
-                done.set_value(work());
-            } catch (...) {
-                done.set_exception(std::current_exception());
-            }
-            // Wakes the event loop, which waits for input, to upload it.
-            SDL_Event event{};
-            event.type = SDL_USEREVENT;
-            SDL_PushEvent(&event);
-        });
+        m_refiner = std::make_unique<RefinementThread>(work);
     } catch (const std::system_error&) {
         // No thread to spare: the work is done here, as input waits.
-        m_scene->applyRefinement(work());
-        return;
+        const std::atomic<bool> never(false);
+        m_scene->applyRefinement(work(never).value());
     }
-    m_refinement = std::move(result);
 }
 
 void ModelViewer::finishRefinement()
 {
-    if (!m_refinement.valid() || m_refinement.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (!m_refiner || !m_refiner->done())
         return;
-    m_refiner.join();
+    const std::unique_ptr<RefinementThread> refiner = std::move(m_refiner);
     try {
-        m_scene->applyRefinement(m_refinement.get());
+        m_scene->applyRefinement(refiner->take());
     } catch (const std::exception& e) {
         // The model is still shown, in its file's order and without preview.
         std::cerr << "ModelViewer: the drawing order and preview could not be made: " << e.what() << std::endl;
     }
 }
 
-void ModelViewer::dropRefinement()
-{
-    if (m_refiner.joinable())
-        m_refiner.join();
-    m_refinement = {};
-}
+void ModelViewer::dropRefinement() { m_refiner.reset(); }
 
 Model ModelViewer::Load(const std::string& path, const ViewerOptions& options)
 {

@@ -7,12 +7,11 @@
 #include <SDL.h>
 
 #include <cstddef>
-#include <future>
-#include <thread>
 #include <memory>
 #include <string>
 
 class ModelInput;
+class RefinementThread;
 
 // meshview [OPTIONS] MODEL [MODEL...] [IMAGE]: reads the first model that
 // can be read before any window opens, so that when none can, the program
@@ -60,8 +59,8 @@ private:
     // Uploads the refinement once it is done; reports one that failed,
     // and the model stays shown as it is.
     void finishRefinement();
-    // Waits for a refinement under way and drops it: its model is no longer
-    // shown (the work cannot be stopped half way).
+    // Drops a refinement under way without waiting for it: its model is no
+    // longer shown, or the program ends.
     void dropRefinement();
     int loop(SDL_Joystick* joy);
 
@@ -71,8 +70,7 @@ private:
     std::unique_ptr<ModelInput> m_input;
     // The shown model until its refinement starts (ModelScene::refine).
     std::unique_ptr<Model> m_unrefined;
-    std::future<ModelScene::Refinement> m_refinement;
-    std::thread m_refiner;
+    std::unique_ptr<RefinementThread> m_refiner;
 };
 
 #endif

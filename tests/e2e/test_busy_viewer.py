@@ -1,6 +1,6 @@
 """meshview kept busy by a model of millions of vertices: quitting and
 stepping to another model are answered at once while a frame of it is
-drawn."""
+drawn and while it is refined on another thread."""
 
 import array
 import math
@@ -13,8 +13,10 @@ import unittest
 import corvale_e2e as e2e
 
 # From the input to the program's answer. Answering takes some milliseconds;
-# a frame of the big grid takes seconds, more on a slow machine.
+# a frame of the big grid and its refinement take seconds, more on a slow
+# machine.
 ANSWER_SECONDS = 2.0
+BACKGROUND = (41, 46, 56)
 # A side of the big grid in vertices: 8 million of them, 16 million triangles.
 BIG_SIDE = 2830
 
@@ -78,44 +80,56 @@ class BusyViewerTest(e2e.ProgramTestCase):
             out.write(cube())
         return path
 
-    def show_big(self, *more):
+    def show_big(self, moment, *more):
         """The big grid's window 0.2 s after it appeared, while its first
-        frame is drawn."""
+        frame is drawn ("drawn"), or once that frame is on the screen, while
+        the grid is refined on another thread ("refined")."""
         program = self.start(args=[self.big, *more])
         program.wait_for_line("____ Main: Init OK!", timeout=120)
         program.window()
-        time.sleep(0.2)
+        if moment == "drawn":
+            time.sleep(0.2)
+        else:
+            program.screenshot_until(lambda image: image.pixel(0, 0) == BACKGROUND
+                                     and image.pixel(image.width // 2, image.height // 2) != BACKGROUND, timeout=60)
+            self.assertFalse([text for text in program.texts("out") if refined(text)],
+                             "the grid was refined before the input; the test cannot show a wait")
         return program
 
-    def test_quitting_while_a_big_model_is_drawn_ends_at_once(self):
+    def test_quitting_while_a_big_model_is_drawn_or_refined_ends_at_once(self):
         quits = {"q": lambda p: p.key("q"), "Escape": lambda p: p.key("Escape"),
                  "close request": lambda p: p.request_close()}
-        for name, quit_program in quits.items():
-            with self.subTest(name):
-                program = self.show_big()
+        cases = [("drawn", "q"), ("drawn", "close request"), ("refined", "Escape"), ("refined", "close request")]
+        for moment, name in cases:
+            with self.subTest(moment=moment, quit=name):
+                program = self.show_big(moment)
                 sent = time.monotonic()
-                quit_program(program)
+                quits[name](program)
                 status = program.wait_exit(timeout=60)
                 waited = time.monotonic() - sent
                 self.assertEqual(status, 0, program.lines)
                 self.assertLess(waited, ANSWER_SECONDS, program.lines)
+                self.assertFalse([text for text in program.texts("out") if refined(text)], program.lines)
                 self.assertEqual(program.texts("err"), [])
 
-    def test_stepping_away_from_a_big_model_is_answered_at_once(self):
-        other = self.small("other.ply")
-        program = self.show_big(other)
-        start = program.line_count()
-        sent = time.monotonic()
-        program.key("Right")
-        loading = program.wait_for_line("ModelViewer: Loading " + other, after=start)
-        shown = program.wait_for_line(lambda text: text.startswith("ModelScene: upload: "), after=loading,
-                                      timeout=60)
-        self.assertLess(program.lines[shown].when - sent, ANSWER_SECONDS, program.lines)
-        self.assertEqual(program.title_becomes("Corvale v0.2 - other.ply"), "Corvale v0.2 - other.ply")
-        self.assertFalse([line for line in program.lines[:shown] if refined(line.text)], program.lines)
-        program.key("q")
-        self.assertEqual(program.wait_exit(), 0)
-        self.assertEqual(program.texts("err"), [])
+    def test_stepping_away_from_a_big_model_drawn_or_refined_is_answered_at_once(self):
+        for moment in ("drawn", "refined"):
+            with self.subTest(moment=moment):
+                other = self.small("other.ply")
+                program = self.show_big(moment, other)
+                start = program.line_count()
+                sent = time.monotonic()
+                program.key("Right")
+                loading = program.wait_for_line("ModelViewer: Loading " + other, after=start)
+                shown = program.wait_for_line(lambda text: text.startswith("ModelScene: upload: "), after=loading,
+                                              timeout=60)
+                self.assertLess(program.lines[shown].when - sent, ANSWER_SECONDS, program.lines)
+                self.assertEqual(program.title_becomes("Corvale v0.2 - other.ply"), "Corvale v0.2 - other.ply")
+                # The big grid's refinement was dropped, not finished and uploaded.
+                self.assertFalse([line for line in program.lines[:shown] if refined(line.text)], program.lines)
+                program.key("q")
+                self.assertEqual(program.wait_exit(), 0)
+                self.assertEqual(program.texts("err"), [])
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
