@@ -47,10 +47,10 @@ void ModelInput::onKey(SDLKey key)
         std::cout << Controls() << std::flush;
         return;
     case SDLK_RIGHT:
-        m_step = 1;
+        m_steps.push_back(1);
         return;
     case SDLK_LEFT:
-        m_step = -1;
+        m_steps.push_back(-1);
         return;
     default:
         return;
@@ -71,8 +71,10 @@ void ModelInput::changePointSize(int steps, const char* key)
 
 int ModelInput::takeStep()
 {
-    const int step = m_step;
-    m_step = 0;
+    if (m_steps.empty())
+        return 0;
+    const int step = m_steps.front();
+    m_steps.pop_front();
     return step;
 }
 

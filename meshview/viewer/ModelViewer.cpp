@@ -286,7 +286,9 @@ void ModelViewer::step(int direction)
 // Frames are drawn only when something changed, so a still view costs no
 // CPU and what a screenshot shows is exactly what the user set. A frame of a
 // large model that a request to quit or to step cuts short is not shown; it
-// is drawn afresh when that request leaves the model on the screen.
+// is drawn afresh when that request leaves the model on the screen. Steps
+// asked for while a model loaded are made one after the other, each model
+// shown, without waiting for more input in between.
 int ModelViewer::loop(SDL_Joystick* joy)
 {
     bool done = false;
@@ -299,12 +301,12 @@ int ModelViewer::loop(SDL_Joystick* joy)
                 startRefinement();
             }
         }
-        if (unfinished)
+        if (unfinished || m_input->stepsWaiting())
             Shell::DrainEvents(*m_input, joy, done);
         else
             Shell::WaitEvents(*m_input, joy, done);
         finishRefinement();
-        if (const int direction = m_input->takeStep())
+        if (const int direction = done ? 0 : m_input->takeStep())
             step(direction);
     }
     dropRefinement();

@@ -255,6 +255,15 @@ class Program:
     def key(self, name):
         self._tool("xdotool", "key", "--window", self.window(), name)
 
+    def press_keys(self, *names):
+        """Real key presses, one after the other, into the window given the
+        focus. Events sent to the window itself all carry the same time, and
+        SDL 1.2 takes a release and a press of one key at the same time for
+        the key's auto-repeat, so several presses of it queued together come
+        out as one."""
+        self._tool("xdotool", "windowfocus", "--sync", self.window())
+        self._tool("xdotool", "key", "--delay", "20", *names)
+
     def hold_left_mouse(self, x=50, y=50, seconds=0.1):
         # Real button events (no --window): SDL 1.2 ignores synthetic ones.
         self._tool("xdotool", "mousemove", "--window", self.window(), str(x), str(y))

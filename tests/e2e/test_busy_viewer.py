@@ -1,6 +1,7 @@
 """meshview kept busy by a model of millions of vertices: quitting and
 stepping to another model are answered at once while a frame of it is
-drawn and while it is refined on another thread."""
+drawn and while it is refined on another thread, and no step asked for
+while it loads is lost."""
 
 import array
 import math
@@ -130,6 +131,25 @@ class BusyViewerTest(e2e.ProgramTestCase):
                 program.key("q")
                 self.assertEqual(program.wait_exit(), 0)
                 self.assertEqual(program.texts("err"), [])
+    def test_every_step_asked_for_while_a_big_model_loads_is_made(self):
+        first, second, third = (self.small(name) for name in ("first.ply", "second.ply", "third.ply"))
+        program = self.start(args=[first, self.big, second, third])
+        program.wait_for_line("____ Main: Init OK!")
+        start = program.line_count()
+        program.key("Right")
+        program.wait_for_line("ModelViewer: Loading " + self.big, after=start)
+        program.press_keys("Right", "Right")
+        sent = time.monotonic()
+        program.wait_for_line("ModelViewer: Loading " + third, after=start, timeout=60)
+        self.assertEqual(program.title_becomes("Corvale v0.2 - third.ply"), "Corvale v0.2 - third.ply")
+        loaded = [line for line in program.lines if line.text.startswith("ModelScene: upload: ")]
+        self.assertGreater(loaded[1].when, sent, "the second and third press came after the big grid had loaded")
+        self.assertEqual([text for text in program.texts("out") if text.startswith("ModelViewer: Loading ")],
+                         ["ModelViewer: Loading " + path for path in (first, self.big, second, third)])
+        program.key("q")
+        self.assertEqual(program.wait_exit(), 0)
+        self.assertEqual(program.texts("err"), [])
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

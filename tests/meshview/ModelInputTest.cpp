@@ -162,6 +162,14 @@ TEST_F(ModelInputTest, ArrowsAskForTheNextAndPreviousModel)
     EXPECT_EQ(input.takeStep(), 0);
     key(SDLK_LEFT);
     EXPECT_EQ(input.takeStep(), -1);
+    // Every press is a step of its own, in the order pressed.
+    for (SDLKey arrow : {SDLK_RIGHT, SDLK_RIGHT, SDLK_LEFT, SDLK_RIGHT})
+        key(arrow);
+    EXPECT_TRUE(input.stepsWaiting());
+    for (int step : {1, 1, -1, 1})
+        EXPECT_EQ(input.takeStep(), step);
+    EXPECT_FALSE(input.stepsWaiting());
+    EXPECT_EQ(input.takeStep(), 0);
 
     ModelScene next("unused");
     next.camera().Frame(BoundingSphere(Vector(0, 0, 0), 1.0f), 1.0f);
