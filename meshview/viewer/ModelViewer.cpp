@@ -11,6 +11,7 @@
 #include "RefinementThread.h"
 #include "ResourceRoot.h"
 #include "Shell.h"
+#include "StopSignals.h"
 #include "UnitFrame.h"
 
 #include <algorithm>
@@ -72,10 +73,12 @@ using Clock = std::chrono::steady_clock;
 const int kPeekedEvents = 64;
 
 // Whether input has come that a frame of a large model must not hold up: a
-// request to quit or to step to another model. It stays queued for the
-// event loop.
+// request to quit or to step to another model (it stays queued for the
+// event loop), or a signal.
 bool urgentInputWaits()
 {
+    if (StopSignals::Requested())
+        return true;
     SDL_PumpEvents();
     SDL_Event events[kPeekedEvents];
     const int count = SDL_PeepEvents(events, kPeekedEvents, SDL_PEEKEVENT, SDL_QUITMASK | SDL_KEYDOWNMASK);
@@ -83,6 +86,14 @@ bool urgentInputWaits()
         if (Shell::AsksToQuit(events[i]) || ModelInput::AsksToStep(events[i]))
             return true;
     return false;
+}
+
+// Wakes the event loop on a signal.
+void pushQuit()
+{
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
 }
 
 std::string baseName(const std::string& path)
@@ -142,10 +153,16 @@ int ModelViewer::Run(int argc, char* argv[])
         return 0;
     }
     ModelViewer viewer(std::move(options));
+    // SDL would turn the signals into a quit event, which nothing reads
+    // while a picture is drawn off screen or a model is read.
+    StopSignals::Catch();
     Model model;
     std::size_t first = 0;
     const std::size_t count = viewer.m_options.models.size();
-    if (!viewer.loadFrom(0, 1, count, model, first))
+    const bool loaded = viewer.loadFrom(0, 1, count, model, first);
+    if (StopSignals::Requested())
+        return StopSignals::Status();
+    if (!loaded)
         return 1;
 
     if (!Shell::InitVideo())
@@ -160,6 +177,7 @@ int ModelViewer::Run(int argc, char* argv[])
     }
     int status = 1;
     SDL_Joystick* joy = nullptr;
+    StopSignals::SetWake(pushQuit);
     try {
         if (picture) {
             status = viewer.writePicture(model);
@@ -172,12 +190,13 @@ int ModelViewer::Run(int argc, char* argv[])
     } catch (const std::exception& e) {
         std::cerr << "ModelViewer: " << e.what() << std::endl;
     }
+    StopSignals::SetWake(nullptr);
     // Dropped, it sends SDL no event any more.
     viewer.dropRefinement();
     viewer.m_input.reset();
     viewer.m_scene.reset();
     Shell::Shutdown(joy);
-    return status;
+    return StopSignals::Requested() ? StopSignals::Status() : status;
 }
 
 bool ModelViewer::loadFrom(std::size_t index, int step, std::size_t stop, Model& model, std::size_t& found)
@@ -256,10 +275,15 @@ int ModelViewer::writePicture(const Model& model)
         m_scene = makeScene(model, width, height);
         if (!m_scene)
             return 1;
-        m_scene->render();
+        if (!m_scene->render(false, StopSignals::Requested))
+            return StopSignals::Status();
         const std::vector<std::uint8_t> pixels = frame.ReadRgb();
         m_scene.reset();
-        PictureFile::Write(m_options.output, width, height, pixels);
+        if (StopSignals::Requested())
+            return StopSignals::Status();
+        // Row by row it asks whether to stop, and removes what it wrote.
+        StopSignals::Unforced(
+            [&] { PictureFile::Write(m_options.output, width, height, pixels, StopSignals::Requested); });
     } catch (const std::runtime_error& e) {
         std::cerr << "ModelViewer: " << e.what() << std::endl;
         return 1;
@@ -293,7 +317,7 @@ int ModelViewer::loop(SDL_Joystick* joy)
 {
     bool done = false;
     bool unfinished = false;
-    while (!done) {
+    while (!done && !StopSignals::Requested()) {
         if (m_input->takeRedraw() || unfinished) {
             unfinished = !m_scene->render(m_input->moving(), urgentInputWaits);
             if (!unfinished) {

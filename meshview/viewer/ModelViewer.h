@@ -22,7 +22,8 @@ class RefinementThread;
 class ModelViewer {
 public:
     // argv[1...]: the command line (ViewerOptions). Returns the exit
-    // status: 0 after a normal quit or the help, 1 on any failure.
+    // status: 0 after a normal quit or the help, 1 on any failure, 128 plus
+    // the signal's number after SIGINT or SIGTERM (StopSignals).
     static int Run(int argc, char* argv[]);
 
     // Reads the model, logs the file, its format, counts, attributes and the

@@ -1,12 +1,13 @@
-"""meshview kept busy by a model of millions of vertices: quitting and
-stepping to another model are answered at once while a frame of it is
-drawn and while it is refined on another thread, and no step asked for
-while it loads is lost."""
+"""meshview kept busy by a model of millions of vertices: quitting (also by
+SIGTERM and SIGINT) and stepping to another model are answered at once while
+a frame of it is drawn and while it is refined on another thread, and no
+step asked for while it loads is lost."""
 
 import array
 import math
 import os
 import shutil
+import signal
 import tempfile
 import time
 import unittest
@@ -98,17 +99,22 @@ class BusyViewerTest(e2e.ProgramTestCase):
         return program
 
     def test_quitting_while_a_big_model_is_drawn_or_refined_ends_at_once(self):
-        quits = {"q": lambda p: p.key("q"), "Escape": lambda p: p.key("Escape"),
-                 "close request": lambda p: p.request_close()}
-        cases = [("drawn", "q"), ("drawn", "close request"), ("refined", "Escape"), ("refined", "close request")]
+        # Each way to quit, and the status it ends with.
+        quits = {"q": (lambda p: p.key("q"), 0), "Escape": (lambda p: p.key("Escape"), 0),
+                 "close request": (lambda p: p.request_close(), 0),
+                 "SIGTERM": (lambda p: p.process.send_signal(signal.SIGTERM), 128 + signal.SIGTERM),
+                 "SIGINT": (lambda p: p.process.send_signal(signal.SIGINT), 128 + signal.SIGINT)}
+        cases = [("drawn", "q"), ("drawn", "close request"), ("drawn", "SIGTERM"), ("refined", "Escape"),
+                 ("refined", "close request"), ("refined", "SIGINT")]
         for moment, name in cases:
             with self.subTest(moment=moment, quit=name):
                 program = self.show_big(moment)
+                quit_program, expected = quits[name]
                 sent = time.monotonic()
-                quits[name](program)
+                quit_program(program)
                 status = program.wait_exit(timeout=60)
                 waited = time.monotonic() - sent
-                self.assertEqual(status, 0, program.lines)
+                self.assertEqual(status, expected, program.lines)
                 self.assertLess(waited, ANSWER_SECONDS, program.lines)
                 self.assertFalse([text for text in program.texts("out") if refined(text)], program.lines)
                 self.assertEqual(program.texts("err"), [])

@@ -1,16 +1,22 @@
 """meshview MODEL --output FILE.png end to end: pictures of any size drawn
-off screen, the camera options with and without a window, errors that leave
-no file behind, and models coloured by a per-vertex scalar."""
+off screen, the camera options with and without a window, errors and
+signals that leave no file behind, and models coloured by a per-vertex
+scalar."""
 
 import os
 import re
+import signal
 import struct
+import time
 import unittest
 
 import corvale_e2e as e2e
 
 BACKGROUND = (41, 46, 56)
 CAT = "models/cat.ply"
+# From a signal to the end of the program: some milliseconds, and at most
+# half a second where it cannot look (reading a model, one long GL call).
+SIGNAL_SECONDS = 2.0
 # From the three-quarter start view to straight in front of the model.
 FACE_ON = ["--azimuth", "-30", "--elevation", "-20"]
 
@@ -195,6 +201,38 @@ class PictureTest(e2e.ProgramTestCase):
         image, _ = self.draw(folder, "old.png", CAT, "--size", "40x30")
         self.assertEqual((image.width, image.height), (40, 30))
         self.assertEqual(sorted(os.listdir(folder)), ["old.png", "pipe.png", "sub.png"])
+
+    def test_a_signal_ends_a_large_picture_at_once_and_leaves_no_file(self):
+        """SIGTERM and SIGINT while the picture is drawn and read back, and
+        while it is written under its temporary name."""
+        folder = self.folder()
+        path = os.path.join(folder, "large.png")
+        cases = [("drawn", signal.SIGTERM), ("written", signal.SIGINT), ("written", signal.SIGTERM),
+                 ("drawn", signal.SIGINT)]
+        for moment, number in cases:
+            with self.subTest(moment=moment, signal=number.name):
+                program = self.start(args=[CAT, "--output", path, "--size", "16384x16384"])
+                if moment == "drawn":
+                    program.wait_for_line(lambda text: text.startswith("ModelScene: upload: "))
+                else:
+                    self.wait_for_file(folder, ".picture-", program)
+                sent = time.monotonic()
+                program.process.send_signal(number)
+                status = program.wait_exit(timeout=60)
+                waited = time.monotonic() - sent
+                self.assertEqual(status, 128 + number, program.lines)
+                self.assertLess(waited, SIGNAL_SECONDS, program.lines)
+                self.assertEqual(os.listdir(folder), [])
+                interrupted = ["ModelViewer: cannot write %s: interrupted" % path]
+                self.assertEqual(program.texts("err"), interrupted if moment == "written" else [])
+                self.assertFalse([text for text in program.texts("out") if "wrote" in text], program.lines)
+
+    def wait_for_file(self, folder, prefix, program, timeout=60):
+        deadline = time.monotonic() + timeout
+        while not [name for name in os.listdir(folder) if name.startswith(prefix)]:
+            if time.monotonic() > deadline or program.process.poll() is not None:
+                raise e2e.E2EError("no file %s* in %s; lines: %r" % (prefix, folder, program.lines))
+            time.sleep(0.01)
 
     def test_the_same_inputs_give_the_same_bytes(self):
         folder = self.folder()
