@@ -1,6 +1,7 @@
 #include "Shell.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 Sint16 x_move = 0;
@@ -12,6 +13,7 @@ float z_move = 6.0f;
 namespace {
 
 const char* const kTitle = "Corvale v0.2";
+const char* const kVideoDriver = "x11";
 const Uint32 kWindowFlags = SDL_OPENGL | SDL_RESIZABLE;
 void requestBuffers(const WindowSpec& spec, int samples)
 {
@@ -51,10 +53,19 @@ void initJoystick(SDL_Joystick*& joy)
     std::fflush(stdout);
 }
 
+void Shell::ChooseVideoDriver()
+{
+    // Without a display SDL 1.2 would go on to its text-mode drivers (aalib,
+    // libcaca, the frame buffer console), which take the terminal over and
+    // cannot give an OpenGL window anyway. A driver the user chose stays.
+    setenv("SDL_VIDEODRIVER", kVideoDriver, 0);
+}
+
 bool Shell::InitVideo()
 {
+    ChooseVideoDriver();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::cerr << "Main: Could not initialize SDL" << std::endl;
+        std::cerr << "Main: Could not initialize SDL: " << SDL_GetError() << std::endl;
         return false;
     }
     return true;
@@ -115,7 +126,7 @@ void Shell::HandleEvent(const SDL_Event& event, InputHandler& handler, SDL_Joyst
 {
     switch (event.type) {
     case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_q)
+        if (AsksToQuit(event))
             done = true;
         else
             handler.onKey(event.key.keysym.sym);
@@ -152,6 +163,13 @@ void Shell::HandleEvent(const SDL_Event& event, InputHandler& handler, SDL_Joyst
     default:
         break;
     }
+}
+
+bool Shell::AsksToQuit(const SDL_Event& event)
+{
+    if (event.type == SDL_QUIT)
+        return true;
+    return event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_q);
 }
 
 void Shell::LeftMouseCheck()

@@ -27,8 +27,12 @@ struct WindowSpec {
 // Start-up, event drain and shutdown shared by both programs.
 class Shell {
 public:
-    // SDL_Init(SDL_INIT_VIDEO); on failure logs "Main: Could not initialize SDL".
+    // SDL_Init(SDL_INIT_VIDEO) with SDL's x11 driver unless SDL_VIDEODRIVER
+    // names another; on failure logs "Main: Could not initialize SDL: " and
+    // SDL's reason.
     static bool InitVideo();
+    // Has SDL_Init use the x11 video driver unless SDL_VIDEODRIVER is set.
+    static void ChooseVideoDriver();
     // Buffer sizes, caption and video mode. Where no multisample visual exists
     // the mode is asked for once more without multisampling, after a line
     // that says so. Null after
@@ -46,6 +50,8 @@ public:
     static void Shutdown(SDL_Joystick* joy);
 
     static void HandleEvent(const SDL_Event& event, InputHandler& handler, SDL_Joystick* joy, bool& done);
+    // Whether the event ends the program: Escape, q or the close request.
+    static bool AsksToQuit(const SDL_Event& event);
     static void LeftMouseCheck();
     static void JoystickAxisMotion(SDL_Joystick* joy);
     static void JoystickButton(Uint8 button, InputHandler& handler);

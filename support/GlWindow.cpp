@@ -1,10 +1,10 @@
 #include "GlWindow.h"
 
 #include "FrameReadBack.h"
+#include "Shell.h"
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
@@ -31,8 +31,7 @@ void requestBuffers()
 
 GlWindow::GlWindow(int width, int height) : m_width(width), m_height(height)
 {
-    // Without a display SDL 1.2 would fall back to a text-mode driver.
-    setenv("SDL_VIDEODRIVER", "x11", 0);
+    Shell::ChooseVideoDriver();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("GlWindow: SDL_Init failed: ") + SDL_GetError());
     requestBuffers();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 PngWriter::PngWriter(int width, int height, int colourType, int bitDepth)
     : m_width(width), m_height(height), m_colourType(colourType), m_bitDepth(bitDepth)
@@ -55,6 +56,12 @@ PngWriter& PngWriter::interlaced()
 PngWriter& PngWriter::compression(int level)
 {
     m_compression = level;
+    return *this;
+}
+
+PngWriter& PngWriter::stopWhen(std::function<bool()> stopped)
+{
+    m_stopped = std::move(stopped);
     return *this;
 }
 
@@ -157,7 +164,16 @@ void PngWriter::write(const std::string& path) const
     else if (m_hasTransparentColour)
         png_set_tRNS(png, info, nullptr, 0, &transparent);
     png_write_info(png, info);
-    png_write_image(png, rowPointers.data());
+    // What png_write_image does, with a question before each row.
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (int row = 0; row < m_height; ++row) {
+            if (m_stopped && m_stopped()) {
+                png_destroy_write_struct(&png, &info);
+                throw std::runtime_error("PngWriter: stopped writing " + path);
+            }
+            png_write_row(png, rowPointers[std::size_t(row)]);
+        }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     if (std::fclose(file.release()) != 0)

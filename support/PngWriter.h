@@ -2,6 +2,7 @@
 #define CORVALE_SUPPORT_PNGWRITER_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     PngWriter& interlaced();
     // zlib's level, 0 to 9 (default 6).
     PngWriter& compression(int level);
+    // Asked before each row (of each pass) is written: once it says yes,
+    // the writing ends and write throws, the file left unfinished.
+    PngWriter& stopWhen(std::function<bool()> stopped);
 
     // Whether a decoder hands back an alpha channel: one of the file's
     // channels, or a tRNS chunk.
@@ -60,6 +64,7 @@ private:
     std::uint16_t m_transparent[3] = {0, 0, 0};
     bool m_interlaced = false;
     int m_compression = 6;
+    std::function<bool()> m_stopped;
 };
 
 #endif

@@ -19,6 +19,11 @@ const char* ModelInput::Controls()
            "  Escape, q            quit\n";
 }
 
+bool ModelInput::AsksToStep(const SDL_Event& event)
+{
+    return event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_RIGHT || event.key.keysym.sym == SDLK_LEFT);
+}
+
 void ModelInput::onKey(SDLKey key)
 {
     switch (key) {
@@ -42,10 +47,10 @@ void ModelInput::onKey(SDLKey key)
         std::cout << Controls() << std::flush;
         return;
     case SDLK_RIGHT:
-        m_step = 1;
+        m_steps.push_back(1);
         return;
     case SDLK_LEFT:
-        m_step = -1;
+        m_steps.push_back(-1);
         return;
     default:
         return;
@@ -66,8 +71,10 @@ void ModelInput::changePointSize(int steps, const char* key)
 
 int ModelInput::takeStep()
 {
-    const int step = m_step;
-    m_step = 0;
+    if (m_steps.empty())
+        return 0;
+    const int step = m_steps.front();
+    m_steps.pop_front();
     return step;
 }
 

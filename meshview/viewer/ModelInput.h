@@ -3,6 +3,7 @@
 
 #include "InputHandler.h"
 
+#include <deque>
 #include <functional>
 #include <utility>
 
@@ -30,6 +31,8 @@ public:
 
     // The keys and buttons, one per line, ended by a line feed.
     static const char* Controls();
+    // Whether the event asks for the next or previous model.
+    static bool AsksToStep(const SDL_Event& event);
 
     void onKey(SDLKey key) override;
     void onJoyButton(Uint8) override {}
@@ -42,9 +45,10 @@ public:
 
     // Whether a new frame is due; clears the request.
     bool takeRedraw();
-    // +1 for the next model, -1 for the previous one, 0 when none was asked
-    // for; clears the request.
+    // The steps asked for, oldest first, one at a time: +1 for the next
+    // model, -1 for the previous one, 0 when none is left.
     int takeStep();
+    bool stepsWaiting() const { return !m_steps.empty(); }
     // The scene to steer from now on (the next model's); asks for a frame.
     void setScene(ModelScene& scene);
     // Whether a mouse button that drags the view is held.
@@ -57,7 +61,8 @@ private:
     ResizeWindow m_resizeWindow;
     GrabPointer m_grabPointer;
     bool m_redraw = true;
-    int m_step = 0;
+    // Every press counts: several may come in while a model loads.
+    std::deque<int> m_steps;
     Uint8 m_held = 0;  // SDL_BUTTON masks of the left, middle and right buttons
 };
 

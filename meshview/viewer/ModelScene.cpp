@@ -55,6 +55,10 @@ void* data(const std::vector<T>& array)
 
 }  // namespace
 
+// Input that cannot wait may cut a frame short between two slices; llvmpipe
+// draws one in some 50 ms here (a frame of 16 million triangles in 1.7 s).
+const std::size_t ModelScene::kSliceTriangles = std::size_t(1) << 19;
+
 ModelScene::ModelScene(const std::string& shaderFolder) : m_shaderFolder(shaderFolder), m_modelview(1), m_projection(1)
 {
     // A headlight shining along the view, and a fill from the upper left that
@@ -163,11 +167,12 @@ void ModelScene::uploadVertices(const Model& model)
 
 void ModelScene::refine(const Model& model)
 {
-    if (const std::function<Refinement()> work = refinementWork(model))
-        applyRefinement(work());
+    const std::atomic<bool> never(false);
+    if (const RefinementWork work = refinementWork(model))
+        applyRefinement(work(never).value());
 }
 
-std::function<ModelScene::Refinement()> ModelScene::refinementWork(Model model) const
+ModelScene::RefinementWork ModelScene::refinementWork(Model model) const
 {
     if (m_refined || model.IsPointCloud())
         return {};
@@ -177,13 +182,17 @@ std::function<ModelScene::Refinement()> ModelScene::refinementWork(Model model) 
     for (const Group& group : m_groups)
         groups.push_back({group.firstTriangle, group.triangleCount});
     auto shared = std::make_shared<Model>(std::move(model));
-    return [shared, groups]() {
+    return [shared, groups](const std::atomic<bool>& cancelled) -> std::optional<Refinement> {
         const Clock::time_point start = Clock::now();
         Refinement refinement;
         refinement.ordered = VertexCacheOrder::Reordered(*shared);
         *shared = Model();  // the ordered copy replaces it
+        if (cancelled)
+            return std::nullopt;
         std::vector<std::uint32_t> preview =
-            Simplified(refinement.ordered, groups, refinement.groupPreviews, refinement.preview);
+            Simplified(refinement.ordered, groups, refinement.groupPreviews, refinement.preview, cancelled);
+        if (cancelled)
+            return std::nullopt;
         PreviewVertices::Separate(refinement.ordered, preview);
         refinement.indices = std::move(refinement.ordered.triangles);
         refinement.indices.insert(refinement.indices.end(), preview.begin(), preview.end());
@@ -236,7 +245,8 @@ void ModelScene::makeGroups(const Model& model)
 // The simplified mesh follows the model's own triangles in the index
 // buffer, each group's share in a run of its own.
 std::vector<std::uint32_t> ModelScene::Simplified(const Model& model, const std::vector<Run>& groups,
-                                                  std::vector<Run>& groupPreviews, Run& preview)
+                                                  std::vector<Run>& groupPreviews, Run& preview,
+                                                  const std::atomic<bool>& cancelled)
 {
     const std::size_t total = model.TriangleCount();
     std::vector<std::uint32_t> triangles;
@@ -248,6 +258,8 @@ std::vector<std::uint32_t> ModelScene::Simplified(const Model& model, const std:
         return triangles;
     }
     for (const Run& group : groups) {
+        if (cancelled)
+            break;
         const std::size_t share = std::max<std::size_t>(1, kPreviewBudget * group.count / total);
         Run run;
         run.first = total + triangles.size() / 3;
@@ -361,7 +373,7 @@ std::size_t ModelScene::texturedGroups() const
         std::count_if(m_groups.begin(), m_groups.end(), [](const Group& g) { return g.texture != nullptr; }));
 }
 
-void ModelScene::render(bool moving)
+bool ModelScene::render(bool moving, const Interrupted& interrupted)
 {
     const bool preview = moving && m_previewTriangles < m_triangleCount;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -372,17 +384,19 @@ void ModelScene::render(bool moving)
         m_texture->Bind(0);
     if (m_valueMap)
         m_valueMap->Bind(kValueMapUnit);
-    if (m_points)
+    m_drawnSinceAsked = 0;
+    if (m_points) {
         m_buffers.DrawPoints(0);
-    else if (!m_groups.empty())
-        renderGroups(preview);
-    else if (preview)
-        m_buffers.DrawElementRange(3 * m_previewFirst, 3 * m_previewTriangles);
-    else
-        m_buffers.DrawElementRange(0, 3 * m_triangleCount);
+        return true;
+    }
+    if (!m_groups.empty())
+        return renderGroups(preview, interrupted);
+    if (preview)
+        return drawTriangles(m_previewFirst, m_previewTriangles, interrupted);
+    return drawTriangles(0, m_triangleCount, interrupted);
 }
 
-void ModelScene::renderGroups(bool preview)
+bool ModelScene::renderGroups(bool preview, const Interrupted& interrupted)
 {
     for (const Group& group : m_groups) {
         const float* c = group.colour;
@@ -390,11 +404,30 @@ void ModelScene::renderGroups(bool preview)
         m_program->sendUniform("use_texture", group.texture ? 1.0f : 0.0f);
         if (group.texture)
             group.texture->Bind(0);
-        if (preview)
-            m_buffers.DrawElementRange(3 * group.previewFirst, 3 * group.previewTriangles);
-        else
-            m_buffers.DrawElementRange(3 * group.firstTriangle, 3 * group.triangleCount);
+        const bool drawn = preview ? drawTriangles(group.previewFirst, group.previewTriangles, interrupted)
+                                   : drawTriangles(group.firstTriangle, group.triangleCount, interrupted);
+        if (!drawn)
+            return false;
     }
+    return true;
+}
+
+// Many small groups are asked about as often as one large group.
+bool ModelScene::drawTriangles(std::size_t first, std::size_t count, const Interrupted& interrupted)
+{
+    while (count > 0) {
+        if (m_drawnSinceAsked >= kSliceTriangles) {
+            m_drawnSinceAsked = 0;
+            if (interrupted && interrupted())
+                return false;
+        }
+        const std::size_t slice = std::min(count, kSliceTriangles - m_drawnSinceAsked);
+        m_buffers.DrawElementRange(3 * first, 3 * slice);
+        m_drawnSinceAsked += slice;
+        first += slice;
+        count -= slice;
+    }
+    return true;
 }
 
 void ModelScene::sendUniforms()

@@ -10,10 +10,12 @@
 #include "VBO.h"
 #include "ViewMatrix.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,15 +66,23 @@ public:
     // thread while the scene goes on drawing the model as it is.
     struct Refinement;
     // The part of refine that needs no GL context and touches nothing of
-    // the scene; it owns the model. Empty when there is nothing to refine.
-    // Throws as refine does.
-    std::function<Refinement()> refinementWork(Model model) const;
+    // the scene; it owns the model. It looks at cancelled between its steps
+    // and between material groups, and gives nothing once it is set (a
+    // step under way, one call into the mesh library, runs to its end).
+    using RefinementWork = std::function<std::optional<Refinement>(const std::atomic<bool>& cancelled)>;
+    // Empty when there is nothing to refine. Throws as refine does.
+    RefinementWork refinementWork(Model model) const;
     // The rest, on the GL thread: uploads what the work made.
     void applyRefinement(Refinement refinement);
     // moving: the user is dragging the view; a large mesh is drawn as its
     // simplified copy, lit as the model is, so that the picture keeps up
-    // with the pointer and still shows the shape.
-    void render(bool moving = false);
+    // with the pointer and still shows the shape. A frame of many triangles
+    // is drawn in slices; interrupted, when given, is asked between them,
+    // and once it says yes the frame is left unfinished: false then, and
+    // the frame must not be shown.
+    using Interrupted = std::function<bool()>;
+    static const std::size_t kSliceTriangles;
+    bool render(bool moving = false, const Interrupted& interrupted = nullptr);
     void onResize(int width, int height);
 
     // Returns whether wireframe drawing is now on.
@@ -118,8 +128,10 @@ private:
     // model's groups (or the whole model, when groups is empty) with where
     // each group's run of them, and all of them, will start in the index
     // buffer.
+    // Stops between groups once cancelled is set, with only some of them.
     static std::vector<std::uint32_t> Simplified(const Model& model, const std::vector<Run>& groups,
-                                                 std::vector<Run>& groupPreviews, Run& preview);
+                                                 std::vector<Run>& groupPreviews, Run& preview,
+                                                 const std::atomic<bool>& cancelled);
     // Appends at most budget triangles standing for count triangles from
     // first on; returns how many.
     static std::size_t AppendSimplified(const Model& model, std::size_t first, std::size_t count, std::size_t budget,
@@ -137,7 +149,9 @@ private:
     static bool fitsTheDriver(const std::string& file, const ImageHeader& header, const std::string& shownUntextured);
     // The budget's line of the images it left out, if any.
     static void reportLeftOut(const TextureBudget& budget, const std::string& shownUntextured);
-    void renderGroups(bool preview);
+    bool renderGroups(bool preview, const Interrupted& interrupted);
+    // count triangles from first on; false when interrupted before a slice.
+    bool drawTriangles(std::size_t first, std::size_t count, const Interrupted& interrupted);
     void sendUniforms();
     float aspect() const;
     static int largestPoint();
@@ -156,6 +170,7 @@ private:
     std::size_t m_previewFirst = 0;
     std::size_t m_previewTriangles = 0;
     bool m_refined = false;
+    std::size_t m_drawnSinceAsked = 0;  // triangles of this frame since interrupted was last asked
     bool m_points = false;
     int m_pointSize = 2;
     int m_largestPoint = 1;

@@ -9,16 +9,18 @@
 #include "OutOfMemory.h"
 #include "PictureFile.h"
 #include "PropertyColours.h"
+#include "RefinementThread.h"
 #include "ResourceRoot.h"
 #include "Shell.h"
+#include "StopSignals.h"
 #include "UnitFrame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <iomanip>
 #include <iostream>
 #include <new>
@@ -56,6 +58,8 @@ void colourBy(Model& model, const ViewerOptions& options)
     std::cout << " (" << ColorMap::Name(options.colorMap) << ")";
     if (result.range && result.withoutValue > 0)
         std::cout << "; " << result.withoutValue << " vertices without a value are grey";
+    if (result.infinite > 0)
+        std::cout << "; " << result.infinite << " vertices with non-finite values drawn grey";
     std::cout << std::endl;
 }
 
@@ -67,6 +71,33 @@ const int kPictureWindowHeight = 120;
 
 using Clock = std::chrono::steady_clock;
 
+// Events looked at, at most, while a frame is drawn.
+const int kPeekedEvents = 64;
+
+// Whether input has come that a frame of a large model must not hold up: a
+// request to quit or to step to another model (it stays queued for the
+// event loop), or a signal.
+bool urgentInputWaits()
+{
+    if (StopSignals::Requested())
+        return true;
+    SDL_PumpEvents();
+    SDL_Event events[kPeekedEvents];
+    const int count = SDL_PeepEvents(events, kPeekedEvents, SDL_PEEKEVENT, SDL_QUITMASK | SDL_KEYDOWNMASK);
+    for (int i = 0; i < count; ++i)
+        if (Shell::AsksToQuit(events[i]) || ModelInput::AsksToStep(events[i]))
+            return true;
+    return false;
+}
+
+// Wakes the event loop on a signal.
+void pushQuit()
+{
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
 std::string baseName(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -74,6 +105,15 @@ std::string baseName(const std::string& path)
 }
 
 std::string title(const std::string& path) { return "Corvale v0.2 - " + baseName(path); }
+
+// What the counts leave unsaid: a model without triangles is drawn as points,
+// unless it has no vertices either.
+const char* kindOf(const Model& model)
+{
+    if (model.vertexCount == 0)
+        return " (empty)";
+    return model.IsPointCloud() ? " (point cloud)" : "";
+}
 
 // While a button drags the view, the pointer is hidden and grabbed: SDL then
 // reports its motion without bounds, so a drag goes on turning past the
@@ -98,7 +138,7 @@ void grabPointer(bool grab)
 ModelViewer::ModelViewer(ViewerOptions options) : m_options(std::move(options)) {}
 
 // The scene's GL objects must go before SDL takes the context down; a
-// refinement under way ends first.
+// refinement under way is dropped first.
 ModelViewer::~ModelViewer() { dropRefinement(); }
 
 int ModelViewer::Run(int argc, char* argv[])
@@ -115,10 +155,16 @@ int ModelViewer::Run(int argc, char* argv[])
         return 0;
     }
     ModelViewer viewer(std::move(options));
+    // SDL would turn the signals into a quit event, which nothing reads
+    // while a picture is drawn off screen or a model is read.
+    StopSignals::Catch();
     Model model;
     std::size_t first = 0;
     const std::size_t count = viewer.m_options.models.size();
-    if (!viewer.loadFrom(0, 1, count, model, first))
+    const bool loaded = viewer.loadFrom(0, 1, count, model, first);
+    if (StopSignals::Requested())
+        return StopSignals::Status();
+    if (!loaded)
         return 1;
 
     if (!Shell::InitVideo())
@@ -133,6 +179,7 @@ int ModelViewer::Run(int argc, char* argv[])
     }
     int status = 1;
     SDL_Joystick* joy = nullptr;
+    StopSignals::SetWake(pushQuit);
     try {
         if (picture) {
             status = viewer.writePicture(model);
@@ -145,12 +192,13 @@ int ModelViewer::Run(int argc, char* argv[])
     } catch (const std::exception& e) {
         std::cerr << "ModelViewer: " << e.what() << std::endl;
     }
-    // Its last act is an SDL event: it must end before SDL does.
+    StopSignals::SetWake(nullptr);
+    // Dropped, it sends SDL no event any more.
     viewer.dropRefinement();
     viewer.m_input.reset();
     viewer.m_scene.reset();
     Shell::Shutdown(joy);
-    return status;
+    return StopSignals::Requested() ? StopSignals::Status() : status;
 }
 
 bool ModelViewer::loadFrom(std::size_t index, int step, std::size_t stop, Model& model, std::size_t& found)
@@ -231,10 +279,15 @@ int ModelViewer::writePicture(const Model& model)
         m_scene = makeScene(model, width, height);
         if (!m_scene)
             return 1;
-        m_scene->render();
+        if (!m_scene->render(false, StopSignals::Requested))
+            return StopSignals::Status();
         const std::vector<std::uint8_t> pixels = frame.ReadRgb();
         m_scene.reset();
-        PictureFile::Write(m_options.output, width, height, pixels);
+        if (StopSignals::Requested())
+            return StopSignals::Status();
+        // Row by row it asks whether to stop, and removes what it wrote.
+        StopSignals::Unforced(
+            [&] { PictureFile::Write(m_options.output, width, height, pixels, StopSignals::Requested); });
     } catch (const std::runtime_error& e) {
         std::cerr << "ModelViewer: " << e.what() << std::endl;
         return 1;
@@ -259,19 +312,29 @@ void ModelViewer::step(int direction)
 }
 
 // Frames are drawn only when something changed, so a still view costs no
-// CPU and what a screenshot shows is exactly what the user set.
+// CPU and what a screenshot shows is exactly what the user set. A frame of a
+// large model that a request to quit or to step cuts short is not shown; it
+// is drawn afresh when that request leaves the model on the screen. Steps
+// asked for while a model loaded are made one after the other, each model
+// shown, without waiting for more input in between.
 int ModelViewer::loop(SDL_Joystick* joy)
 {
     bool done = false;
-    while (!done) {
-        if (m_input->takeRedraw()) {
-            m_scene->render(m_input->moving());
-            SDL_GL_SwapBuffers();
-            startRefinement();
+    bool unfinished = false;
+    while (!done && !StopSignals::Requested()) {
+        if (m_input->takeRedraw() || unfinished) {
+            unfinished = !m_scene->render(m_input->moving(), urgentInputWaits);
+            if (!unfinished) {
+                SDL_GL_SwapBuffers();
+                startRefinement();
+            }
         }
-        Shell::WaitEvents(*m_input, joy, done);
+        if (unfinished || m_input->stepsWaiting())
+            Shell::DrainEvents(*m_input, joy, done);
+        else
+            Shell::WaitEvents(*m_input, joy, done);
         finishRefinement();
-        if (const int direction = m_input->takeStep())
+        if (const int direction = done ? 0 : m_input->takeStep())
             step(direction);
     }
     dropRefinement();
@@ -285,51 +348,33 @@ void ModelViewer::startRefinement()
 {
     if (!m_unrefined)
         return;
-    std::function<ModelScene::Refinement()> work = m_scene->refinementWork(std::move(*m_unrefined));
+    const ModelScene::RefinementWork work = m_scene->refinementWork(std::move(*m_unrefined));
     m_unrefined.reset();
     if (!work)
         return;
-    std::promise<ModelScene::Refinement> done;
-    std::future<ModelScene::Refinement> result = done.get_future();
     try {
-        m_refiner = std::thread([work, done = std::move(done)]() mutable {
-            try {
-                done.set_value(work());
-            } catch (...) {
-                done.set_exception(std::current_exception());
-            }
-            // Wakes the event loop, which waits for input, to upload it.
-            SDL_Event event{};
-            event.type = SDL_USEREVENT;
-            SDL_PushEvent(&event);
-        });
+        m_refiner = std::make_unique<RefinementThread>(work);
     } catch (const std::system_error&) {
         // No thread to spare: the work is done here, as input waits.
-        m_scene->applyRefinement(work());
-        return;
+        const std::atomic<bool> never(false);
+        m_scene->applyRefinement(work(never).value());
     }
-    m_refinement = std::move(result);
 }
 
 void ModelViewer::finishRefinement()
 {
-    if (!m_refinement.valid() || m_refinement.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (!m_refiner || !m_refiner->done())
         return;
-    m_refiner.join();
+    const std::unique_ptr<RefinementThread> refiner = std::move(m_refiner);
     try {
-        m_scene->applyRefinement(m_refinement.get());
+        m_scene->applyRefinement(refiner->take());
     } catch (const std::exception& e) {
         // The model is still shown, in its file's order and without preview.
         std::cerr << "ModelViewer: the drawing order and preview could not be made: " << e.what() << std::endl;
     }
 }
 
-void ModelViewer::dropRefinement()
-{
-    if (m_refiner.joinable())
-        m_refiner.join();
-    m_refinement = {};
-}
+void ModelViewer::dropRefinement() { m_refiner.reset(); }
 
 Model ModelViewer::Load(const std::string& path, const ViewerOptions& options)
 {
@@ -343,8 +388,8 @@ Model ModelViewer::Load(const std::string& path, const ViewerOptions& options)
                   << std::endl;
     const long ms = ElapsedMs(start);
     std::cout << "ModelViewer: " << model.FormatName() << ", " << model.vertexCount << " vertices, "
-              << model.TriangleCount() << " triangles" << (model.IsPointCloud() ? " (point cloud)" : "")
-              << ", attributes: " << model.AttributeList() << std::endl;
+              << model.TriangleCount() << " triangles" << kindOf(model) << ", attributes: " << model.AttributeList()
+              << std::endl;
     std::cout << "ModelViewer: " << model.FileType() << " loading: " << ms << "ms" << std::endl;
     if (model.vertexCount == 0)
         throw std::runtime_error("The file holds no vertices to show");

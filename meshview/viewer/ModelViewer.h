@@ -7,12 +7,11 @@
 #include <SDL.h>
 
 #include <cstddef>
-#include <future>
-#include <thread>
 #include <memory>
 #include <string>
 
 class ModelInput;
+class RefinementThread;
 
 // meshview [OPTIONS] MODEL [MODEL...] [IMAGE]: reads the first model that
 // can be read before any window opens, so that when none can, the program
@@ -23,7 +22,8 @@ class ModelInput;
 class ModelViewer {
 public:
     // argv[1...]: the command line (ViewerOptions). Returns the exit
-    // status: 0 after a normal quit or the help, 1 on any failure.
+    // status: 0 after a normal quit or the help, 1 on any failure, 128 plus
+    // the signal's number after SIGINT or SIGTERM (StopSignals).
     static int Run(int argc, char* argv[]);
 
     // Reads the model, logs the file, its format, counts, attributes and the
@@ -60,8 +60,8 @@ private:
     // Uploads the refinement once it is done; reports one that failed,
     // and the model stays shown as it is.
     void finishRefinement();
-    // Waits for a refinement under way and drops it: its model is no longer
-    // shown (the work cannot be stopped half way).
+    // Drops a refinement under way without waiting for it: its model is no
+    // longer shown, or the program ends.
     void dropRefinement();
     int loop(SDL_Joystick* joy);
 
@@ -71,8 +71,7 @@ private:
     std::unique_ptr<ModelInput> m_input;
     // The shown model until its refinement starts (ModelScene::refine).
     std::unique_ptr<Model> m_unrefined;
-    std::future<ModelScene::Refinement> m_refinement;
-    std::thread m_refiner;
+    std::unique_ptr<RefinementThread> m_refiner;
 };
 
 #endif

@@ -16,6 +16,7 @@ namespace {
 
 // Symbolic links followed before giving up, as the kernel does.
 const int kMaxLinks = 40;
+const char* const kNoMemory = "not enough memory to encode the picture";
 
 std::string folderOf(const std::string& path)
 {
@@ -88,25 +89,43 @@ std::string createTemporary(const std::string& path, const std::string& destinat
     return name;
 }
 
+PngWriter encoderFor(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb)
+{
+    try {
+        return PngWriter::Bytes(width, height, 3, rgb.data());
+    } catch (const std::bad_alloc&) {
+        fail(path, kNoMemory);
+    }
+}
+
 }  // namespace
 
-void PictureFile::Write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb)
+void PictureFile::Write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
+                        const std::function<bool()>& stopped)
 {
     if (rgb.size() != 3 * std::size_t(width) * std::size_t(height))
         throw std::invalid_argument("PictureFile::Write - the pixels do not fill the picture");
     const std::string destination = destinationOf(path);
-    const std::string temporary = createTemporary(path, destination, modeFor(path, destination));
+    const mode_t mode = modeFor(path, destination);
+    // The encoder's copy of a large picture takes a while: the temporary
+    // file comes after it, so that it lives only while rows are written,
+    // each after asking whether to stop.
+    PngWriter writer = encoderFor(path, width, height, rgb);
+    writer.stopWhen(stopped);
+    const std::string temporary = createTemporary(path, destination, mode);
     errno = 0;
     bool written = false;
     try {
-        written = PngWriter::Bytes(width, height, 3, rgb.data()).tryWrite(temporary);
+        written = writer.tryWrite(temporary);
     } catch (const std::bad_alloc&) {
         std::remove(temporary.c_str());
-        fail(path, "not enough memory to encode the picture");
+        fail(path, kNoMemory);
     }
     if (!written) {
         const int error = errno;
         std::remove(temporary.c_str());
+        if (stopped && stopped())
+            fail(path, "interrupted");
         fail(path, error ? std::strerror(error) : "the PNG could not be encoded");
     }
     if (std::rename(temporary.c_str(), destination.c_str()) != 0) {

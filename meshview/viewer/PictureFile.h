@@ -2,6 +2,7 @@
 #define CORVALE_MESHVIEW_VIEWER_PICTUREFILE_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,11 @@ class PictureFile {
 public:
     // rgb: width x height pixels, rows from the top. Throws
     // std::runtime_error naming the path and the reason when it cannot be
-    // written; no temporary file is left behind then.
-    static void Write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
+    // written; no temporary file is left behind then. stopped, when given,
+    // is asked before each row: once it says yes, the writing ends that way,
+    // the reason "interrupted".
+    static void Write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
+                      const std::function<bool()>& stopped = nullptr);
 };
 
 #endif

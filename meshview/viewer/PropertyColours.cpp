@@ -47,7 +47,10 @@ PropertyColours::Result PropertyColours::Apply(Model& model, std::optional<Range
     for (std::size_t i = 0; i < model.scalars.size(); ++i) {
         const double value = model.scalars[i];
         if (!std::isfinite(value)) {
-            ++result.withoutValue;
+            if (std::isnan(value))
+                ++result.withoutValue;
+            else
+                ++result.infinite;
             continue;
         }
         const double t = width > 0.0 ? (value * scale - low * scale) / width : 0.5;

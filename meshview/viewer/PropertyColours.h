@@ -21,9 +21,12 @@ public:
         double low;
         double high;
     };
+    // Vertices without a value (NaN) and with an infinite one are both
+    // drawn in ColorMap::kNoValue, and counted apart.
     struct Result {
-        std::optional<Range> range;    // none: no vertex has a value
-        std::size_t withoutValue = 0;  // vertices drawn in ColorMap::kNoValue
+        std::optional<Range> range;  // none: no vertex has a finite value
+        std::size_t withoutValue = 0;
+        std::size_t infinite = 0;
     };
 
     // The smallest and largest of the values that are numbers (NaN and
@@ -31,9 +34,10 @@ public:
     static std::optional<Range> DataRange(const std::vector<double>& values);
 
     // Places every vertex's value on the given range, or on the data's own
-    // range when none is given: 0 and 1 at the range's ends (values beyond
-    // it take the colour of its nearer end), every value the middle when the
-    // range has no width, and a vertex without a value has none (grey). The
+    // range when none is given: 0 and 1 at the range's ends (finite values
+    // beyond it take the colour of its nearer end), every value the middle
+    // when the range has no width, and a vertex without a finite value has
+    // none (grey). The
     // map replaces the model's colours and its images; the scalars are
     // released.
     static Result Apply(Model& model, std::optional<Range> range);

@@ -8,19 +8,31 @@
 
 namespace {
 
-bool endsWithImageExtension(const std::string& path)
+// Whether the name goes on after the ending, in any case.
+bool endsWith(const std::string& path, const std::string& ending)
 {
     std::string lower;
     for (char c : path)
         lower += char(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* extension : {".png", ".jpg", ".jpeg"}) {
-        const std::string ending = extension;
-        if (lower.size() > ending.size() && lower.compare(lower.size() - ending.size(), ending.size(), ending) == 0)
+    return lower.size() > ending.size() && lower.compare(lower.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+bool endsWithImageExtension(const std::string& path)
+{
+    for (const char* extension : {".png", ".jpg", ".jpeg"})
+        if (endsWith(path, extension))
             return true;
-    }
     return false;
 }
 
+// The picture is always PNG, so a name that promises another format is
+// refused rather than written with PNG bytes.
+std::string parseOutput(const std::string& text)
+{
+    if (!endsWith(text, ".png"))
+        throw std::invalid_argument("--output writes PNG pictures; the name must end in .png, not \"" + text + "\"");
+    return text;
+}
 
 UpAxis parseUp(const std::string& text)
 {
@@ -145,7 +157,7 @@ void setOption(const std::string& name, const std::string& value, ViewerOptions&
     else if (name == "--up")
         options.up = parseUp(value);
     else if (name == "--output")
-        options.output = parseNonEmpty(name, value, "a file name");
+        options.output = parseOutput(parseNonEmpty(name, value, "a file name"));
     else if (name == "--size")
         parseSize(value, options);
     else if (name == "--azimuth")
@@ -250,7 +262,7 @@ const char* ViewerOptions::Usage()
            "  --up AXIS         the model's up axis: +x, -x, +y, -y, +z or -z (default +y);\n"
            "                    the view turns around it\n"
            "  --output FILE     draws one frame into FILE as PNG and quits, without a\n"
-           "                    window to look at (one MODEL)\n"
+           "                    window to look at (one MODEL); FILE ends in .png\n"
            "  --size WxH        the picture's size in pixels (default 800x600)\n"
            "  --azimuth DEGREES\n"
            "                    the start view turned around the up axis, from the\n"

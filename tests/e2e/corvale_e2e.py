@@ -206,13 +206,17 @@ class Program:
     """One run of a program under a display. Console lines are collected by
     two reader threads; the methods send input to its window."""
 
-    def __init__(self, executable, cwd, display, timeout=DEFAULT_TIMEOUT, args=()):
+    def __init__(self, executable, cwd, display, timeout=DEFAULT_TIMEOUT, args=(), unset=()):
+        """unset: names of environment variables the program runs without,
+        among them those this class sets for SDL."""
         self.display = display
         self.timeout = timeout
         self.lines = []
         self._changed = threading.Condition()
         self._window = None
         env = dict(display.env, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        for name in unset:
+            env.pop(name, None)
         self.process = subprocess.Popen([executable] + list(args), cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self._readers = [threading.Thread(target=self._read, args=(self.process.stdout, "out"), daemon=True),
@@ -285,6 +289,15 @@ class Program:
 
     def key(self, name):
         self._tool("xdotool", "key", "--window", self.window(), name)
+
+    def press_keys(self, *names):
+        """Real key presses, one after the other, into the window given the
+        focus. Events sent to the window itself all carry the same time, and
+        SDL 1.2 takes a release and a press of one key at the same time for
+        the key's auto-repeat, so several presses of it queued together come
+        out as one."""
+        self._tool("xdotool", "windowfocus", "--sync", self.window())
+        self._tool("xdotool", "key", "--delay", "20", *names)
 
     def hold_left_mouse(self, x=50, y=50, seconds=0.1):
         # Real button events (no --window): SDL 1.2 ignores synthetic ones.

@@ -376,7 +376,9 @@ class ModelViewTest(e2e.ProgramTestCase):
                  ([CAT, "--size", "64x64"], "meshview: --size goes with --output"),
                  ([CAT, "--color-by", "y", "--range", "3,2"],
                   'meshview: --range takes MIN,MAX with MIN below MAX, not "3,2"'),
-                 ([CAT, CAT, "--output", "two.png"], "meshview: --output draws one model, not 2")]
+                 ([CAT, CAT, "--output", "two.png"], "meshview: --output draws one model, not 2"),
+                 ([CAT, "--output", "cat.jpg"],
+                  'meshview: --output writes PNG pictures; the name must end in .png, not "cat.jpg"')]
         for args, message in cases:
             with self.subTest(args=args):
                 program = self.start(args=args)
@@ -458,6 +460,21 @@ class ModelViewTest(e2e.ProgramTestCase):
         refined = program.wait_for_line(lambda text: text.startswith("ModelScene: drawing order"), timeout=60)
         self.assertLess(answered, refined, program.texts("out"))
         self.quit(program)
+
+    def test_a_model_without_vertices_is_called_empty_and_refused(self):
+        header = "ply\nformat %s 1.0\nelement vertex 0\nproperty float x\nproperty float y\nproperty float z\n"
+        faces = "element face 0\nproperty list uchar int vertex_indices\n"
+        cases = [("ascii", (header % "ascii" + "end_header\n").encode()),
+                 ("binary_little_endian", (header % "binary_little_endian" + faces + "end_header\n").encode())]
+        for name, data in cases:
+            with self.subTest(name):
+                path = self.write("empty.ply", data)
+                program = self.start(args=[path])
+                self.assertEqual(program.wait_exit(), 1)
+                self.assertIn("ModelViewer: %s, 0 vertices, 0 triangles (empty), attributes: positions" % name,
+                              program.texts("out"))
+                self.assertFalse([line for line in program.texts("out") if "point cloud" in line], program.lines)
+                self.assertEqual(program.texts("err"), ["ModelViewer: %s: The file holds no vertices to show" % path])
 
     def test_status_one_only_when_no_file_can_be_read(self):
         bad = self.write("bad.ply", b"not a model\n")

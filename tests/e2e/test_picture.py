@@ -1,16 +1,22 @@
 """meshview MODEL --output FILE.png end to end: pictures of any size drawn
-off screen, the camera options with and without a window, errors that leave
-no file behind, and models coloured by a per-vertex scalar."""
+off screen, the camera options with and without a window, errors and
+signals that leave no file behind, and models coloured by a per-vertex
+scalar."""
 
 import os
 import re
+import signal
 import struct
+import time
 import unittest
 
 import corvale_e2e as e2e
 
 BACKGROUND = (41, 46, 56)
 CAT = "models/cat.ply"
+# From a signal to the end of the program: some milliseconds, and at most
+# half a second where it cannot look (reading a model, one long GL call).
+SIGNAL_SECONDS = 2.0
 # From the three-quarter start view to straight in front of the model.
 FACE_ON = ["--azimuth", "-30", "--elevation", "-20"]
 
@@ -240,6 +246,38 @@ class PictureTest(e2e.ProgramTestCase):
         self.assertEqual(program.texts("err"), ["ModelViewer: Out of memory while reading back the picture"])
         self.assertFalse(os.path.exists(picture))
 
+    def test_a_signal_ends_a_large_picture_at_once_and_leaves_no_file(self):
+        """SIGTERM and SIGINT while the picture is drawn and read back, and
+        while it is written under its temporary name."""
+        folder = self.folder()
+        path = os.path.join(folder, "large.png")
+        cases = [("drawn", signal.SIGTERM), ("written", signal.SIGINT), ("written", signal.SIGTERM),
+                 ("drawn", signal.SIGINT)]
+        for moment, number in cases:
+            with self.subTest(moment=moment, signal=number.name):
+                program = self.start(args=[CAT, "--output", path, "--size", "16384x16384"])
+                if moment == "drawn":
+                    program.wait_for_line(lambda text: text.startswith("ModelScene: upload: "))
+                else:
+                    self.wait_for_file(folder, ".picture-", program)
+                sent = time.monotonic()
+                program.process.send_signal(number)
+                status = program.wait_exit(timeout=60)
+                waited = time.monotonic() - sent
+                self.assertEqual(status, 128 + number, program.lines)
+                self.assertLess(waited, SIGNAL_SECONDS, program.lines)
+                self.assertEqual(os.listdir(folder), [])
+                interrupted = ["ModelViewer: cannot write %s: interrupted" % path]
+                self.assertEqual(program.texts("err"), interrupted if moment == "written" else [])
+                self.assertFalse([text for text in program.texts("out") if "wrote" in text], program.lines)
+
+    def wait_for_file(self, folder, prefix, program, timeout=60):
+        deadline = time.monotonic() + timeout
+        while not [name for name in os.listdir(folder) if name.startswith(prefix)]:
+            if time.monotonic() > deadline or program.process.poll() is not None:
+                raise e2e.E2EError("no file %s* in %s; lines: %r" % (prefix, folder, program.lines))
+            time.sleep(0.01)
+
     def test_the_same_inputs_give_the_same_bytes(self):
         folder = self.folder()
         for args in ([CAT], [CAT, "--color-by", "y", "--colormap", "magma", "--azimuth", "75"]):
@@ -399,6 +437,25 @@ class PictureTest(e2e.ProgramTestCase):
         self.assertTrue(all(is_grey(rgb) for rgb in row[2:quarter - 4]), row[2:quarter:10])
         self.assertTrue(bluish_purple(row[len(row) // 2 + 4]), row[len(row) // 2 + 4])
         self.assertTrue(yellow(row[-3]), row[-3])
+
+    def test_infinite_values_are_drawn_grey_and_counted(self):
+        folder = self.folder()
+        inf, nan = float("inf"), float("nan")
+        cases = [("infinities", [inf, -inf, 10.0, 10.0, 20.0, 20.0, 30.0, 30.0, 40.0, 40.0],
+                  "ModelViewer: colour by temperature from 10 to 40 (viridis); "
+                  "2 vertices with non-finite values drawn grey"),
+                 ("infinities and NaN", [inf, inf, nan, nan, 20.0, 20.0, 30.0, 30.0, 40.0, 40.0],
+                  "ModelViewer: colour by temperature from 20 to 40 (viridis); 2 vertices without a value are grey; "
+                  "2 vertices with non-finite values drawn grey"),
+                 ("only infinities", [inf] * 10,
+                  "ModelViewer: colour by temperature: no vertex has a value (viridis); "
+                  "10 vertices with non-finite values drawn grey")]
+        for name, temperature, line in cases:
+            with self.subTest(name):
+                ply = self.write_into(folder, "strip.ply", strip_ply([0] * 10, temperature))
+                image, program = self.draw(folder, "inf.png", ply, *(FACE_ON + ["--color-by", "temperature"]))
+                self.assertIn(line, program.texts("out"))
+                self.assertTrue(is_grey(row_colours(image)[2]), row_colours(image)[2])
 
     def test_the_colour_map_replaces_an_image_given_with_it(self):
         folder = self.folder()

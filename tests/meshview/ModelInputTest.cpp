@@ -162,6 +162,14 @@ TEST_F(ModelInputTest, ArrowsAskForTheNextAndPreviousModel)
     EXPECT_EQ(input.takeStep(), 0);
     key(SDLK_LEFT);
     EXPECT_EQ(input.takeStep(), -1);
+    // Every press is a step of its own, in the order pressed.
+    for (SDLKey arrow : {SDLK_RIGHT, SDLK_RIGHT, SDLK_LEFT, SDLK_RIGHT})
+        key(arrow);
+    EXPECT_TRUE(input.stepsWaiting());
+    for (int step : {1, 1, -1, 1})
+        EXPECT_EQ(input.takeStep(), step);
+    EXPECT_FALSE(input.stepsWaiting());
+    EXPECT_EQ(input.takeStep(), 0);
 
     ModelScene next("unused");
     next.camera().Frame(BoundingSphere(Vector(0, 0, 0), 1.0f), 1.0f);
@@ -171,6 +179,30 @@ TEST_F(ModelInputTest, ArrowsAskForTheNextAndPreviousModel)
     motion(10, 0, SDL_BUTTON(SDL_BUTTON_LEFT));
     EXPECT_FLOAT_EQ(next.camera().Yaw(), OrbitCamera::kStartYaw + 10 * OrbitCamera::kDegreesPerPixel);
     EXPECT_FLOAT_EQ(scene.camera().Yaw(), OrbitCamera::kStartYaw) << "the earlier scene is no longer steered";
+}
+
+// What may cut a frame of a large model short.
+TEST(ModelInputEvents, ArrowsAskToStepAndEscapeQAndTheCloseRequestToQuit)
+{
+    const struct {
+        Uint8 type;
+        SDLKey key;
+        bool steps, quits;
+    } cases[] = {
+        {SDL_KEYDOWN, SDLK_RIGHT, true, false}, {SDL_KEYDOWN, SDLK_LEFT, true, false},
+        {SDL_KEYUP, SDLK_RIGHT, false, false},  {SDL_KEYDOWN, SDLK_ESCAPE, false, true},
+        {SDL_KEYDOWN, SDLK_q, false, true},     {SDL_KEYUP, SDLK_q, false, false},
+        {SDL_QUIT, SDLK_UNKNOWN, false, true},  {SDL_KEYDOWN, SDLK_w, false, false},
+        {SDL_KEYDOWN, SDLK_UP, false, false},   {SDL_MOUSEMOTION, SDLK_UNKNOWN, false, false},
+    };
+    for (const auto& c : cases) {
+        SDL_Event event{};
+        event.type = c.type;
+        if (c.type == SDL_KEYDOWN || c.type == SDL_KEYUP)
+            event.key.keysym.sym = c.key;
+        EXPECT_EQ(ModelInput::AsksToStep(event), c.steps) << int(c.type) << " " << c.key;
+        EXPECT_EQ(Shell::AsksToQuit(event), c.quits) << int(c.type) << " " << c.key;
+    }
 }
 
 TEST_F(ModelInputTest, HPrintsEveryControlAndPlusMinusSayTheyAreForPoints)

@@ -314,12 +314,12 @@ Model wavySheet(std::uint32_t side)
 }
 
 // The triangles one frame sends down the pipeline.
-GLuint drawnTriangles(ModelScene& scene, bool moving)
+GLuint drawnTriangles(ModelScene& scene, bool moving, const ModelScene::Interrupted& interrupted = nullptr)
 {
     GLuint query = 0, count = 0;
     glGenQueries(1, &query);
     glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-    scene.render(moving);
+    scene.render(moving, interrupted);
     glEndQuery(GL_PRIMITIVES_GENERATED);
     glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
     glDeleteQueries(1, &query);
@@ -380,6 +380,38 @@ TEST_F(ModelSceneTest, LargeMeshesMoveAsASimplifiedLitCopySmallOnesAsThemselves)
     const std::vector<std::uint8_t> smallStill = frame();
     EXPECT_EQ(drawnTriangles(small, true), 2u * 199 * 199);
     EXPECT_EQ(frame(), smallStill);
+}
+
+// Two slices and a part of a third, as one mesh and as many small groups.
+TEST_F(ModelSceneTest, AFrameOfManyTrianglesIsDrawnInSlicesThatInputMayCutShort)
+{
+    const std::size_t slice = ModelScene::kSliceTriangles;
+    Model sheet = wavySheet(760);
+    const std::size_t all = sheet.TriangleCount();
+    ASSERT_GT(all, 2 * slice);
+    ASSERT_LT(all, 3 * slice);
+    Model grouped = sheet;
+    const std::size_t groups = 1000;
+    for (std::size_t g = 0; g < groups; ++g) {
+        MaterialGroup group;
+        group.firstTriangle = all * g / groups;
+        group.triangleCount = all * (g + 1) / groups - group.firstTriangle;
+        grouped.groups.push_back(group);
+    }
+    for (const Model* model : {&sheet, &grouped}) {
+        SCOPED_TRACE(model->groups.empty() ? "one mesh" : "many groups");
+        ModelScene& scene = show(*model);
+        const std::vector<std::uint8_t> whole = frame();
+        int asked = 0;
+        EXPECT_EQ(drawnTriangles(scene, false, [&asked] { return ++asked > 2; }), all);
+        EXPECT_EQ(asked, 2) << "once between two slices";
+        EXPECT_EQ(frame(), whole);
+        asked = 0;
+        EXPECT_EQ(drawnTriangles(scene, false, [&asked] { return ++asked > 0; }), slice);
+        EXPECT_FALSE(scene.render(false, [] { return true; }));
+        EXPECT_TRUE(scene.render(false, [] { return false; }));
+        EXPECT_EQ(frame(), whole);
+    }
 }
 
 // side x side x side small cubes in a lattice with gaps between them, each

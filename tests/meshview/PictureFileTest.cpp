@@ -64,8 +64,8 @@ TEST(PictureFile, AFailureLeavesWhatWasThereAndNoTemporaryFile)
         std::string path;
         std::string message;
     } cases[] = {
-        {dir.path("missing/picture.png"), "cannot write " + dir.path("missing/picture.png")
-                                              + ": No such file or directory"},
+        {dir.path("missing/picture.png"),
+         "cannot write " + dir.path("missing/picture.png") + ": No such file or directory"},
         {dir.path("folder.png"), "cannot write " + dir.path("folder.png") + ": Is a directory"},
     };
     for (const auto& c : cases) {
@@ -108,6 +108,47 @@ int bindSocket(const std::string& path)
     return fd;
 }
 
+TEST(PictureFile, WritingStoppedHalfWayLeavesWhatWasThereAndNoTemporaryFile)
+{
+    TempDir dir;
+    const int width = 4, height = 100;
+    const std::vector<std::uint8_t> rgb(3 * width * height, 128);
+    const struct {
+        const char* name;
+        int rowsBeforeStop;
+        bool before;  // a file was there
+    } cases[] = {{"at the first row", 0, true}, {"half way", height / 2, true}, {"at the last row", height - 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.path("picture.png"));
+        if (c.before)
+            dir.write("picture.png", "the picture before");
+        int rows = 0;  // the rows let through
+        const auto stopped = [&] {
+            if (rows == c.rowsBeforeStop)
+                return true;
+            ++rows;
+            return false;
+        };
+        try {
+            PictureFile::Write(dir.path("picture.png"), width, height, rgb, stopped);
+            ADD_FAILURE() << "written";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "cannot write " + dir.path("picture.png") + ": interrupted");
+        }
+        EXPECT_EQ(rows, c.rowsBeforeStop);
+        EXPECT_EQ(namesIn(dir.path("")),
+                  c.before ? std::vector<std::string>{"picture.png"} : std::vector<std::string>{});
+        if (c.before) {
+            EXPECT_EQ(contents(dir.path("picture.png")), "the picture before");
+        }
+    }
+    int asked = 0;
+    PictureFile::Write(dir.path("picture.png"), width, height, rgb, [&] { return ++asked < 0; });
+    EXPECT_EQ(asked, height) << "asked before each row";
+    EXPECT_EQ(PngImage::read(dir.path("picture.png")).height(), height);
+}
+
 TEST(PictureFile, ASymbolicLinkIsFollowedAndStaysALink)
 {
     TempDir dir;
@@ -133,8 +174,8 @@ TEST(PictureFile, ASymbolicLinkIsFollowedAndStaysALink)
     }
     // The temporary files were made beside the targets and renamed.
     EXPECT_EQ(namesIn(dir.path("pictures")), std::vector<std::string>{"target.png"});
-    EXPECT_EQ(namesIn(dir.path("")), (std::vector<std::string>{"absolute.png", "chain.png", "dangling.png",
-                                                               "pictures", "relative.png"}));
+    EXPECT_EQ(namesIn(dir.path("")),
+              (std::vector<std::string>{"absolute.png", "chain.png", "dangling.png", "pictures", "relative.png"}));
 }
 
 TEST(PictureFile, OnlyARegularFileIsReplaced)

@@ -59,20 +59,32 @@ TEST(PropertyColours, EachVertexLiesOnTheMapByItsValue)
         const char* name;
         std::vector<double> values;
         std::optional<Range> given;
-        std::vector<float> expectedT;  // NaN: no value
+        std::vector<float> expectedT;  // NaN: drawn grey
         std::size_t withoutValue;
+        std::size_t infinite;
     } cases[] = {
-        {"data range", {10, 20, 15}, std::nullopt, {0.0f, 1.0f, 0.5f}, 0},
-        {"NaN has no value and is not in the range", {NAN, 0, 4, 1}, std::nullopt, {NAN, 0.0f, 1.0f, 0.25f}, 1},
-        {"infinity has no value", {kInf, 0, 2}, std::nullopt, {NAN, 0.0f, 1.0f}, 1},
-        {"beyond a given range", {-5, 0, 5, 10, 15}, Range{0, 10}, {-0.5f, 0.0f, 0.5f, 1.0f, 1.5f}, 0},
-        {"constant data: the middle", {3, 3}, std::nullopt, {0.5f, 0.5f}, 0},
-        {"GPS times keep their steps", {1700000000.0, 1700000000.03, 1700000000.06}, std::nullopt,
-         {0.0f, 0.5f, 1.0f}, 0},
-        {"doubles beyond floats", {-1e300, 0, 1e300}, std::nullopt, {0.0f, 0.5f, 1.0f}, 0},
-        {"a range as wide as all doubles", {-1.5e308, 1.5e308}, std::nullopt, {0.0f, 1.0f}, 0},
-        {"far beyond a narrow range stays finite", {1e300, 0.5}, Range{0, 1}, {1e9f, 0.5f}, 0},
-        {"a range of the tiniest numbers", {-4.9e-324, 4.9e-324, 0}, std::nullopt, {0.0f, 1.0f, 0.5f}, 0},
+        {"data range", {10, 20, 15}, std::nullopt, {0.0f, 1.0f, 0.5f}, 0, 0},
+        {"NaN has no value and is not in the range", {NAN, 0, 4, 1}, std::nullopt, {NAN, 0.0f, 1.0f, 0.25f}, 1, 0},
+        {"infinities are grey, counted apart",
+         {kInf, 0, 2, -kInf, kInf},
+         std::nullopt,
+         {NAN, 0.0f, 1.0f, NAN, NAN},
+         0,
+         3},
+        {"infinities in a given range", {kInf, 5, NAN}, Range{0, 10}, {NAN, 0.5f, NAN}, 1, 1},
+        {"only infinities", {kInf, -kInf}, std::nullopt, {NAN, NAN}, 0, 2},
+        {"beyond a given range", {-5, 0, 5, 10, 15}, Range{0, 10}, {-0.5f, 0.0f, 0.5f, 1.0f, 1.5f}, 0, 0},
+        {"constant data: the middle", {3, 3}, std::nullopt, {0.5f, 0.5f}, 0, 0},
+        {"GPS times keep their steps",
+         {1700000000.0, 1700000000.03, 1700000000.06},
+         std::nullopt,
+         {0.0f, 0.5f, 1.0f},
+         0,
+         0},
+        {"doubles beyond floats", {-1e300, 0, 1e300}, std::nullopt, {0.0f, 0.5f, 1.0f}, 0, 0},
+        {"a range as wide as all doubles", {-1.5e308, 1.5e308}, std::nullopt, {0.0f, 1.0f}, 0, 0},
+        {"far beyond a narrow range stays finite", {1e300, 0.5}, Range{0, 1}, {1e9f, 0.5f}, 0, 0},
+        {"a range of the tiniest numbers", {-4.9e-324, 4.9e-324, 0}, std::nullopt, {0.0f, 1.0f, 0.5f}, 0, 0},
     };
     for (const auto& c : cases) {
         Model model = modelWith(c.values);
@@ -87,6 +99,7 @@ TEST(PropertyColours, EachVertexLiesOnTheMapByItsValue)
             EXPECT_EQ(model.mapCoordinates[2 * i + 1], value ? 1.0f : 0.0f) << c.name << " vertex " << i;
         }
         EXPECT_EQ(result.withoutValue, c.withoutValue) << c.name;
+        EXPECT_EQ(result.infinite, c.infinite) << c.name;
         EXPECT_TRUE(model.colors.empty()) << c.name << ": the map is the colour";
         EXPECT_FALSE(model.hasAlpha) << c.name;
         EXPECT_TRUE(model.texCoords.empty()) << c.name << ": an image would tint the map";
