@@ -92,8 +92,10 @@ bool StlBinaryBody::ReadStream(Model& model, Fit fit)
     } catch (const std::runtime_error& e) {
         refused = e.what();
     }
+    // An endless stream (a device) is not read past the bytes that the
+    // warning about what follows the facets can name.
     const std::uint64_t enough = fit == Fit::Exact ? needed + 1
-                                 : refused.empty() ? std::numeric_limits<std::uint64_t>::max()
+                                 : refused.empty() ? needed + kMaxBytesBeyond + 1
                                                    : needed;
     const std::uint64_t bytes = BytesSeen(enough);
     if (fit == Fit::Exact && bytes != needed)
@@ -169,8 +171,10 @@ std::string StlBinaryBody::SizeMessage(std::uint32_t count, std::uint64_t bytes)
 
 std::string StlBinaryBody::BeyondMessage(std::uint32_t count, std::uint64_t bytes)
 {
-    return "The " + std::to_string(bytes - BodyBytes(count)) + " bytes after the last of " + std::to_string(count)
-           + " facets are ignored";
+    const std::uint64_t beyond = bytes - BodyBytes(count);
+    const std::string amount =
+        beyond > kMaxBytesBeyond ? "More than " + std::to_string(kMaxBytesBeyond) : "The " + std::to_string(beyond);
+    return amount + " bytes after the last of " + std::to_string(count) + " facets are ignored";
 }
 
 // The nine coordinates after the normal; number counts from 1, for messages.

@@ -25,6 +25,10 @@ public:
     // last facet, as the size of a binary STL told by its content does.
     enum class Fit { Any, Exact };
 
+    // Bytes after the facets that are counted; a stream that goes on
+    // beyond them is not read further, and a file's warning says the same.
+    static constexpr std::uint64_t kMaxBytesBeyond = std::uint64_t(64) << 20;
+
     // size: the bytes from the header's first on, -1 when unknown.
     StlBinaryBody(BlockReader& blocks, std::int64_t size) : m_blocks(blocks), m_size(size) {}
 

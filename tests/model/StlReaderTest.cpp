@@ -1,4 +1,5 @@
 #include "ReplayStreamBuffer.h"
+#include "StlBinaryBody.h"
 #include "StlReader.h"
 #include "StlSample.h"
 
@@ -253,6 +254,35 @@ TEST(StlReader, WhatItPassesOverIsAWarning)
         ExpectFacets(model, {kTriangle});
         EXPECT_EQ(model.warnings, std::vector<std::string>{c.warning});
     }
+}
+
+// Zeros without end, as a device gives them.
+class EndlessZeros : public std::streambuf {
+protected:
+    int_type underflow() override
+    {
+        setg(m_zeros, m_zeros, m_zeros + sizeof m_zeros);
+        return 0;
+    }
+
+private:
+    char m_zeros[1 << 16] = {};
+};
+
+// A stream that goes on after the facets is read only as far as the
+// warning can count, and a file of more than that says the same.
+TEST(StlReader, AnEndlessStreamAfterTheFacetsIsNotReadToItsEnd)
+{
+    const std::string binary = StlSample::Binary({kTriangle});
+    EndlessZeros zeros;
+    ReplayStreamBuffer device(binary, zeros);
+    std::istream stream(&device);
+    const std::string warning = "More than 67108864 bytes after the last of 1 facets are ignored";
+    const Model endless = StlReader::Read(stream);
+    ExpectFacets(endless, {kTriangle});
+    EXPECT_EQ(endless.warnings, std::vector<std::string>{warning});
+    const Model file = Load(binary + std::string(StlBinaryBody::kMaxBytesBeyond + 1, '\0'), false);
+    EXPECT_EQ(file.warnings, std::vector<std::string>{warning});
 }
 
 // The facet of kTriangle, its lines numbered 2 to 8 in a file that starts
