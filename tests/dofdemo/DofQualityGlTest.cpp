@@ -196,12 +196,12 @@ TEST(DofQuality, DemoKeepsItsFiguresAtMomentsAndLensSettings)
         // the blur must win clearly.
         double edgeLead;
     } cases[] = {
-        {90, "far focus, camera moving", std::nullopt, {45.3, 0.992, 37.7, 0.975}, 3},
-        {190, "far focus", std::nullopt, {45.8, 0.992, 37.6, 0.975}, 3},
-        {190, "large blur in front", DofRenderer::LensSetting{10, 16, 40}, {42.7, 0.990, 34.5, 0.954}, 3},
-        {190, "large blur behind", DofRenderer::LensSetting{6, 8, 40}, {44.2, 0.991, 35.3, 0.958}, 3},
-        {306, "large blur", std::nullopt, {48.7, 0.993, 41.0, 0.982}, 3},
-        {385, "near focus", std::nullopt, {49.1, 0.994, 41.4, 0.983}, 3},
+        {90, "far focus, camera moving", std::nullopt, {46.6, 0.993, 39.4, 0.979}, 3},
+        {190, "far focus", std::nullopt, {46.3, 0.992, 38.3, 0.976}, 3},
+        {190, "large blur in front", DofRenderer::LensSetting{10, 16, 40}, {43.3, 0.990, 35.1, 0.957}, 3},
+        {190, "large blur behind", DofRenderer::LensSetting{6, 8, 40}, {44.4, 0.991, 35.5, 0.959}, 3},
+        {306, "large blur", std::nullopt, {48.7, 0.994, 40.8, 0.981}, 3},
+        {385, "near focus", std::nullopt, {49.3, 0.994, 41.4, 0.983}, 3},
     };
     DofSession session;
     for (const auto& c : cases) {
