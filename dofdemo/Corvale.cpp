@@ -22,8 +22,7 @@ bool Corvale::initialize()
 
 void Corvale::render()
 {
-    const float elapsedTime = float(Clock::Ticks() / 100000.0);
-    scene.prepare(elapsedTime);
+    scene.prepare(m_clock.Advance(Clock::Ticks()));
     scene.render();
 }
 

@@ -70,9 +70,11 @@ void DofBlendPass::draw(const FBO& target, float maxCoC, bool wireframe)
     glDepthFunc(GL_ALWAYS);
     glDepthMask(GL_FALSE);
     // The blend filters the scene image by weighing whole pixels, and reads
-    // it only at texel centres.
+    // it and the blur only at texel centres.
     m_targetSampler.bind(1);
+    m_targetSampler.bind(kBlurUnit);
     FullScreenQuad::Draw(2);
+    m_targetSampler.unbind(kBlurUnit);
     m_targetSampler.unbind(1);
     m_targetSampler.unbind(0);
     glDepthMask(GL_TRUE);

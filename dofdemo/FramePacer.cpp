@@ -1,13 +1,17 @@
 #include "FramePacer.h"
 
+namespace {
+// Frames up to these lengths are slept up to the nominal frame.
+const int kVeryShortFrameMs = 9;
+const int kShortFrameMs = 14;
+}  // namespace
+
 FramePacer::Decision FramePacer::Decide(int frameMs, float baseDemoSpeed)
 {
-    if (frameMs <= 9)
-        return {35, baseDemoSpeed + 1.0f};
-    if (frameMs <= 14)
-        return {30, baseDemoSpeed + 0.6f};
-    if (frameMs > 55)
-        return {0, baseDemoSpeed - 0.15f};
+    if (frameMs <= kVeryShortFrameMs)
+        return {Uint32(kNominalFrameMs - kVeryShortFrameMs), baseDemoSpeed + 1.0f};
+    if (frameMs <= kShortFrameMs)
+        return {Uint32(kNominalFrameMs - kShortFrameMs), baseDemoSpeed + 0.6f};
     return {0, baseDemoSpeed};
 }
 

@@ -3,11 +3,17 @@
 
 #include <SDL.h>
 
-// Holds the frame rate down by sleeping after short frames and turns the
-// measured frame time into the demo speed: faster frames run the timeline
-// over more frames, slow ones over fewer.
+// Holds the frame rate down by sleeping after short frames, so that a short
+// frame and its sleep come to about one nominal frame, and turns the measured
+// frame time into the demo speed: faster frames run the timeline over more
+// frames. A frame longer than the nominal one leaves the speed as it is: the
+// scene's time advances by at most a nominal frame per frame (SceneClock), so
+// to the timeline such a frame is a nominal one.
 class FramePacer {
 public:
+    // The frame the pacer holds the demo to, in milliseconds.
+    static const int kNominalFrameMs = 44;
+
     struct Decision {
         Uint32 sleepMs;
         float demoSpeed;

@@ -42,7 +42,8 @@ public:
     bool InitializeFBO(FBO* fbo, int width, int height);
     void DeleteFBO(FBO* fbo);
 
-    // dt: milliseconds since start-up divided by 100000.
+    // dt: the scene's time since start-up (SceneClock), in milliseconds
+    // divided by 100000.
     void prepare(float dt);
     // advanceFrame(), drawScenePass(), drawDepthOfFieldPass().
     void render();

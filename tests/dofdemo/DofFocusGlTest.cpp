@@ -59,13 +59,21 @@ TEST(DofFocus, TheCrateAtTheFocusDistanceStaysSharpAndTheOtherBlurs)
 {
     DofSession session;
     DofRenderer& renderer = session.renderer();
-    renderer.runTo(190);
+    // The nearest crate close by and still in view: it passes below the view
+    // some frames later.
+    renderer.runTo(150);
     const RgbImage pinhole = renderer.pinhole();
     // Centres of the front faces of the nearest and the farthest crate.
     const ScreenPoint near = project(3, 1, 6);
     const ScreenPoint far = project(-3, 1, -3);
     ASSERT_LT(near.depth, far.depth);
     const int half = 12;
+    for (const ScreenPoint& p : {near, far}) {
+        ASSERT_GT(p.x, half);
+        ASSERT_LT(p.x, DofSession::kWidth - half - 1);
+        ASSERT_GT(p.y, half);
+        ASSERT_LT(p.y, DofSession::kHeight - half - 1);
+    }
 
     renderer.scene().changeLensSettings(4.0f, near.depth, 30.0f);
     const double nearFocusedNear = keptDetail(renderer, near, half, pinhole);
@@ -76,11 +84,11 @@ TEST(DofFocus, TheCrateAtTheFocusDistanceStaysSharpAndTheOtherBlurs)
     const double farFocusedFar = keptDetail(renderer, far, half, pinhole);
 
     // In focus, the blend filters over the pixel's square, which takes the
-    // finest part of the texture's detail (about 0.45 to 0.67 of its energy
+    // finest part of the texture's detail (about 0.35 to 0.7 of its energy
     // on these crates, the farther and smaller one the more).
     EXPECT_GT(nearFocusedNear, 0.5);
     EXPECT_LT(nearFocusedFar, 0.4 * nearFocusedNear);
-    EXPECT_GT(farFocusedFar, 0.3);
+    EXPECT_GT(farFocusedFar, 0.25);
     EXPECT_LT(farFocusedNear, 0.4 * farFocusedFar);
 }
 

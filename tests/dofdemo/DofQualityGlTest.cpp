@@ -179,9 +179,10 @@ TEST(DofReference, SamplesFillTheApertureDisc)
 // Figures of the demo against a 64-view reference with pixel offsets
 // (dof_compare gives those of 128 views), less a margin of 0.5 dB, 0.003
 // SSIM and 0.005 edge-band SSIM: four moments of the timeline, and lens
-// values the timeline never reaches, a blur of up to 34 pixels across in
-// front of the focus plane (where a foreground that hides what lies behind
-// its blurred rim loses about 4 dB in the edge band) and behind it.
+// values the timeline never reaches, a blur of up to 99 pixels across in
+// front of the focus plane and up to 66 behind it, on the path the paced
+// demo flies (see DofRenderer). Both pass the cap of 40 on a few pixels (8.5
+// and 3.2 %), where the reference, which knows no cap, blurs more.
 TEST(DofQuality, DemoKeepsItsFiguresAtMomentsAndLensSettings)
 {
     const struct {
@@ -195,12 +196,12 @@ TEST(DofQuality, DemoKeepsItsFiguresAtMomentsAndLensSettings)
         // the blur must win clearly.
         double edgeLead;
     } cases[] = {
-        {90, "far focus, camera moving", std::nullopt, {45.1, 0.993, 37.4, 0.978}, 3},
-        {190, "far focus", std::nullopt, {46.1, 0.993, 37.5, 0.977}, 3},
-        {190, "large blur in front", DofRenderer::LensSetting{10, 16, 40}, {45.4, 0.991, 37.7, 0.968}, 3},
-        {190, "large blur behind", DofRenderer::LensSetting{6, 8, 40}, {47.6, 0.992, 39.7, 0.970}, 3},
-        {306, "large blur", std::nullopt, {48.1, 0.993, 40.9, 0.980}, 3},
-        {385, "near focus", std::nullopt, {48.7, 0.993, 41.6, 0.982}, 3},
+        {90, "far focus, camera moving", std::nullopt, {46.6, 0.993, 39.4, 0.979}, 3},
+        {190, "far focus", std::nullopt, {46.3, 0.992, 38.3, 0.976}, 3},
+        {190, "large blur in front", DofRenderer::LensSetting{10, 16, 40}, {43.3, 0.990, 35.1, 0.957}, 3},
+        {190, "large blur behind", DofRenderer::LensSetting{6, 8, 40}, {44.4, 0.991, 35.5, 0.959}, 3},
+        {306, "large blur", std::nullopt, {48.7, 0.994, 40.8, 0.981}, 3},
+        {385, "near focus", std::nullopt, {49.3, 0.994, 41.4, 0.983}, 3},
     };
     DofSession session;
     for (const auto& c : cases) {

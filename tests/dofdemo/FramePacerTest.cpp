@@ -12,7 +12,7 @@ TEST(FramePacer, SleepAndSpeedByFrameTime)
         float speed;
     } cases[] = {
         {-5, 35, 3.0f}, {0, 35, 3.0f}, {9, 35, 3.0f}, {10, 30, 2.6f}, {14, 30, 2.6f},
-        {15, 0, 2.0f},  {30, 0, 2.0f}, {55, 0, 2.0f}, {56, 0, 1.85f}, {1000, 0, 1.85f},
+        {15, 0, 2.0f},  {30, 0, 2.0f}, {44, 0, 2.0f}, {56, 0, 2.0f},  {1000, 0, 2.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.d);
@@ -25,8 +25,9 @@ TEST(FramePacer, SleepAndSpeedByFrameTime)
 TEST(FramePacer, MeasuresFromThePreviousStep)
 {
     FramePacer pacer;
-    // The first frame measures from 0: the whole start-up.
-    EXPECT_FLOAT_EQ(pacer.Step(400, 1.0f).demoSpeed, 0.85f);
+    // The first frame measures from 0: the whole start-up, a long frame
+    // that leaves the speed as it is.
+    EXPECT_FLOAT_EQ(pacer.Step(400, 1.0f).demoSpeed, 1.0f);
     const FramePacer::Decision shortFrame = pacer.Step(408, 1.0f);
     EXPECT_EQ(shortFrame.sleepMs, 35u);
     EXPECT_FLOAT_EQ(shortFrame.demoSpeed, 2.0f);

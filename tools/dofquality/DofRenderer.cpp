@@ -1,5 +1,6 @@
 #include "DofRenderer.h"
 
+#include "FramePacer.h"
 #include "FrameReadBack.h"
 #include "GlWindow.h"
 #include "Scene.h"
@@ -40,8 +41,7 @@ void DofRenderer::runTo(int frame)
 {
     while (m_frame < frame) {
         ++m_frame;
-        // The shell passes the time since start-up, in milliseconds / 100000.
-        m_scene.prepare(float((m_frame + 1) * kFramePeriodMs / 100000.0));
+        m_scene.prepare(m_clock.Advance(Uint32((m_frame + 1) * FramePacer::kNominalFrameMs)));
         m_scene.advanceFrame();
         m_viewpoint.capture(
             {m_scene.perspective(), m_scene.windowWidth(), m_scene.windowHeight(), m_scene.focusDistance()});

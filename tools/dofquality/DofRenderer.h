@@ -4,6 +4,7 @@
 #include "LensAperture.h"
 #include "LensViewpoint.h"
 #include "RgbImage.h"
+#include "SceneClock.h"
 
 #include <vector>
 
@@ -13,11 +14,14 @@ class Scene;
 // its frames three ways: the pinhole scene pass, the demo's blurred frame,
 // and the thin-lens reference averaged over the aperture. It installs its
 // lens viewpoint in the scene for its lifetime.
+//
+// The timeline runs as the paced demo runs it at the pacer's nominal frame
+// (FramePacer) and the demo speed of 1 that the pacer gives such frames: the
+// path the demo flies on every machine at or below that rhythm (software
+// rendering's among them), since the scene's time advances by no more than a
+// nominal frame per frame.
 class DofRenderer {
 public:
-    // Milliseconds between frames: the demo's paced 60 frames per second.
-    static constexpr double kFramePeriodMs = 1000.0 / 60.0;
-
     // Lens values set in place of the timeline's.
     struct LensSetting {
         float focalLen;
@@ -61,6 +65,7 @@ private:
 
     Scene& m_scene;
     LensViewpoint m_viewpoint;
+    SceneClock m_clock;
     int m_frame = -1;
 };
 
