@@ -16,8 +16,11 @@ bool BlockLineReader::Next(std::string_view& line)
         const auto* feed = static_cast<const char*>(std::memchr(first + searched, '\n', available - searched));
         if (feed) {
             line = std::string_view(first, static_cast<std::size_t>(feed - first));
-            if (line.size() > m_maxLineBytes)
+            if (line.size() > m_maxLineBytes) {
+                if (m_splitAtCr && CarriageReturnLines(line))
+                    return true;
                 break;
+            }
             m_blocks.Consume(line.size() + 1);
             return true;
         }

@@ -36,10 +36,10 @@ public:
     // The next line, valid until the following call; false at the end.
     // Throws LineTooLong for a line of more than the bound.
     bool Next(std::string_view& line);
-    // For text whose lines may end in a lone carriage return: once the bound
-    // passes without a line feed, Next gives the lines up to the last such
-    // return as one (ending in it), for the caller to split, instead of
-    // throwing.
+    // For text whose lines may end in a lone carriage return: where the
+    // bound passes before a line feed, Next gives the lines up to the last
+    // such return within it as one (ending in it), for the caller to split,
+    // instead of throwing.
     void SplitAtCarriageReturns() { m_splitAtCr = true; }
     // Bytes handed out so far, line feeds included.
     std::uint64_t BytesRead() const { return m_blocks.Consumed(); }

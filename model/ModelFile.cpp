@@ -1,6 +1,7 @@
 #include "ModelFile.h"
 
 #include "ObjReader.h"
+#include "ObjText.h"
 #include "OutOfMemory.h"
 #include "PlyReader.h"
 #include "ReplayStreamBuffer.h"
@@ -30,21 +31,27 @@ bool IsPly(std::string_view head) { return head.substr(0, 4) == "ply\n" || head.
 // begin with '#'.
 bool IsObjText(std::string_view head)
 {
-    static const std::string_view kStatements[] = {"v", "vt", "vn", "vp", "f",      "l",
-                                                   "p", "o",  "g",  "s",  "mtllib", "usemtl"};
+    static const std::string_view kStatements[] = {
+        "v",      "vt",   "vn",   "vp",     "f",      "fo",       "l",        "p",          "o",
+        "g",      "s",    "mg",   "mtllib", "usemtl", "usemap",   "maplib",   "lod",        "bevel",
+        "cstype", "deg",  "bmat", "step",   "curv",   "curv2",    "surf",     "parm",       "trim",
+        "hole",   "scrv", "sp",   "end",    "con",    "c_interp", "d_interp", "shadow_obj", "trace_obj"};
     if (!StlText::IsText(head))
         return false;
+    const bool full = head.size() >= ModelFile::kHeadBytes;
     head = StlText::WithoutByteOrderMark(head);
+    bool comments = false;
     while (!head.empty()) {
-        const std::size_t feed = std::min(head.find('\n'), head.size());
-        std::string_view line = head.substr(0, feed);
-        head.remove_prefix(std::min(feed + 1, head.size()));
+        std::string_view line = ObjText::TakeLine(head);
         const std::string_view word = StlText::NextWord(line);
+        comments = comments || (!word.empty() && word[0] == '#');
         if (word.empty() || word[0] == '#')
             continue;
         return std::find(std::begin(kStatements), std::end(kStatements), word) != std::end(kStatements);
     }
-    return false;
+    // Comments as far as a full head goes: exporters of OBJ write long
+    // banners, and no other format starts with a comment.
+    return comments && full;
 }
 
 std::string LowerCaseExtension(const std::string& path)

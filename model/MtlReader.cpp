@@ -13,19 +13,6 @@ namespace {
 using ObjText::NextWord;
 using ObjText::Trim;
 
-// map_Kd's options and how many values each takes at most; -mm, -o, -s and
-// -t take as many numbers as follow, up to that many.
-struct ImageOption {
-    const char* name;
-    int values;
-    bool numbers;
-};
-const ImageOption kImageOptions[] = {
-    {"-blendu", 1, false}, {"-blendv", 1, false},  {"-bm", 1, false},   {"-boost", 1, false}, {"-cc", 1, false},
-    {"-clamp", 1, false},  {"-imfchan", 1, false}, {"-mm", 2, true},    {"-o", 3, true},      {"-s", 3, true},
-    {"-t", 3, true},       {"-texres", 1, false},  {"-type", 1, false},
-};
-
 bool IsNumber(std::string_view word)
 {
     LineParser parser;
@@ -34,6 +21,24 @@ bool IsNumber(std::string_view word)
     parser.EndValue();
     return !parser.Failed();
 }
+
+bool IsOnOff(std::string_view word) { return word == "on" || word == "off"; }
+bool IsChannel(std::string_view word) { return word.size() == 1 && std::strchr("rgbmlz", word[0]); }
+bool IsMapType(std::string_view word) { return word == "sphere" || word.substr(0, 5) == "cube_"; }
+
+// map_Kd's options, how many values each takes at most and what a value
+// of it looks like: a word that is no such value is the file's name.
+struct ImageOption {
+    const char* name;
+    int values;
+    bool (*isValue)(std::string_view);
+};
+const ImageOption kImageOptions[] = {
+    {"-blendu", 1, IsOnOff}, {"-blendv", 1, IsOnOff}, {"-bm", 1, IsNumber},       {"-boost", 1, IsNumber},
+    {"-cc", 1, IsOnOff},     {"-clamp", 1, IsOnOff},  {"-imfchan", 1, IsChannel}, {"-mm", 2, IsNumber},
+    {"-o", 3, IsNumber},     {"-s", 3, IsNumber},     {"-t", 3, IsNumber},        {"-texres", 1, IsNumber},
+    {"-type", 1, IsMapType},
+};
 
 // Reads one colour component; false when it is no number.
 bool Component(std::string_view word, float& value)
@@ -62,7 +67,7 @@ void ReadDiffuse(std::string_view rest, ObjMaterial& material)
         else
             ++count;
     }
-    if (!numbers || count == 0) {
+    if (!numbers || count == 0 || count == 2) {
         material.diffuseUnreadable = true;
         return;
     }
@@ -90,7 +95,7 @@ std::string MtlReader::ImageName(std::string_view rest)
         for (int i = 0; i < option->values; ++i) {
             std::string_view next = after;
             const std::string_view value = NextWord(next);
-            if (value.empty() || (option->numbers && i > 0 && !IsNumber(value)))
+            if (value.empty() || !option->isValue(value))
                 break;
             after = next;
         }
@@ -103,6 +108,8 @@ bool MtlReader::Read(std::string_view text, const std::string& folder, std::size
                      std::vector<ObjMaterial>& materials)
 {
     ObjMaterial* current = nullptr;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);  // a byte order mark
     while (!text.empty()) {
         std::string_view line = ObjText::TakeLine(text);
         line = ObjText::WithoutComment(line);
@@ -115,7 +122,7 @@ bool MtlReader::Read(std::string_view text, const std::string& folder, std::size
             current->name = std::string(Trim(line));
             current->folder = folder;
         } else if (current && keyword == "Kd") {
-            ReadDiffuse(line, *current);
+            ReadDiffuse(line.substr(0, line.find('#')), *current);
         } else if (current && keyword == "map_Kd") {
             current->image = ImageName(line);
         }

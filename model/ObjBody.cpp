@@ -18,6 +18,8 @@ constexpr std::uint32_t kNone = ObjCornerWelder::kNone;
 // Statements of curves and surfaces, which a polygon viewer does not draw.
 const std::string_view kFreeForm[] = {"vp",   "cstype", "deg",  "bmat", "step", "curv", "curv2", "surf",
                                       "parm", "trim",   "hole", "scrv", "sp",   "end",  "con"};
+// Statements of numbers and indices only.
+const std::string_view kOfNumbers[] = {"v", "vt", "vn", "f", "fo", "p", "l"};
 // Statements on grouping and display that do not change the mesh.
 const std::string_view kPassedOver[] = {"o",   "g",     "s",        "mg",       "usemap",     "maplib",
                                         "lod", "bevel", "c_interp", "d_interp", "shadow_obj", "trace_obj"};
@@ -55,13 +57,25 @@ void ObjBody::Read()
             m_statement = m_line + 1;
             Fail(e.what());
         }
-        // Editors on Windows often begin UTF-8 text with a byte order mark.
-        if (m_line == 0 && line.substr(0, 3) == "\xEF\xBB\xBF")
-            line.remove_prefix(3);
+        if (m_line == 0)
+            line = FirstLine(line);
         Pieces(line);
     }
     if (!m_joined.empty())
         Statement(m_joined);  // the file ends on a continued line
+}
+
+// Editors on Windows often begin UTF-8 text with a byte order mark; UTF-16
+// text, every other byte of it a NUL, is named for what it is.
+std::string_view ObjBody::FirstLine(std::string_view line) const
+{
+    if (line.substr(0, 3) == "\xEF\xBB\xBF")
+        return line.substr(3);
+    const bool wide = line.substr(0, 2) == "\xFF\xFE" || line.substr(0, 2) == "\xFE\xFF"
+                      || (line.size() >= 2 && (line[0] == '\0' || line[1] == '\0'));
+    if (wide)
+        throw std::runtime_error("The file is UTF-16 text; an OBJ file must be ASCII or UTF-8");
+    return line;
 }
 
 // Old Mac programs end their lines with a lone '\r': one such file is a
@@ -82,17 +96,32 @@ void ObjBody::Piece(std::string_view line)
         line.remove_suffix(1);
     if (m_joined.empty())
         m_statement = m_line;
-    const bool continued = !line.empty() && line.back() == '\\';
+    const std::size_t continuation = Continuation(line);
+    const bool continued = continuation != std::string_view::npos;
     if (!continued && m_joined.empty())
         return Statement(line);
     if (m_joined.size() + line.size() > BlockLineReader::kMaxLineBytes)
         Fail("a line continued over lines is longer than " + std::to_string(BlockLineReader::kMaxLineBytes) + " bytes");
-    m_joined.append(line.data(), continued ? line.size() - 1 : line.size());
+    m_joined.append(line.data(), continued ? continuation : line.size());
     m_joined += ' ';
     if (continued)
         return;
     Statement(m_joined);
     m_joined.clear();
+}
+
+// Where the backslash that continues the line stands (blanks may follow
+// it); npos when it goes on in no other. A comment line is not continued:
+// "# C:\models\" ends where it ends.
+std::size_t ObjBody::Continuation(std::string_view line) const
+{
+    std::size_t end = line.size();
+    while (end > 0 && ObjText::IsBlank(line[end - 1]))
+        --end;
+    if (end == 0 || line[end - 1] != '\\')
+        return std::string_view::npos;
+    const std::string_view text = ObjText::Trim(line);
+    return m_joined.empty() && text.front() == '#' ? std::string_view::npos : end - 1;
 }
 
 void ObjBody::Statement(std::string_view line)
@@ -101,6 +130,10 @@ void ObjBody::Statement(std::string_view line)
     const std::string_view keyword = NextWord(line);
     if (keyword.empty())
         return;
+    // In a statement of numbers a '#' starts a comment even against a word;
+    // in names ("part#2") it belongs to the name.
+    if (OneOf(keyword, std::begin(kOfNumbers), std::end(kOfNumbers)))
+        line = line.substr(0, line.find('#'));
     if (keyword == "v")
         return Vertex(line);
     if (keyword == "f" || keyword == "fo")
@@ -206,6 +239,8 @@ void ObjBody::Face(std::string_view rest)
 // Cuts the face into triangles by its positions, then welds each corner once.
 void ObjBody::Polygon()
 {
+    if (m_corners.size() > kMostCutCorners)
+        return HugePolygon();
     m_polygon.clear();
     for (const Corner& c : m_corners) {
         const float* p = &m_content.positions[3 * std::size_t(c.position)];
@@ -214,12 +249,29 @@ void ObjBody::Polygon()
     m_cut.clear();
     m_triangulator.Triangulate(m_polygon.data(), m_corners.size(), m_cut);
     m_content.notSimple = m_triangulator.NotSimple();
-    m_content.overWorkBound = m_triangulator.OverWorkBound();
+    m_content.overWorkBound = m_triangulator.OverWorkBound() + m_hugePolygons;
     m_welded.clear();
     for (const Corner& c : m_corners)
         m_welded.push_back(m_content.welder.Weld(c.position, c.texCoord, c.normal));
     for (std::uint32_t corner : m_cut)
         m_content.triangles.push_back(m_welded[corner]);
+}
+
+// A polygon of so many corners would cost the ear search's arrays many
+// times its text; it is cut as a fan, welded corner by corner.
+void ObjBody::HugePolygon()
+{
+    ObjCornerWelder& welder = m_content.welder;
+    const Corner& first = m_corners[0];
+    const std::uint32_t hub = welder.Weld(first.position, first.texCoord, first.normal);
+    std::uint32_t previous = welder.Weld(m_corners[1].position, m_corners[1].texCoord, m_corners[1].normal);
+    for (std::size_t i = 2; i < m_corners.size(); ++i) {
+        const Corner& c = m_corners[i];
+        const std::uint32_t vertex = welder.Weld(c.position, c.texCoord, c.normal);
+        m_content.triangles.insert(m_content.triangles.end(), {hub, previous, vertex});
+        previous = vertex;
+    }
+    m_content.overWorkBound = m_triangulator.OverWorkBound() + ++m_hugePolygons;
 }
 
 void ObjBody::Points(std::string_view rest)
@@ -347,6 +399,8 @@ std::uint32_t ObjBody::Index(std::string_view word, std::size_t& at, std::size_t
     const bool negative = p != end && *p == '-';
     if (negative || (p != end && *p == '+'))
         ++p;
+    while (p + 1 < end && *p == '0' && IsDigit(p[1]))
+        ++p;  // leading zeros
     const char* digits = p;
     // Twelve digits say more than any count; more are passed over, not
     // added up, so that nothing overflows.

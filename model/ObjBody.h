@@ -69,6 +69,12 @@ private:
         std::uint32_t position, texCoord, normal;
     };
 
+    // Polygons of more corners are cut as fans: the ear search's arrays
+    // would cost many times their text.
+    static constexpr std::size_t kMostCutCorners = std::size_t(1) << 16;
+
+    std::string_view FirstLine(std::string_view line) const;
+    std::size_t Continuation(std::string_view line) const;
     void Pieces(std::string_view line);
     void Piece(std::string_view line);
     void Statement(std::string_view line);
@@ -77,6 +83,7 @@ private:
     void Normal(std::string_view rest);
     void Face(std::string_view rest);
     void Polygon();
+    void HugePolygon();
     void Points(std::string_view rest);
     void Line(std::string_view rest);
     void UseMaterial(std::string_view rest);
@@ -105,6 +112,7 @@ private:
     std::vector<std::uint32_t> m_cut;     // its triangles, by corner
     std::vector<std::uint32_t> m_welded;  // its corners' vertices
     std::unordered_map<std::string, std::uint32_t> m_uses;
+    std::size_t m_hugePolygons = 0;
 };
 
 #endif

@@ -126,8 +126,8 @@ bool ObjMaterialFiles::ReadText(const std::string& name, const std::string& path
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status;
     if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0) {
-        m_warnings.push_back("material library " + name + ": cannot open " + path + " (" + std::strerror(errno)
-                             + "); its materials are missing");
+        m_warnings.push_back("material library " + ObjText::Shown(name) + ": cannot open " + ObjText::Shown(path) + " ("
+                             + std::strerror(errno) + "); its materials are missing");
         return false;
     }
     if (!S_ISREG(status.st_mode)) {
@@ -164,5 +164,6 @@ bool ObjMaterialFiles::ReadText(const std::string& name, const std::string& path
 
 void ObjMaterialFiles::Refuse(const std::string& name, const std::string& path, const std::string& problem)
 {
-    m_warnings.push_back("material library " + name + ": " + path + ": " + problem + "; its materials are missing");
+    m_warnings.push_back("material library " + ObjText::Shown(name) + ": " + ObjText::Shown(path) + ": " + problem
+                         + "; its materials are missing");
 }

@@ -3,6 +3,7 @@
 #include "BlockLineReader.h"
 #include "ObjBody.h"
 #include "ObjMaterialFiles.h"
+#include "ObjText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -28,7 +29,7 @@ std::string Names(const std::vector<std::string>& names)
     const std::size_t kShown = 5;
     std::string text;
     for (std::size_t i = 0; i < std::min(names.size(), kShown); ++i)
-        text += (i == 0 ? "" : ", ") + names[i];
+        text += (i == 0 ? "" : ", ") + ObjText::Shown(names[i]);
     if (names.size() > kShown)
         text += " and " + std::to_string(names.size() - kShown) + " more";
     return text;
@@ -181,11 +182,12 @@ std::string ImageOf(const ObjMaterial& material, MaterialNotes& missing)
     const std::string path = name[0] == '/' ? name : material.folder + "/" + name;
     struct stat status;
     if (::stat(path.c_str(), &status) != 0) {
-        missing.Add("material " + material.name + ": no image file " + path + "; the material is untextured");
+        missing.Add("material " + ObjText::Shown(material.name) + ": no image file " + ObjText::Shown(path)
+                    + "; the material is untextured");
         return "";
     }
     if (!S_ISREG(status.st_mode)) {
-        missing.Add("material " + material.name + ": the image " + path
+        missing.Add("material " + ObjText::Shown(material.name) + ": the image " + ObjText::Shown(path)
                     + " is not a regular file; the material is untextured");
         return "";
     }
@@ -285,9 +287,11 @@ void MaterialOrder::MakeGroups(const std::vector<std::size_t>& firsts, Model& mo
             std::copy_n(material.diffuse, 3, group.diffuse);
             group.texture = ImageOf(material, images);
             if (material.diffuseClamped)
-                colours.Add("material " + material.name + ": a Kd colour lies outside 0 to 1 or is no number; clamped");
+                colours.Add("material " + ObjText::Shown(material.name)
+                            + ": a Kd colour lies outside 0 to 1 or is no number; clamped");
             if (material.diffuseUnreadable)
-                colours.Add("material " + material.name + ": Kd is not one or three numbers; white is used");
+                colours.Add("material " + ObjText::Shown(material.name)
+                            + ": Kd is not one or three numbers; white is used");
         }
         model.groups.push_back(group);
     }

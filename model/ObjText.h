@@ -4,6 +4,7 @@
 #include "StlText.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The words and lines of OBJ and MTL text: words between blanks as in STL
@@ -45,6 +46,14 @@ inline std::string_view TakeLine(std::string_view& text)
         next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1;
     text.remove_prefix(next);
     return line;
+}
+
+// A name or path as a message shows it: a file's names may run to
+// megabytes, the messages stay lines.
+inline std::string Shown(std::string_view text)
+{
+    const std::size_t kShown = 200;
+    return text.size() <= kShown ? std::string(text) : std::string(text.substr(0, kShown)) + "...";
 }
 
 }  // namespace ObjText

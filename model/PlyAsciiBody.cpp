@@ -156,8 +156,8 @@ void PlyAsciiBody::BeyondType(const PlyElement& element, std::uint64_t record, c
                               PlyScalarType type, bool isCount) const
 {
     throw std::runtime_error(LineNumber(m_line) + "element '" + PlyPrintable(element.name) + "', record "
-                             + std::to_string(record) + ", property '" + PlyPrintable(property.name) + "': "
-                             + (isCount ? "a list count" : "a value") + " is beyond the range of its type "
+                             + std::to_string(record) + ", property '" + PlyPrintable(property.name)
+                             + "': " + (isCount ? "a list count" : "a value") + " is beyond the range of its type "
                              + PlyScalarTypeName(type));
 }
 

@@ -186,8 +186,8 @@ void PlyBinaryBody<Swap>::ConvertValues(const PlyElement& vertex, const std::vec
 {
     for (std::size_t r = first; r < first + n; ++r, data += recordBytes)
         for (const Slot& slot : slots)
-            slot.column.Put(r, LoadKept<Swap>(slot.column, slot.property->type, data + slot.offset, vertex, r,
-                                              *slot.property));
+            slot.column.Put(
+                r, LoadKept<Swap>(slot.column, slot.property->type, data + slot.offset, vertex, r, *slot.property));
 }
 
 // The same when every value is a float that is kept as it is (the usual

@@ -134,6 +134,11 @@ TEST(ModelFile, ContentDecidesWhateverTheName)
         {"OBJ with an object name first", "o box\r\nv 0 0 0\r\n", -1, Kind::Obj},
         {"OBJ naming its materials first", "mtllib box.mtl\n", -1, Kind::Obj},
         {"OBJ after a byte order mark", "\xEF\xBB\xBFv 0 0 0\n", -1, Kind::Obj},
+        {"OBJ with old Mac line ends after a comment", "# Exported\rv 0 0 0\rv 1 0 0\r", -1, Kind::Obj},
+        {"OBJ after a banner longer than the head", std::string(300, '#') + "\n" + std::string(900, '#') + "\n", -1,
+         Kind::Obj},
+        {"OBJ starting with a merging group", "mg 1 0.5\nv 0 0 0\n", -1, Kind::Obj},
+        {"OBJ starting with a curve type", "cstype bspline\n", -1, Kind::Obj},
     };
     for (const auto& c : cases) {
         for (const char* name : {"model.ply", "model.stl", "model.obj", "model.txt", "model"}) {

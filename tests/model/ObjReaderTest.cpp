@@ -43,6 +43,15 @@ private:
     TempDir m_dir;
 };
 
+// ASCII text as UTF-16, little-endian, after its byte order mark.
+std::string Utf16(const std::string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char c : text)
+        bytes += std::string{c, '\0'};
+    return bytes;
+}
+
 std::string ReadError(const std::string& path)
 {
     try {
@@ -104,6 +113,10 @@ TEST(ObjReader, MalformedFilesFailWithAMessageThatNamesTheProblem)
         {"a texture coordinate without numbers", kTriangle + "vt\n", "has no numbers"},
         {"a face spread over a continued line, wrong", kTriangle + "f 1 2 \\\n3 x\n", "Line 4: 'x' is not a corner"},
         {"an error after a continued line names its line", kTriangle + "f 1 2 \\\n3\nv 1 a 0\n", "Line 6:"},
+        {"UTF-16 text", Utf16("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"),
+         "The file is UTF-16 text; an OBJ file must be ASCII or UTF-8"},
+        {"UTF-16 text without a byte order mark", Utf16("v 0 0 0\n").substr(2),
+         "The file is UTF-16 text; an OBJ file must be ASCII or UTF-8"},
     };
     ObjFiles files;
     for (const BrokenCase& c : cases) {
@@ -198,6 +211,22 @@ TEST(ObjReader, FaultyButReadableFilesLoadWithAWarning)
          ""},
         {"a polygon whose edges cross", "v 0 0 0\nv 2 2 0\nv 2 0 0\nv 0 1 0\nf 1 2 3 4\n", 4, 2,
          "1 polygon is not simple (edges cross) and cut as fans"},
+        {"comments against numbers", "v 0 0 0#origin\nv 1 0 0\nv 0 1 0\nf 1 2 3#face\n", 3, 1, ""},
+        {"a comment line ending in a backslash", "# C:\\models\\\n" + kTriangle + "f 1 2 3\n", 3, 1, ""},
+        {"a backslash with blanks after it", kTriangle + "f 1 2 \\  \t\n3\n", 3, 1, ""},
+        {"indices with leading zeros", kTriangle + "f 0000000000001 002 -0001\n", 3, 1, ""},
+        {"a polygon of more corners than ears are searched in", [] {
+             std::string text;
+             const int corners = 70000;
+             for (int i = 0; i < corners; ++i)
+                 text += "v " + std::to_string(std::cos(2 * M_PI * i / corners)) + " "
+                         + std::to_string(std::sin(2 * M_PI * i / corners)) + " 0\n";
+             text += "f";
+             for (int i = 1; i <= corners; ++i)
+                 text += " " + std::to_string(i);
+             return text + "\n";
+         }(),
+         70000, 69998, "1 polygon has too many corners to cut exactly"},
         {"a material that no face uses", kTriangle + "usemtl red\np 1\n", 1, 0, "declares the material red"},
         {"w and texture w", "v 0 0 0 1\nv 1 0 0 1\nv 0 1 0 1\nvt 0.5 0.5 0\nvt 1\nf 1/1 2/2 3/1\n", 3, 1, ""},
     };
@@ -219,9 +248,12 @@ TEST(ObjReader, FaultyButReadableFilesLoadWithAWarning)
 TEST(ObjReader, OldMacLineEndsBeyondTheLineBound)
 {
     const std::size_t lines = BlockLineReader::kMaxLineBytes / 8 + 1;
-    const Model model = ObjFiles().read(Repeat("v 0 0 0\r", lines - 1) + "v 1 2 3\r");
-    EXPECT_EQ(model.vertexCount, lines);
-    EXPECT_EQ(Floats(model.positions.end() - 3, model.positions.end()), (Floats{1, 2, 3}));
+    for (const char* end : {"", "\n"}) {
+        SCOPED_TRACE(std::string("ending in ") + (*end ? "a line feed" : "a carriage return"));
+        const Model model = ObjFiles().read(Repeat("v 0 0 0\r", lines - 1) + "v 1 2 3\r" + end);
+        EXPECT_EQ(model.vertexCount, lines);
+        EXPECT_EQ(Floats(model.positions.end() - 3, model.positions.end()), (Floats{1, 2, 3}));
+    }
 }
 
 // A library is looked for once: a file naming missing ones over and over
@@ -262,13 +294,15 @@ TEST(ObjReader, MaterialLibraryNamesAndMaterialsAsExportersWriteThem)
     ObjFiles files;
     files.write("my parts.mtl", "newmtl dark red\nKd 0.5 0 0\nnewmtl blue\nKd 0 0 1\n");
     files.write("more.mtl", "newmtl green\r\nKd 0 1 0\r\nnewmtl blue\nKd 1 1 1\n");
-    files.write("lib/sub.mtl", "newmtl grey # shade\nKd 0.5\n\tmap_Kd   -o 0.1 0.2 -bm 1 -clamp on   my image.png  \n");
+    files.write("lib/sub.mtl", "\xEF\xBB\xBFnewmtl grey # shade\nKd 0.5# grey\n\tmap_Kd   -o 0.1 0.2 -bm 1 -clamp on   my image.png  \n"
+                               "newmtl bare options\nmap_Kd -clamp -o my image.png\n");
     files.write("lib/my image.png", "x");
     const std::string faces = "usemtl dark red\nf 1 2 3\nusemtl blue\nf 1 2 3\nusemtl green\nf 1 2 3\n"
-                              "usemtl grey\nf 1 2 3\n";
+                              "usemtl grey\nf 1 2 3\nusemtl bare options\nf 1 2 3\n";
     const Model model = files.read("mtllib my parts.mtl\nmtllib more.mtl lib\\sub.mtl\n" + kTriangle + faces);
     EXPECT_TRUE(model.warnings.empty()) << ::testing::PrintToString(model.warnings);
-    ASSERT_EQ(model.groups.size(), 4u);
+    ASSERT_EQ(model.groups.size(), 5u);
+    EXPECT_EQ(model.groups[4].texture, files.path("lib") + "/my image.png");
     const float expected[4][3] = {{0.5f, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0.5f, 0.5f, 0.5f}};
     for (int g = 0; g < 4; ++g) {
         SCOPED_TRACE(g);
@@ -282,12 +316,12 @@ TEST(ObjReader, MaterialLibraryNamesAndMaterialsAsExportersWriteThem)
 TEST(ObjReader, BadColoursAndImagesOfMaterialsAreWarnings)
 {
     ObjFiles files;
-    files.write("m.mtl", "newmtl huge\nKd 1e39 0.5 -2\nnewmtl nan\nKd nan 0 0\nnewmtl words\nKd red\n"
+    files.write("m.mtl", "newmtl huge\nKd 1e39 0.5 -2\nnewmtl nan\nKd nan 0 0\nnewmtl words\nKd red\nnewmtl two\nKd 0.5 0.2\n"
                          "newmtl device\nmap_Kd /dev/zero\nnewmtl gone\nmap_Kd nowhere.png\n");
     const Model model = files.read("mtllib m.mtl\n" + kTriangle
                                    + "usemtl huge\nf 1 2 3\nusemtl nan\nf 1 2 3\nusemtl words\nf 1 2 3\n"
-                                     "usemtl device\nf 1 2 3\nusemtl gone\nf 1 2 3\n");
-    ASSERT_EQ(model.groups.size(), 5u);
+                                     "usemtl device\nf 1 2 3\nusemtl gone\nf 1 2 3\nusemtl two\nf 1 2 3\n");
+    ASSERT_EQ(model.groups.size(), 6u);
     EXPECT_EQ((Floats(model.groups[0].diffuse, model.groups[0].diffuse + 3)), (Floats{1, 0.5f, 0}));
     EXPECT_EQ((Floats(model.groups[1].diffuse, model.groups[1].diffuse + 3)), (Floats{0, 0, 0}));
     EXPECT_EQ((Floats(model.groups[2].diffuse, model.groups[2].diffuse + 3)), (Floats{1, 1, 1}));
@@ -298,7 +332,8 @@ TEST(ObjReader, BadColoursAndImagesOfMaterialsAreWarnings)
                   "material gone: no image file " + files.path("nowhere.png") + "; the material is untextured",
                   "material huge: a Kd colour lies outside 0 to 1 or is no number; clamped",
                   "material nan: a Kd colour lies outside 0 to 1 or is no number; clamped",
-                  "material words: Kd is not one or three numbers; white is used"}));
+                  "material words: Kd is not one or three numbers; white is used",
+                  "material two: Kd is not one or three numbers; white is used"}));
 }
 
 // Point elements repeated at every change of material once cost gigabytes;
