@@ -5,6 +5,7 @@ request through Xlib, and screenshots read back as pixels.
 Every wait has a timeout, so a hung program fails its test instead of
 blocking the run."""
 
+import contextlib
 import ctypes
 import os
 import re
@@ -299,28 +300,47 @@ class Program:
         self._tool("xdotool", "windowfocus", "--sync", self.window())
         self._tool("xdotool", "key", "--delay", "20", *names)
 
-    def hold_left_mouse(self, x=50, y=50, seconds=0.1):
-        # Real button events (no --window): SDL 1.2 ignores synthetic ones.
+    def point_at(self, x, y):
+        """Moves the pointer to (x, y) in window coordinates."""
         self._tool("xdotool", "mousemove", "--window", self.window(), str(x), str(y))
-        self._tool("xdotool", "mousedown", "1")
-        time.sleep(seconds)
-        self._tool("xdotool", "mouseup", "1")
+
+    def pointer(self):
+        """Where the pointer is, in screen coordinates."""
+        location = self._tool("xdotool", "getmouselocation").stdout.decode()
+        fields = dict(item.split(":") for item in location.split() if ":" in item)
+        return int(fields["x"]), int(fields["y"])
+
+    @contextlib.contextmanager
+    def holding(self, button):
+        """Holds a mouse button down for the with block. It is let go however
+        the block ends: a button left held on the display would give the next
+        program on it no press at all."""
+        # Real button events (no --window): SDL 1.2 ignores synthetic ones.
+        self._tool("xdotool", "mousedown", str(button))
+        try:
+            yield
+        finally:
+            self._tool("xdotool", "mouseup", str(button))
+
+    def hold_left_mouse(self, x=50, y=50, seconds=0.1):
+        self.point_at(x, y)
+        with self.holding(1):
+            time.sleep(seconds)
 
     def drag(self, button, start, end, steps=5):
         """Holds a mouse button while the pointer moves from start to end
         (window coordinates), in a few steps as a hand would."""
-        self._tool("xdotool", "mousemove", "--window", self.window(), str(start[0]), str(start[1]))
-        self._tool("xdotool", "mousedown", str(button))
-        for step in range(1, steps + 1):
-            x = start[0] + (end[0] - start[0]) * step // steps
-            y = start[1] + (end[1] - start[1]) * step // steps
-            self._tool("xdotool", "mousemove", "--window", self.window(), str(x), str(y))
-            time.sleep(0.02)
-        self._tool("xdotool", "mouseup", str(button))
+        self.point_at(*start)
+        with self.holding(button):
+            for step in range(1, steps + 1):
+                x = start[0] + (end[0] - start[0]) * step // steps
+                y = start[1] + (end[1] - start[1]) * step // steps
+                self.point_at(x, y)
+                time.sleep(0.02)
 
     def wheel(self, button, notches=1, at=(50, 50)):
         """Turns the wheel: button 4 away from the user, 5 towards."""
-        self._tool("xdotool", "mousemove", "--window", self.window(), str(at[0]), str(at[1]))
+        self.point_at(*at)
         self._tool("xdotool", "click", "--repeat", str(notches), "--delay", "20", str(button))
 
     def title(self):

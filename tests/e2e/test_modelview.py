@@ -522,30 +522,30 @@ class ModelViewTest(e2e.ProgramTestCase):
     def test_a_drag_that_leaves_the_window_keeps_turning_until_released(self):
         program = self.show(self.write("cube.ply", ascii_quad_cube()))
         framed = self.still(program)
-        tool = program._tool
         window = program.window()
-        tool("xdotool", "mousemove", "--window", window, "400", "300")
-        tool("xdotool", "mousedown", "1")
-        # Past the right edge: the grabbed pointer stays inside the window.
-        tool("xdotool", "mousemove", "--window", window, "1100", "300")
-        inside = program.screenshot_until(lambda image: image.rgb != framed.rgb)
-        x = int(dict(item.split(":") for item in tool("xdotool", "getmouselocation").stdout.decode().split()
-                     if ":" in item)["x"])
-        geometry = tool("xdotool", "getwindowgeometry", window).stdout.decode()
+        geometry = program._tool("xdotool", "getwindowgeometry", window).stdout.decode()
         left = int(geometry.split("Position: ")[1].split(",")[0])
-        self.assertLess(x, left + 800, "the pointer left the window during the drag")
-        inside = self.still(program)
-        # Pushing on past the edge still turns the model.
-        tool("xdotool", "mousemove", "--window", window, "1500", "300")
-        tool("xdotool", "mousemove", "--window", window, "1900", "300")
-        further = program.screenshot_until(lambda image: image.rgb != inside.rgb)
-        tool("xdotool", "mouseup", "1")
+        program.point_at(400, 300)
+        with program.holding(1):
+            # A hand starts with a short move. The program reads that motion
+            # only after the press, so once the picture answers it the
+            # pointer is grabbed: a jump past the edge before then would be
+            # read before the grab, with the pointer left at the edge.
+            program.point_at(420, 300)
+            started = program.screenshot_until(lambda image: image.rgb != framed.rgb)
+            # Past the right edge: the grabbed pointer stays inside the window.
+            program.point_at(1100, 300)
+            program.screenshot_until(lambda image: image.rgb != started.rgb)
+            self.assertLess(program.pointer()[0], left + 800, "the pointer left the window during the drag")
+            inside = self.still(program)
+            # Pushing on past the edge still turns the model.
+            program.point_at(1500, 300)
+            program.point_at(1900, 300)
+            further = program.screenshot_until(lambda image: image.rgb != inside.rgb)
         released = self.still(program)
         # Let go, the pointer is free again.
-        tool("xdotool", "mousemove", "--window", window, "1100", "300")
-        x = int(dict(item.split(":") for item in tool("xdotool", "getmouselocation").stdout.decode().split()
-                     if ":" in item)["x"])
-        self.assertGreaterEqual(x, left + 800)
+        program.point_at(1100, 300)
+        self.assertGreaterEqual(program.pointer()[0], left + 800)
         self.assertNotEqual(further.rgb, framed.rgb)
         self.assertEqual(program.screenshot().rgb, released.rgb)
         self.quit(program)
