@@ -27,8 +27,7 @@ std::string GridIn(const std::string& format)
         return file.string();
     std::filesystem::create_directories(file.parent_path());
     const std::string partial = file.string() + ".partial";
-    const std::string command =
-        std::string(CORVALE_GEN_PLY) + " " + kGridVertices + " 3 " + partial + " " + format;
+    const std::string command = std::string(CORVALE_GEN_PLY) + " " + kGridVertices + " 3 " + partial + " " + format;
     if (std::system(command.c_str()) != 0)
         throw std::runtime_error("Writing the grid failed: " + command);
     std::filesystem::rename(partial, file);

@@ -37,6 +37,6 @@ bool ResourceFolder::Enter(const std::string& probe, std::ostream& info, std::os
         }
     }
     error << "Main: Could not find " << probe << "/ in the working folder " << working.string()
-        << " or beside the program in " << (beside.empty() ? std::string("(unknown)") : beside) << std::endl;
+          << " or beside the program in " << (beside.empty() ? std::string("(unknown)") : beside) << std::endl;
     return false;
 }

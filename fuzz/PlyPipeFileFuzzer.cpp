@@ -43,7 +43,8 @@ bool SameFloats(const std::vector<float>& a, const std::vector<float>& b)
 bool SameModel(const Model& a, const Model& b)
 {
     return a.vertexCount == b.vertexCount && a.hasAlpha == b.hasAlpha && a.triangles == b.triangles
-           && a.warnings == b.warnings && std::equal(a.origin, a.origin + 3, b.origin) && SameFloats(a.positions, b.positions) && SameFloats(a.normals, b.normals)
+           && a.warnings == b.warnings && std::equal(a.origin, a.origin + 3, b.origin)
+           && SameFloats(a.positions, b.positions) && SameFloats(a.normals, b.normals)
            && SameFloats(a.texCoords, b.texCoords) && SameFloats(a.colors, b.colors);
 }
 

@@ -63,7 +63,8 @@ std::vector<Moment> parseMoments(int argc, char** argv)
             moments.push_back({int(frame), lens});
         }
     }
-    std::stable_sort(moments.begin(), moments.end(), [](const Moment& a, const Moment& b) { return a.frame < b.frame; });
+    std::stable_sort(moments.begin(), moments.end(),
+                     [](const Moment& a, const Moment& b) { return a.frame < b.frame; });
     return moments;
 }
 

@@ -13,7 +13,7 @@ PACKAGES="build-essential cmake pkg-config
   xvfb xauth xdotool x11-utils x11-apps imagemagick python3"
 case "${1:-all}" in
   run) ;;
-  all) PACKAGES="$PACKAGES clang-14 libclang-rt-14-dev valgrind" ;;
+  all) PACKAGES="$PACKAGES clang-14 clang-format-14 libclang-rt-14-dev valgrind" ;;
   *) echo "usage: tools/install-deps.sh [run|all]" >&2; exit 2 ;;
 esac
 

@@ -36,8 +36,15 @@ bool writeChecker(const std::string& path)
         for (int x = 0; x < side; ++x) {
             const bool mark = x < 16 && y < 16;
             const bool light = ((x / 8) + (y / 8)) % 2 == 0;
-            const std::uint8_t r = mark ? 220 : light ? 235 : 30, g = mark ? 40 : light ? 225 : 60,
-                               b = mark ? 40 : light ? 200 : 140;
+            const std::uint8_t r = mark    ? 220
+                                   : light ? 235
+                                           : 30,
+                               g = mark    ? 40
+                                   : light ? 225
+                                           : 60,
+                               b = mark    ? 40
+                                   : light ? 200
+                                           : 140;
             pixels.insert(pixels.end(), {r, g, b});
         }
     return PngWriter::Bytes(side, side, 3, pixels.data()).tryWrite(path);
@@ -78,8 +85,8 @@ int samples(const std::string& folder)
 {
     std::filesystem::create_directories(folder + "/textures");
     const bool ok = writeText(folder + "/cube.obj", kCube) && writeText(folder + "/cube.mtl", kCubeMaterials)
-                    && writeChecker(folder + "/textures/checker.png")
-                    && writeText(folder + "/points.obj", kPoints) && writeText(folder + "/polygons.obj", kPolygons);
+                    && writeChecker(folder + "/textures/checker.png") && writeText(folder + "/points.obj", kPoints)
+                    && writeText(folder + "/polygons.obj", kPolygons);
     if (!ok)
         std::fprintf(stderr, "make_obj: cannot write into %s\n", folder.c_str());
     return ok ? 0 : 1;

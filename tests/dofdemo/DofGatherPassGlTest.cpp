@@ -128,7 +128,7 @@ TEST_F(DofGatherGl, BlursOnlyUnderAPositiveCap)
         std::uint8_t coc;
         float maxCoC;
         bool blurs;
-    } cases[] = {{kFarthest, 10, true}, {kFarthest, 0, false}, {kFarthest, -10, false},
+    } cases[] = {{kFarthest, 10, true},     {kFarthest, 0, false}, {kFarthest, -10, false},
                  {kFarthest, -0.1f, false}, {kInFocus, 10, false}, {kNearest, 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "coc " << int(c.coc) << ", maxCoC " << c.maxCoC);

@@ -41,8 +41,7 @@ GLuint buildProgram(const std::string& stem, const char* const attributes[3])
     const std::string fragment = readText("shader/" + stem + ".frag");
     EXPECT_FALSE(vertex.empty() || fragment.empty()) << stem;
     std::string log;
-    const GLuint program =
-        GlProgram::Build(vertex, fragment, log, {attributes[0], attributes[1], attributes[2]});
+    const GLuint program = GlProgram::Build(vertex, fragment, log, {attributes[0], attributes[1], attributes[2]});
     EXPECT_NE(program, 0u) << stem << ":\n" << log;
     return program;
 }

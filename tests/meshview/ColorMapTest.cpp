@@ -84,9 +84,12 @@ TEST(ColorMap, NamesParseAndPrint)
         Kind kind;
         const char* name;
     } cases[] = {
-        {"viridis", true, Kind::Viridis, "viridis"}, {"magma", true, Kind::Magma, "magma"},
-        {"grey", true, Kind::Grey, "grey"},          {"gray", true, Kind::Grey, "grey"},
-        {"Viridis", false, Kind::Magma, ""},         {"jet", false, Kind::Magma, ""},
+        {"viridis", true, Kind::Viridis, "viridis"},
+        {"magma", true, Kind::Magma, "magma"},
+        {"grey", true, Kind::Grey, "grey"},
+        {"gray", true, Kind::Grey, "grey"},
+        {"Viridis", false, Kind::Magma, ""},
+        {"jet", false, Kind::Magma, ""},
         {"", false, Kind::Magma, ""},
     };
     for (const auto& c : cases) {

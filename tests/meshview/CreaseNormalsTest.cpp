@@ -95,7 +95,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-
 // A UV sphere of unit radius, faces outwards.
 Model sphere(std::uint32_t rings, std::uint32_t segments)
 {

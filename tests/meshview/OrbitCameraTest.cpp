@@ -248,8 +248,8 @@ struct UpCase {
 
 TEST(OrbitCameraUpAxis, TheUpAxisPointsUpOnScreenAndTheOrbitNeverRolls)
 {
-    const UpCase cases[] = {{"+x", {1, 0, 0}}, {"-x", {-1, 0, 0}}, {"+y", {0, 1, 0}},
-                            {"-y", {0, -1, 0}}, {"+z", {0, 0, 1}}, {"-z", {0, 0, -1}}};
+    const UpCase cases[] = {{"+x", {1, 0, 0}},  {"-x", {-1, 0, 0}}, {"+y", {0, 1, 0}},
+                            {"-y", {0, -1, 0}}, {"+z", {0, 0, 1}},  {"-z", {0, 0, -1}}};
     const BoundingSphere sphere(Vector(1, 2, 3), 2.0f);
     const float aspect = 4.0f / 3.0f;
     for (const UpCase& c : cases) {
@@ -285,10 +285,9 @@ TEST(UpAxisParse, TakesTheSixAxesAndRefusesTheRest)
         const char* text;
         bool valid;
         const char* name;
-    } cases[] = {{"+x", true, "+x"}, {"-x", true, "-x"}, {"+y", true, "+y"}, {"-y", true, "-y"},
-                 {"+z", true, "+z"}, {"-z", true, "-z"}, {"z", true, "+z"},  {"", false, ""},
-                 {"+", false, ""},   {"+w", false, ""},  {"Y", false, ""},   {"++y", false, ""},
-                 {"+yz", false, ""}, {"y ", false, ""}};
+    } cases[] = {{"+x", true, "+x"}, {"-x", true, "-x"}, {"+y", true, "+y"}, {"-y", true, "-y"}, {"+z", true, "+z"},
+                 {"-z", true, "-z"}, {"z", true, "+z"},  {"", false, ""},    {"+", false, ""},   {"+w", false, ""},
+                 {"Y", false, ""},   {"++y", false, ""}, {"+yz", false, ""}, {"y ", false, ""}};
     for (const auto& c : cases) {
         UpAxis axis;
         UpAxis::Parse("-x", axis);
@@ -326,8 +325,8 @@ TEST(OrbitCameraStartView, AzimuthElevationAndZoomMoveTheStartAndReset)
         OrbitCamera camera;
         camera.SetStartView(c.azimuth, c.elevation, c.zoom);
         camera.Frame(sphere, aspect);
-        const std::string name = std::to_string(c.azimuth) + " " + std::to_string(c.elevation) + " "
-                                 + std::to_string(c.zoom);
+        const std::string name =
+            std::to_string(c.azimuth) + " " + std::to_string(c.elevation) + " " + std::to_string(c.zoom);
         EXPECT_FLOAT_EQ(camera.Yaw(), c.yaw) << name;
         EXPECT_FLOAT_EQ(camera.Pitch(), c.pitch) << name;
         EXPECT_NEAR(camera.Distance() / framed.Distance(), c.distanceShare, 1e-5 * c.distanceShare) << name;

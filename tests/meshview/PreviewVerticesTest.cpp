@@ -25,7 +25,8 @@ Model foldedQuad()
 
 std::vector<float> attribute(const std::vector<float>& values, std::size_t size, std::uint32_t v)
 {
-    return std::vector<float>(values.begin() + std::ptrdiff_t(size * v), values.begin() + std::ptrdiff_t(size * (v + 1)));
+    return std::vector<float>(values.begin() + std::ptrdiff_t(size * v),
+                              values.begin() + std::ptrdiff_t(size * (v + 1)));
 }
 
 TEST(PreviewVertices, EachCornerCarriesItsVertexsAttributesAndItsFacesNormal)

@@ -100,8 +100,7 @@ MaterialGroup group(std::size_t first, std::size_t count)
 
 float cacheMissesPerTriangle(const Model& model)
 {
-    return meshopt_analyzeVertexCache(model.triangles.data(), model.triangles.size(), model.vertexCount, 16, 0, 0)
-        .acmr;
+    return meshopt_analyzeVertexCache(model.triangles.data(), model.triangles.size(), model.vertexCount, 16, 0, 0).acmr;
 }
 
 TEST(VertexCacheOrder, KeepsEveryTriangleGroupAndAttributeTogether)

@@ -215,7 +215,8 @@ TEST(ObjReader, FaultyButReadableFilesLoadWithAWarning)
         {"a comment line ending in a backslash", "# C:\\models\\\n" + kTriangle + "f 1 2 3\n", 3, 1, ""},
         {"a backslash with blanks after it", kTriangle + "f 1 2 \\  \t\n3\n", 3, 1, ""},
         {"indices with leading zeros", kTriangle + "f 0000000000001 002 -0001\n", 3, 1, ""},
-        {"a polygon of more corners than ears are searched in", [] {
+        {"a polygon of more corners than ears are searched in",
+         [] {
              std::string text;
              const int corners = 70000;
              for (int i = 0; i < corners; ++i)
@@ -294,8 +295,10 @@ TEST(ObjReader, MaterialLibraryNamesAndMaterialsAsExportersWriteThem)
     ObjFiles files;
     files.write("my parts.mtl", "newmtl dark red\nKd 0.5 0 0\nnewmtl blue\nKd 0 0 1\n");
     files.write("more.mtl", "newmtl green\r\nKd 0 1 0\r\nnewmtl blue\nKd 1 1 1\n");
-    files.write("lib/sub.mtl", "\xEF\xBB\xBFnewmtl grey # shade\nKd 0.5# grey\n\tmap_Kd   -o 0.1 0.2 -bm 1 -clamp on   my image.png  \n"
-                               "newmtl bare options\nmap_Kd -clamp -o my image.png\n");
+    files.write(
+        "lib/sub.mtl",
+        "\xEF\xBB\xBFnewmtl grey # shade\nKd 0.5# grey\n\tmap_Kd   -o 0.1 0.2 -bm 1 -clamp on   my image.png  \n"
+        "newmtl bare options\nmap_Kd -clamp -o my image.png\n");
     files.write("lib/my image.png", "x");
     const std::string faces = "usemtl dark red\nf 1 2 3\nusemtl blue\nf 1 2 3\nusemtl green\nf 1 2 3\n"
                               "usemtl grey\nf 1 2 3\nusemtl bare options\nf 1 2 3\n";
@@ -316,8 +319,9 @@ TEST(ObjReader, MaterialLibraryNamesAndMaterialsAsExportersWriteThem)
 TEST(ObjReader, BadColoursAndImagesOfMaterialsAreWarnings)
 {
     ObjFiles files;
-    files.write("m.mtl", "newmtl huge\nKd 1e39 0.5 -2\nnewmtl nan\nKd nan 0 0\nnewmtl words\nKd red\nnewmtl two\nKd 0.5 0.2\n"
-                         "newmtl device\nmap_Kd /dev/zero\nnewmtl gone\nmap_Kd nowhere.png\n");
+    files.write("m.mtl",
+                "newmtl huge\nKd 1e39 0.5 -2\nnewmtl nan\nKd nan 0 0\nnewmtl words\nKd red\nnewmtl two\nKd 0.5 0.2\n"
+                "newmtl device\nmap_Kd /dev/zero\nnewmtl gone\nmap_Kd nowhere.png\n");
     const Model model = files.read("mtllib m.mtl\n" + kTriangle
                                    + "usemtl huge\nf 1 2 3\nusemtl nan\nf 1 2 3\nusemtl words\nf 1 2 3\n"
                                      "usemtl device\nf 1 2 3\nusemtl gone\nf 1 2 3\nusemtl two\nf 1 2 3\n");

@@ -84,8 +84,8 @@ void DofComparison::print(std::ostream& out) const
     std::snprintf(line, sizeof line,
                   "%5d%c %8.2f %6.2f %6.1f  %5.1fpx %6.1f%%  |  %10.2f %6.4f %9.2f %6.4f  |  %13.2f %6.4f %9.2f "
                   "%6.4f\n",
-                  m_frame, m_lensSet ? '*' : ' ', m_lens.focalLen, m_lens.Zfocus, m_lens.maxCoC, m_largestCoC, 100 * m_cappedShare, m_demo.psnr, m_demo.ssim,
-                  m_demo.edgePsnr, m_demo.edgeSsim, m_pinhole.psnr, m_pinhole.ssim, m_pinhole.edgePsnr,
-                  m_pinhole.edgeSsim);
+                  m_frame, m_lensSet ? '*' : ' ', m_lens.focalLen, m_lens.Zfocus, m_lens.maxCoC, m_largestCoC,
+                  100 * m_cappedShare, m_demo.psnr, m_demo.ssim, m_demo.edgePsnr, m_demo.edgeSsim, m_pinhole.psnr,
+                  m_pinhole.ssim, m_pinhole.edgePsnr, m_pinhole.edgeSsim);
     out << line;
 }

@@ -40,7 +40,7 @@ public:
     std::vector<Point> samples(int n) const;
 
 private:
-    LensValues m_lens;  // its cap plays no part
+    LensValues m_lens;      // its cap plays no part
     double m_pixelsPerTan;  // H / (2 tan(fovY / 2))
     double m_diameter;
 };
