@@ -37,10 +37,20 @@ public:
     float Float()
     {
         float value = 0.0f;
-        if (StartValue() && !ShortDecimal(value))
+        if (StartValue() && !TakeShort(ShortDecimal(value)))
             value = LongFloat();
         return value;
     }
+
+    // The usual values of a PLY body, read where they are plain: a float
+    // that the short path decides (see ShortDecimal), or an integer of up to
+    // nine digits without a sign, that ends at white space or at the line's
+    // end. Reads it and gives true; false for any other text, and once the
+    // line has failed or is used up, having read nothing but the white space
+    // before it, so that Float, Double, NonFinite or SignedIndex then read
+    // the value as they would have.
+    bool PlainFloat(float& value) { return StartValue() && TakePlain(ShortDecimal(value)); }
+    bool PlainInteger(std::uint32_t& value) { return StartValue() && TakePlain(ShortInteger(value)); }
 
     // A value of a double property: the same grammar as Float, converted
     // to double; overflow fails with +/-DBL_MAX.
@@ -58,13 +68,13 @@ public:
         std::uint32_t value = 0;
         if (!StartValue())
             return 0;
-        return ShortInteger(value) ? static_cast<int>(value) : LongInt();
+        return TakeShort(ShortInteger(value)) ? static_cast<int>(value) : LongInt();
     }
 
     std::uint32_t Index()
     {
         std::uint32_t value = 0;
-        if (StartValue() && !ShortInteger(value))
+        if (StartValue() && !TakeShort(ShortInteger(value)))
             value = LongUnsigned<std::uint32_t>();
         return value;
     }
@@ -76,7 +86,7 @@ public:
         std::uint32_t value = 0;
         if (!StartValue())
             return 0;
-        return ShortInteger(value) ? static_cast<long>(value) : LongSigned();
+        return TakeShort(ShortInteger(value)) ? static_cast<long>(value) : LongSigned();
     }
 
     std::uint64_t Count();
@@ -108,20 +118,31 @@ private:
         return !m_failed;
     }
 
-    bool ShortDecimal(float& value);
+    // The short paths read the value at m_next without taking it: they give
+    // where it ends, or null for text they cannot decide.
+    const char* ShortDecimal(float& value) const;
     // Up to nine digits with no sign and no digit after them.
-    bool ShortInteger(std::uint32_t& value)
+    const char* ShortInteger(std::uint32_t& value) const
     {
         const char* p = m_next;
         std::uint32_t result = 0;
         for (const char* last = p + 9; p != m_end && p != last && IsDigit(*p); ++p)
             result = 10 * result + static_cast<std::uint32_t>(*p - '0');
         if (p == m_next || (p != m_end && IsDigit(*p)))
-            return false;
-        m_next = p;
+            return nullptr;
         value = result;
+        return p;
+    }
+    // Moves on to the end of a value a short path has read; false for none.
+    bool TakeShort(const char* end)
+    {
+        if (!end)
+            return false;
+        m_next = end;
         return true;
     }
+    // The same for a value that also ends at white space or at the line's end.
+    bool TakePlain(const char* end) { return end && (end == m_end || IsBlank(*end)) && TakeShort(end); }
 
     float LongFloat();
     float ScanFloat();
@@ -144,7 +165,7 @@ private:
 // at most ten decimals, and nothing after it that could continue a number:
 // then mantissa and power of ten are exact floats and one division rounds
 // as strtof does.
-inline bool LineParser::ShortDecimal(float& value)
+inline const char* LineParser::ShortDecimal(float& value) const
 {
     static const float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     const char* p = m_next;
@@ -164,13 +185,12 @@ inline bool LineParser::ShortDecimal(float& value)
         decimals = p - fraction;
     }
     if (integralDigits == 0 || integralDigits + decimals > 18 || decimals > 10 || mantissa > (std::uint64_t(1) << 24))
-        return false;
+        return nullptr;
     if (p != m_end && (*p == '.' || *p == 'e' || *p == 'E'))
-        return false;
+        return nullptr;
     const float magnitude = static_cast<float>(mantissa) / kPowersOfTen[decimals];
     value = negative ? -magnitude : magnitude;
-    m_next = p;
-    return true;
+    return p;
 }
 
 #endif

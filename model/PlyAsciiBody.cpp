@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -105,6 +106,35 @@ void PlyAsciiBody::NextRecord(const PlyElement& element, std::uint64_t record)
     m_parser.Begin(line);
 }
 
+double PlyAsciiBody::ReadFloating(const PlyElement& element, std::uint64_t record, const PlyProperty& property, Use use)
+{
+    double nonFinite = 0.0;
+    if (m_parser.NonFinite(nonFinite))
+        return nonFinite;
+    if (property.type == PlyScalarType::Float64)
+        return ReadDouble(element, record, property, use);
+    const bool failedBefore = m_parser.Failed();
+    const float value = m_parser.Float();
+    // The parser fails an overflow with the type's limit.
+    if (!failedBefore && m_parser.Failed() && std::fabs(value) == FLT_MAX)
+        BeyondType(element, record, property, property.type, false);
+    m_parser.EndValue();
+    return value;
+}
+
+long PlyAsciiBody::ReadOtherInteger(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
+                                    PlyScalarType type, bool isCount)
+{
+    const bool failedBefore = m_parser.Failed();
+    const long value = m_parser.SignedIndex();
+    if (!failedBefore && m_parser.Failed() && (value == LONG_MAX || value == LONG_MIN))
+        BeyondType(element, record, property, type, isCount);
+    m_parser.EndValue();
+    if (!m_parser.Failed() && (value < PlyScalarLowest(type) || value > PlyScalarHighest(type)))
+        DoesNotFit(element, record, property, double(value), type, isCount);
+    return value;
+}
+
 // A double that is kept in a float must fit it.
 double PlyAsciiBody::ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, Use use)
 {
@@ -119,9 +149,9 @@ double PlyAsciiBody::ReadDouble(const PlyElement& element, std::uint64_t record,
 }
 
 // A negative count is a count that does not fit, whatever its type holds.
-std::uint64_t PlyAsciiBody::ReadListCount(const PlyElement& element, std::uint64_t record, const PlyProperty& list)
+std::uint64_t PlyAsciiBody::ReadOtherListCount(const PlyElement& element, std::uint64_t record, const PlyProperty& list)
 {
-    const long count = ReadInteger(element, record, list, list.countType, true);
+    const long count = ReadOtherInteger(element, record, list, list.countType, true);
     EndRecord(element, record);
     if (count < 0)
         DoesNotFit(element, record, list, double(count), list.countType, true);
@@ -156,8 +186,8 @@ void PlyAsciiBody::BeyondType(const PlyElement& element, std::uint64_t record, c
                               PlyScalarType type, bool isCount) const
 {
     throw std::runtime_error(LineNumber(m_line) + "element '" + PlyPrintable(element.name) + "', record "
-                             + std::to_string(record) + ", property '" + PlyPrintable(property.name) + "': "
-                             + (isCount ? "a list count" : "a value") + " is beyond the range of its type "
+                             + std::to_string(record) + ", property '" + PlyPrintable(property.name)
+                             + "': " + (isCount ? "a list count" : "a value") + " is beyond the range of its type "
                              + PlyScalarTypeName(type));
 }
 

@@ -7,9 +7,6 @@
 #include "PlyFaces.h"
 #include "PlyVertexLayout.h"
 
-#include <cfloat>
-#include <climits>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,38 +42,50 @@ private:
     void NextRecord(const PlyElement& element, std::uint64_t record);
     // A value that failed to parse is 0 here; the record's end reports it.
     // A value must end at white space; an integer type takes whole numbers
-    // within its range only.
+    // within its range only. Plain values are read here; the checks for
+    // all others (NaN and infinities, exponents, long numbers, doubles,
+    // overflow, failures) sit on the way of those values alone.
     double ReadValue(const PlyElement& element, std::uint64_t record, const PlyProperty& property, Use use)
     {
         if (PlyScalarIsInteger(property.type))
             return static_cast<double>(ReadInteger(element, record, property, property.type, false));
-        double nonFinite = 0.0;
-        if (m_parser.NonFinite(nonFinite))
-            return nonFinite;
-        if (property.type == PlyScalarType::Float64)
-            return ReadDouble(element, record, property, use);
-        const bool failedBefore = m_parser.Failed();
-        const float value = m_parser.Float();
-        // The parser fails an overflow with the type's limit.
-        if (!failedBefore && m_parser.Failed() && std::fabs(value) == FLT_MAX)
-            BeyondType(element, record, property, property.type, false);
-        m_parser.EndValue();
-        return value;
+        float plain;
+        if (property.type == PlyScalarType::Float32 && m_parser.PlainFloat(plain))
+            return plain;
+        return ReadFloating(element, record, property, use);
     }
+    double ReadFloating(const PlyElement& element, std::uint64_t record, const PlyProperty& property, Use use);
     long ReadInteger(const PlyElement& element, std::uint64_t record, const PlyProperty& property, PlyScalarType type,
                      bool isCount)
     {
-        const bool failedBefore = m_parser.Failed();
-        const long value = m_parser.SignedIndex();
-        if (!failedBefore && m_parser.Failed() && (value == LONG_MAX || value == LONG_MIN))
-            BeyondType(element, record, property, type, isCount);
-        m_parser.EndValue();
-        if (!m_parser.Failed() && (value < PlyScalarLowest(type) || value > PlyScalarHighest(type)))
-            DoesNotFit(element, record, property, double(value), type, isCount);
-        return value;
+        long value;
+        return ReadPlainInteger(element, record, property, type, isCount, value)
+                   ? value
+                   : ReadOtherInteger(element, record, property, type, isCount);
     }
+    // False, having read nothing, for an integer that is not plain.
+    bool ReadPlainInteger(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
+                          PlyScalarType type, bool isCount, long& value)
+    {
+        std::uint32_t plain;
+        if (!m_parser.PlainInteger(plain))
+            return false;
+        if (plain > PlyScalarHighest(type))
+            DoesNotFit(element, record, property, double(plain), type, isCount);
+        value = static_cast<long>(plain);
+        return true;
+    }
+    long ReadOtherInteger(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
+                          PlyScalarType type, bool isCount);
     double ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, Use use);
-    std::uint64_t ReadListCount(const PlyElement& element, std::uint64_t record, const PlyProperty& list);
+    std::uint64_t ReadListCount(const PlyElement& element, std::uint64_t record, const PlyProperty& list)
+    {
+        long count;
+        if (ReadPlainInteger(element, record, list, list.countType, true, count))
+            return static_cast<std::uint64_t>(count);
+        return ReadOtherListCount(element, record, list);
+    }
+    std::uint64_t ReadOtherListCount(const PlyElement& element, std::uint64_t record, const PlyProperty& list);
     long ReadIndex(const PlyElement& element, std::uint64_t record, const PlyProperty& list)
     {
         return ReadInteger(element, record, list, list.type, false);

@@ -187,6 +187,68 @@ TEST(LineParser, NonFiniteTakesPrintfsWordsAndNothingElse)
     EXPECT_EQ(value, 1.0);
 }
 
+// PlainFloat and PlainInteger take plain values alone, each as Float and
+// SignedIndex read it, and leave any other text, with the line's state, to
+// them: reading on gives what a parser that never tried them gives.
+TEST(LineParser, PlainValuesAreTakenAsReadAndOthersLeftUntouched)
+{
+    const struct {
+        const char* text;
+        bool floatTaken;
+        bool integerTaken;
+    } rows[] = {
+        {"1.5 2", true, false},
+        {"-0.233023\t2", true, false},
+        {"+7 2", true, false},
+        {"  42 2", true, true},
+        {"42\r", true, true},
+        {"5. 2", true, false},
+        {"000000042 2", true, true},
+        {"0000000042 2", true, false},
+        {"16777216 2", true, true},
+        {"16777217 2", false, true},
+        {"4294967295 2", false, false},
+        {"1.12345678901 2", false, false},
+        {".5 2", false, false},
+        {"1e3 2", false, false},
+        {"1.5x 2", false, false},
+        {"12x 2", false, false},
+        {"1.5.2 2", false, false},
+        {"nan 2", false, false},
+        {"-1 2", true, false},
+        {"", false, false},
+        {" ", false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(Escaped(row.text));
+        LineParser plain, reference;
+        plain.Begin(row.text);
+        reference.Begin(row.text);
+        float value = -1.0f;
+        ASSERT_EQ(plain.PlainFloat(value), row.floatTaken);
+        const float first = row.floatTaken ? value : plain.Float();
+        EXPECT_EQ(Bits(first), Bits(reference.Float()));
+        EXPECT_EQ(Bits(plain.Float()), Bits(reference.Float()));
+        EXPECT_EQ(plain.Failed(), reference.Failed());
+
+        plain.Begin(row.text);
+        reference.Begin(row.text);
+        std::uint32_t index = 7;
+        ASSERT_EQ(plain.PlainInteger(index), row.integerTaken);
+        const long firstIndex = row.integerTaken ? long(index) : plain.SignedIndex();
+        EXPECT_EQ(firstIndex, reference.SignedIndex());
+        EXPECT_EQ(plain.SignedIndex(), reference.SignedIndex());
+        EXPECT_EQ(plain.Failed(), reference.Failed());
+    }
+    LineParser parser;
+    parser.Begin("x 1");
+    parser.Float();
+    float value = 0.0f;
+    std::uint32_t index = 0;
+    EXPECT_FALSE(parser.PlainFloat(value)) << "after a failure";
+    EXPECT_FALSE(parser.PlainInteger(index)) << "after a failure";
+}
+
 // Lines read with both parsers in several orders of value kinds, so that
 // every kind starts from every kind of leftover.
 TEST(LineParserDifferential, TrickyLinesGiveTheStreamsValues)
