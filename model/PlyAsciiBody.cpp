@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -18,6 +19,16 @@ const std::size_t kBatchRows = std::size_t(1) << 13;
 
 std::string LineNumber(std::uint64_t line) { return "Line " + std::to_string(line) + ": "; }
 
+// Whether each property is a float scalar, the usual vertex property,
+// whose plain values take the shortest way.
+std::vector<char> FloatScalars(const PlyElement& element)
+{
+    std::vector<char> floats;
+    for (const PlyProperty& property : element.properties)
+        floats.push_back(!property.isList && property.type == PlyScalarType::Float32);
+    return floats;
+}
+
 }  // namespace
 
 void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, Model& model)
@@ -25,6 +36,7 @@ void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout&
     model.vertexCount = static_cast<std::size_t>(vertex.count);
     if (m_lines.Blocks().BytesLeft() >= 0)  // the count has been checked against the size
         layout.Reserve(model, model.vertexCount);
+    const std::vector<char> floatScalars = FloatScalars(vertex);
     std::vector<PlyVertexLayout::Column> columns;
     for (std::uint64_t r = 0; r < vertex.count; ++r) {
         if (r % kBatchRows == 0) {
@@ -34,6 +46,11 @@ void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout&
         NextRecord(vertex, r);
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const PlyVertexLayout::Column& column = columns[i];
+            float plain;
+            if (floatScalars[i] && m_parser.PlainFloat(plain)) {
+                column.PutFloat(r, plain);
+                continue;
+            }
             if (!column.Used()) {
                 SkipProperty(vertex, r, vertex.properties[i]);
                 continue;
