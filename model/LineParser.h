@@ -29,8 +29,15 @@ public:
     // The text must stay alive while its values are read.
     void Begin(std::string_view line)
     {
-        m_next = line.data();
+        m_begin = line.data();
+        m_next = m_begin;
         m_end = line.data() + line.size();
+        m_failed = false;
+    }
+    // Starts the same line again from its first value.
+    void Restart()
+    {
+        m_next = m_begin;
         m_failed = false;
     }
 
@@ -155,6 +162,7 @@ private:
     long LongSigned();
     int LongInt();
 
+    const char* m_begin = nullptr;
     const char* m_next = nullptr;
     const char* m_end = nullptr;
     bool m_failed = false;

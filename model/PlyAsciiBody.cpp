@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -19,14 +18,14 @@ const std::size_t kBatchRows = std::size_t(1) << 13;
 
 std::string LineNumber(std::uint64_t line) { return "Line " + std::to_string(line) + ": "; }
 
-// Whether each property is a float scalar, the usual vertex property,
-// whose plain values take the shortest way.
-std::vector<char> FloatScalars(const PlyElement& element)
+// Whether every property is a scalar other than a double: the elements
+// whose records may be read on the plain path.
+bool AllPlainScalars(const PlyElement& element)
 {
-    std::vector<char> floats;
     for (const PlyProperty& property : element.properties)
-        floats.push_back(!property.isList && property.type == PlyScalarType::Float32);
-    return floats;
+        if (property.isList || property.type == PlyScalarType::Float64)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -36,7 +35,7 @@ void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout&
     model.vertexCount = static_cast<std::size_t>(vertex.count);
     if (m_lines.Blocks().BytesLeft() >= 0)  // the count has been checked against the size
         layout.Reserve(model, model.vertexCount);
-    const std::vector<char> floatScalars = FloatScalars(vertex);
+    const bool plain = AllPlainScalars(vertex);
     std::vector<PlyVertexLayout::Column> columns;
     for (std::uint64_t r = 0; r < vertex.count; ++r) {
         if (r % kBatchRows == 0) {
@@ -44,13 +43,11 @@ void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout&
             columns = layout.Columns(model);
         }
         NextRecord(vertex, r);
+        if (plain && ReadPlainVertex(vertex, columns, r))
+            continue;
+        RestartRecord();
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const PlyVertexLayout::Column& column = columns[i];
-            float plain;
-            if (floatScalars[i] && m_parser.PlainFloat(plain)) {
-                column.PutFloat(r, plain);
-                continue;
-            }
             if (!column.Used()) {
                 SkipProperty(vertex, r, vertex.properties[i]);
                 continue;
@@ -61,6 +58,29 @@ void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout&
     }
 }
 
+// The values that a plain record has are stored as the checked path would
+// store them.
+bool PlyAsciiBody::ReadPlainVertex(const PlyElement& vertex, const std::vector<PlyVertexLayout::Column>& columns,
+                                   std::uint64_t record)
+{
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const PlyScalarType type = vertex.properties[i].type;
+        if (type == PlyScalarType::Float32) {
+            float value;
+            if (!m_parser.PlainFloat(value))
+                return false;
+            columns[i].PutFloat(record, value);
+            continue;
+        }
+        std::uint32_t value;
+        if (!m_parser.PlainInteger(value) || value > PlyScalarHighest(type))
+            return false;
+        if (columns[i].Used())
+            columns[i].Put(record, double(value));
+    }
+    return true;
+}
+
 void PlyAsciiBody::ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount, Model& model,
                              PlyFaces::Kind kind)
 {
@@ -68,8 +88,15 @@ void PlyAsciiBody::ReadFaces(const PlyElement& face, std::size_t indexProperty, 
     const bool polygons = kind == PlyFaces::Kind::Polygons;
     PlyFaces faces(vertexCount, model.triangles, kind, PlyFaces::RestartIndex(list.type));
     faces.Reserve(face.count, m_lines.Blocks().BytesLeft(), 8);
+    const bool plain = polygons && face.properties.size() == 1;
     for (std::uint64_t f = 0; f < face.count; ++f) {
         NextRecord(face, f);
+        std::uint32_t corners[3];
+        if (plain && ReadPlainTriangle(list, corners)) {
+            faces.Triangle(f, corners[0], corners[1], corners[2]);
+            continue;
+        }
+        RestartRecord();
         for (std::size_t i = 0; i < face.properties.size(); ++i) {
             if (i != indexProperty) {
                 SkipProperty(face, f, face.properties[i]);
@@ -93,6 +120,18 @@ void PlyAsciiBody::ReadFaces(const PlyElement& face, std::size_t indexProperty, 
         }
         EndRecord(face, f);
     }
+}
+
+bool PlyAsciiBody::ReadPlainTriangle(const PlyProperty& list, std::uint32_t (&corners)[3])
+{
+    std::uint32_t count;
+    if (!m_parser.PlainInteger(count) || count != 3)
+        return false;
+    const long highest = PlyScalarHighest(list.type);
+    for (std::uint32_t& corner : corners)
+        if (!m_parser.PlainInteger(corner) || corner > highest)
+            return false;
+    return true;
 }
 
 // Parses every value, so that a skipped element is held to the same rules

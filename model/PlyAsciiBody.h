@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class BlockLineReader;
 
@@ -40,6 +41,16 @@ private:
     enum class Use { Skip, Float, Double };
 
     void NextRecord(const PlyElement& element, std::uint64_t record);
+    // Reads the record again from its start.
+    void RestartRecord() { m_parser.Restart(); }
+    // The plain path: a record whose values are all plain (see
+    // LineParser::PlainFloat) and within their types is read at once, with
+    // nothing to check; false at the first value that is not, and the record
+    // is then read again on the checked path, which reports what is wrong.
+    bool ReadPlainVertex(const PlyElement& vertex, const std::vector<PlyVertexLayout::Column>& columns,
+                         std::uint64_t record);
+    // A face of three corners in an element of the index list alone.
+    bool ReadPlainTriangle(const PlyProperty& list, std::uint32_t (&corners)[3]);
     // A value that failed to parse is 0 here; the record's end reports it.
     // A value must end at white space; an integer type takes whole numbers
     // within its range only. Plain values are read here; the checks for

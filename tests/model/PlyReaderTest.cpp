@@ -191,6 +191,55 @@ TEST(PlyReader, AsciiNonFiniteValuesAreReadAsBinaryOnesAre)
     EXPECT_TRUE(std::signbit(expected.normals[4]));
 }
 
+// Records whose values leave the plain way of reading anywhere, first,
+// inside or last, give what the same values in binary give: the record is
+// read again, whole, by the checked way.
+TEST(PlyReader, AsciiRecordsOfAnySpellingReadAsBinaryOnes)
+{
+    const std::vector<std::string> vertices = {
+        "0.5 1.5 -2.25 255 0 7 0.125",       "1e-3 1.5 -2.25 255 0 7 0.125",  "0.5 +1.5 -2.25 0255 0 7 0.125",
+        "0.5 1.5 0.12345678901 255 0 7 nan", "0.5\t1.5  -2.25 255 +0 7 -inf", "16777217 1.5 -2.25 255 0 7 1E2",
+        "-0 -0.0 0 000000000000255 0 7 .5",  "0.5 1.5 -2.25 255 0 7 0.125\r",
+    };
+    const std::vector<std::string> faces = {"3 0 1 2",   "3 +0 1 2",  "3 0 1 0000000002",
+                                            "4 0 1 2 3", "3 7 6 5\r", "03 1 2 3"};
+    const std::vector<PlySampleProperty> properties = {kXyz[0],
+                                                       kXyz[1],
+                                                       kXyz[2],
+                                                       Scalar("uchar", "red"),
+                                                       Scalar("uchar", "green"),
+                                                       Scalar("uchar", "blue"),
+                                                       Scalar("float", "quality")};
+    // The values as the binary file holds them: floats as strtof reads them.
+    const auto values = [&](const std::string& record, bool floats) {
+        std::istringstream words(record);
+        std::vector<double> row;
+        for (std::string word; words >> word;)
+            row.push_back(floats && row.size() != 3 && row.size() != 4 && row.size() != 5
+                              ? double(std::strtof(word.c_str(), nullptr))
+                              : double(std::strtoll(word.c_str(), nullptr, 10)));
+        return row;
+    };
+    Records vertexRecords, faceRecords;
+    for (const std::string& record : vertices)
+        vertexRecords.push_back(values(record, true));
+    for (const std::string& record : faces)
+        faceRecords.push_back(values(record, false));
+    const PlySample sample({{"vertex", properties, vertexRecords}, {"face", {kIndices}, faceRecords}});
+    const Model expected = LoadText(sample.Text("binary_little_endian"), "quality");
+
+    std::string ascii = sample.Text("ascii");
+    ascii = ascii.substr(0, ascii.find("end_header\n") + 11);
+    for (const std::vector<std::string>* records : {&vertices, &faces})
+        for (const std::string& record : *records)
+            ascii += record + "\n";
+    const Model model = LoadText(ascii, "quality");
+    ExpectSameModel(model, expected, "ascii");
+    ASSERT_EQ(model.scalars.size(), expected.scalars.size());
+    EXPECT_EQ(std::memcmp(model.scalars.data(), expected.scalars.data(), model.scalars.size() * sizeof(double)), 0);
+    EXPECT_EQ(model.TriangleCount(), 7u);
+}
+
 struct ScalarCase {
     const char* type;
     double value;
