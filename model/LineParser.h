@@ -2,6 +2,7 @@
 #define CORVALE_MODEL_LINEPARSER_H
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -176,10 +177,11 @@ private:
 inline const char* LineParser::ShortDecimal(float& value) const
 {
     static const float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    // The sign is taken without a branch (and given below without one): in
+    // a body of values of either sign a branch would be mispredicted often.
     const char* p = m_next;
     const bool negative = *p == '-';
-    if (negative || *p == '+')
-        ++p;
+    p += negative | (*p == '+');
     const char* integral = p;
     std::uint64_t mantissa = 0;
     for (; p != m_end && IsDigit(*p); ++p)
@@ -197,7 +199,10 @@ inline const char* LineParser::ShortDecimal(float& value) const
     if (p != m_end && (*p == '.' || *p == 'e' || *p == 'E'))
         return nullptr;
     const float magnitude = static_cast<float>(mantissa) / kPowersOfTen[decimals];
-    value = negative ? -magnitude : magnitude;
+    std::uint32_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits |= std::uint32_t(negative) << 31;
+    std::memcpy(&value, &bits, sizeof value);
     return p;
 }
 
