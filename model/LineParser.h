@@ -57,8 +57,8 @@ public:
     // line has failed or is used up, having read nothing but the white space
     // before it, so that Float, Double, NonFinite or SignedIndex then read
     // the value as they would have.
-    bool PlainFloat(float& value) { return StartValue() && TakePlain(ShortDecimal(value)); }
-    bool PlainInteger(std::uint32_t& value) { return StartValue() && TakePlain(ShortInteger(value)); }
+    bool PlainFloat(float& value) { return StartValue() && TakeShort(ShortDecimal<true>(value)); }
+    bool PlainInteger(std::uint32_t& value) { return StartValue() && TakeShort(ShortInteger<true>(value)); }
 
     // A value of a double property: the same grammar as Float, converted
     // to double; overflow fails with +/-DBL_MAX.
@@ -128,15 +128,19 @@ private:
 
     // The short paths read the value at m_next without taking it: they give
     // where it ends, or null for text they cannot decide.
+    // toBlank: the value must also end at white space or at the line's end.
+    template <bool toBlank = false>
     const char* ShortDecimal(float& value) const;
-    // Up to nine digits with no sign and no digit after them.
+    // Up to nine digits with no sign and no digit after them (toBlank:
+    // nothing but white space).
+    template <bool toBlank = false>
     const char* ShortInteger(std::uint32_t& value) const
     {
         const char* p = m_next;
         std::uint32_t result = 0;
         for (const char* last = p + 9; p != m_end && p != last && IsDigit(*p); ++p)
             result = 10 * result + static_cast<std::uint32_t>(*p - '0');
-        if (p == m_next || (p != m_end && IsDigit(*p)))
+        if (p == m_next || (p != m_end && (toBlank ? !IsBlank(*p) : IsDigit(*p))))
             return nullptr;
         value = result;
         return p;
@@ -149,8 +153,6 @@ private:
         m_next = end;
         return true;
     }
-    // The same for a value that also ends at white space or at the line's end.
-    bool TakePlain(const char* end) { return end && (end == m_end || IsBlank(*end)) && TakeShort(end); }
 
     float LongFloat();
     float ScanFloat();
@@ -171,9 +173,10 @@ private:
 };
 
 // One sign, digits, maybe a point and more digits, at most 2^24 in all and
-// at most ten decimals, and nothing after it that could continue a number:
-// then mantissa and power of ten are exact floats and one division rounds
-// as strtof does.
+// at most ten decimals, and nothing after it that could continue a number
+// (toBlank: nothing but white space): then mantissa and power of ten are
+// exact floats and one division rounds as strtof does.
+template <bool toBlank>
 inline const char* LineParser::ShortDecimal(float& value) const
 {
     static const float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
@@ -196,7 +199,7 @@ inline const char* LineParser::ShortDecimal(float& value) const
     }
     if (integralDigits == 0 || integralDigits + decimals > 18 || decimals > 10 || mantissa > (std::uint64_t(1) << 24))
         return nullptr;
-    if (p != m_end && (*p == '.' || *p == 'e' || *p == 'E'))
+    if (toBlank ? p != m_end && !IsBlank(*p) : p != m_end && (*p == '.' || *p == 'e' || *p == 'E'))
         return nullptr;
     const float magnitude = static_cast<float>(mantissa) / kPowersOfTen[decimals];
     std::uint32_t bits;

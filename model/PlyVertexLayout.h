@@ -67,14 +67,14 @@ public:
             }
             out[vertex * stride] = Scaled(static_cast<float>(value));
         }
-        // Put for a value of a float property, which has no origin: the
-        // same without the round trip through a double.
+        // Put for a value of a float property, which has neither an origin
+        // nor a scale: the same without the round trip through a double.
         void PutFloat(std::size_t vertex, float value) const
         {
             if (kept)
                 kept[vertex] = value;
             if (out)
-                out[vertex * stride] = Scaled(value);
+                out[vertex * stride] = value;
         }
 
     private:
