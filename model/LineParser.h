@@ -1,6 +1,7 @@
 #ifndef CORVALE_MODEL_LINEPARSER_H
 #define CORVALE_MODEL_LINEPARSER_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -45,7 +46,7 @@ public:
     float Float()
     {
         float value = 0.0f;
-        if (StartValue() && !TakeShort(ShortDecimal(value)))
+        if (StartValue() && !TakeShort(ShortDecimal(m_next, value)))
             value = LongFloat();
         return value;
     }
@@ -57,8 +58,21 @@ public:
     // line has failed or is used up, having read nothing but the white space
     // before it, so that Float, Double, NonFinite or SignedIndex then read
     // the value as they would have.
-    bool PlainFloat(float& value) { return StartValue() && TakeShort(ShortDecimal<true>(value)); }
-    bool PlainInteger(std::uint32_t& value) { return StartValue() && TakeShort(ShortInteger<true>(value)); }
+    bool PlainFloat(float& value) { return PlainFloats(&value, 1) == 1; }
+    bool PlainInteger(std::uint32_t& value) { return PlainIntegers(&value, 1) == 1; }
+    // The same for several values in a row, at most count of them: gives
+    // how many were plain and read, and leaves the first that is not as
+    // PlainFloat leaves it. The place on the line stays in a register from
+    // one value to the next.
+    std::size_t PlainFloats(float* values, std::size_t count)
+    {
+        return PlainValues(values, count, [this](const char* p, float& value) { return ShortDecimal<true>(p, value); });
+    }
+    std::size_t PlainIntegers(std::uint32_t* values, std::size_t count)
+    {
+        return PlainValues(values, count,
+                           [this](const char* p, std::uint32_t& value) { return ShortInteger<true>(p, value); });
+    }
 
     // A value of a double property: the same grammar as Float, converted
     // to double; overflow fails with +/-DBL_MAX.
@@ -76,13 +90,13 @@ public:
         std::uint32_t value = 0;
         if (!StartValue())
             return 0;
-        return TakeShort(ShortInteger(value)) ? static_cast<int>(value) : LongInt();
+        return TakeShort(ShortInteger(m_next, value)) ? static_cast<int>(value) : LongInt();
     }
 
     std::uint32_t Index()
     {
         std::uint32_t value = 0;
-        if (StartValue() && !TakeShort(ShortInteger(value)))
+        if (StartValue() && !TakeShort(ShortInteger(m_next, value)))
             value = LongUnsigned<std::uint32_t>();
         return value;
     }
@@ -94,7 +108,7 @@ public:
         std::uint32_t value = 0;
         if (!StartValue())
             return 0;
-        return TakeShort(ShortInteger(value)) ? static_cast<long>(value) : LongSigned();
+        return TakeShort(ShortInteger(m_next, value)) ? static_cast<long>(value) : LongSigned();
     }
 
     std::uint64_t Count();
@@ -126,21 +140,47 @@ private:
         return !m_failed;
     }
 
-    // The short paths read the value at m_next without taking it: they give
-    // where it ends, or null for text they cannot decide.
-    // toBlank: the value must also end at white space or at the line's end.
+    // StartValue and a short path for each value, from a place kept in a
+    // local rather than in m_next.
+    template <typename Value, typename Short>
+    std::size_t PlainValues(Value* values, std::size_t count, Short shortPath)
+    {
+        if (m_failed)
+            return 0;
+        const char* p = m_next;
+        std::size_t read = 0;
+        for (; read < count; ++read) {
+            while (p != m_end && IsBlank(*p))
+                ++p;
+            if (p == m_end) {
+                m_failed = true;
+                break;
+            }
+            const char* end = shortPath(p, values[read]);
+            if (!end)
+                break;
+            p = end;
+        }
+        m_next = p;
+        return read;
+    }
+
+    // The short paths read the value at start, which is not the line's end,
+    // without taking it: they give where it ends, or null for text they
+    // cannot decide. toBlank: the value must also end at white space or at
+    // the line's end.
     template <bool toBlank = false>
-    const char* ShortDecimal(float& value) const;
+    const char* ShortDecimal(const char* start, float& value) const;
     // Up to nine digits with no sign and no digit after them (toBlank:
     // nothing but white space).
     template <bool toBlank = false>
-    const char* ShortInteger(std::uint32_t& value) const
+    const char* ShortInteger(const char* start, std::uint32_t& value) const
     {
-        const char* p = m_next;
+        const char* p = start;
         std::uint32_t result = 0;
         for (const char* last = p + 9; p != m_end && p != last && IsDigit(*p); ++p)
             result = 10 * result + static_cast<std::uint32_t>(*p - '0');
-        if (p == m_next || (p != m_end && (toBlank ? !IsBlank(*p) : IsDigit(*p))))
+        if (p == start || (p != m_end && (toBlank ? !IsBlank(*p) : IsDigit(*p))))
             return nullptr;
         value = result;
         return p;
@@ -177,12 +217,12 @@ private:
 // (toBlank: nothing but white space): then mantissa and power of ten are
 // exact floats and one division rounds as strtof does.
 template <bool toBlank>
-inline const char* LineParser::ShortDecimal(float& value) const
+inline const char* LineParser::ShortDecimal(const char* start, float& value) const
 {
     static const float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     // The sign is taken without a branch (and given below without one): in
     // a body of values of either sign a branch would be mispredicted often.
-    const char* p = m_next;
+    const char* p = start;
     const bool negative = *p == '-';
     p += negative | (*p == '+');
     const char* integral = p;

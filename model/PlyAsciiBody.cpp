@@ -28,6 +28,16 @@ bool AllPlainScalars(const PlyElement& element)
     return true;
 }
 
+// How many of the first properties are float scalars.
+std::size_t LeadingFloats(const PlyElement& element)
+{
+    std::size_t floats = 0;
+    while (floats < element.properties.size() && !element.properties[floats].isList
+           && element.properties[floats].type == PlyScalarType::Float32)
+        ++floats;
+    return floats;
+}
+
 }  // namespace
 
 void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, Model& model)
@@ -36,6 +46,7 @@ void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout&
     if (m_lines.Blocks().BytesLeft() >= 0)  // the count has been checked against the size
         layout.Reserve(model, model.vertexCount);
     const bool plain = AllPlainScalars(vertex);
+    std::vector<float> leadingFloats(LeadingFloats(vertex));
     std::vector<PlyVertexLayout::Column> columns;
     for (std::uint64_t r = 0; r < vertex.count; ++r) {
         if (r % kBatchRows == 0) {
@@ -43,7 +54,7 @@ void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout&
             columns = layout.Columns(model);
         }
         NextRecord(vertex, r);
-        if (plain && ReadPlainVertex(vertex, columns, r))
+        if (plain && ReadPlainVertex(vertex, columns, leadingFloats, r))
             continue;
         RestartRecord();
         for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -59,11 +70,16 @@ void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout&
 }
 
 // The values that a plain record has are stored as the checked path would
-// store them.
+// store them; the leading floats, the usual vertex, are read in one go.
 bool PlyAsciiBody::ReadPlainVertex(const PlyElement& vertex, const std::vector<PlyVertexLayout::Column>& columns,
-                                   std::uint64_t record)
+                                   std::vector<float>& leadingFloats, std::uint64_t record)
 {
-    for (std::size_t i = 0; i < columns.size(); ++i) {
+    const std::size_t floats = leadingFloats.size();
+    if (m_parser.PlainFloats(leadingFloats.data(), floats) != floats)
+        return false;
+    for (std::size_t i = 0; i < floats; ++i)
+        columns[i].PutFloat(record, leadingFloats[i]);
+    for (std::size_t i = floats; i < columns.size(); ++i) {
         const PlyScalarType type = vertex.properties[i].type;
         if (type == PlyScalarType::Float32) {
             float value;
@@ -124,13 +140,15 @@ void PlyAsciiBody::ReadFaces(const PlyElement& face, std::size_t indexProperty, 
 
 bool PlyAsciiBody::ReadPlainTriangle(const PlyProperty& list, std::uint32_t (&corners)[3])
 {
-    std::uint32_t count;
-    if (!m_parser.PlainInteger(count) || count != 3)
+    std::uint32_t values[4];
+    if (m_parser.PlainIntegers(values, 4) != 4 || values[0] != 3)
         return false;
     const long highest = PlyScalarHighest(list.type);
-    for (std::uint32_t& corner : corners)
-        if (!m_parser.PlainInteger(corner) || corner > highest)
+    for (int i = 0; i < 3; ++i) {
+        if (values[i + 1] > highest)
             return false;
+        corners[i] = values[i + 1];
+    }
     return true;
 }
 

@@ -48,7 +48,7 @@ private:
     // nothing to check; false at the first value that is not, and the record
     // is then read again on the checked path, which reports what is wrong.
     bool ReadPlainVertex(const PlyElement& vertex, const std::vector<PlyVertexLayout::Column>& columns,
-                         std::uint64_t record);
+                         std::vector<float>& leadingFloats, std::uint64_t record);
     // A face of three corners in an element of the index list alone.
     bool ReadPlainTriangle(const PlyProperty& list, std::uint32_t (&corners)[3]);
     // A value that failed to parse is 0 here; the record's end reports it.
