@@ -249,6 +249,52 @@ TEST(LineParser, PlainValuesAreTakenAsReadAndOthersLeftUntouched)
     EXPECT_FALSE(parser.PlainInteger(index)) << "after a failure";
 }
 
+// Several plain values in a row: as many as are plain, up to the count,
+// the first that is not left as PlainFloat and PlainInteger leave it.
+TEST(LineParser, PlainRowsStopAtTheFirstValueThatIsNot)
+{
+    const struct {
+        const char* text;
+        std::size_t count;
+        std::size_t floats;  // read by PlainFloats
+        float nextFloat;     // Float() after them
+        std::size_t integers;
+        long nextIndex;  // SignedIndex() after them
+    } rows[] = {
+        {"1 2.5 -3 1e3 4", 5, 3, 1000.0f, 1, 2},
+        {"3 0 1 2", 4, 4, 0.0f, 4, 0},
+        {"3 0 1 2 9", 4, 4, 9.0f, 4, 9},
+        {"3 0 -1 2", 4, 4, 0.0f, 2, -1},
+        {"1 2 3", 5, 3, 0.0f, 3, 0},
+        {"\t1  2\r", 2, 2, 0.0f, 2, 0},
+        {"  ", 2, 0, 0.0f, 0, 0},
+        {"1.5x 2", 2, 0, 1.5f, 0, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(Escaped(row.text));
+        std::vector<float> floats(row.count, -1.0f);
+        LineParser plain, reference;
+        plain.Begin(row.text);
+        reference.Begin(row.text);
+        ASSERT_EQ(plain.PlainFloats(floats.data(), row.count), row.floats);
+        for (std::size_t i = 0; i < row.floats; ++i)
+            EXPECT_EQ(Bits(floats[i]), Bits(reference.Float())) << i;
+        EXPECT_EQ(Bits(plain.Float()), Bits(row.nextFloat));
+        EXPECT_EQ(Bits(reference.Float()), Bits(row.nextFloat));
+        EXPECT_EQ(plain.Failed(), reference.Failed());
+
+        std::vector<std::uint32_t> integers(row.count, 7);
+        plain.Begin(row.text);
+        reference.Begin(row.text);
+        ASSERT_EQ(plain.PlainIntegers(integers.data(), row.count), row.integers);
+        for (std::size_t i = 0; i < row.integers; ++i)
+            EXPECT_EQ(long(integers[i]), reference.SignedIndex()) << i;
+        EXPECT_EQ(plain.SignedIndex(), row.nextIndex);
+        EXPECT_EQ(reference.SignedIndex(), row.nextIndex);
+        EXPECT_EQ(plain.Failed(), reference.Failed());
+    }
+}
+
 // Lines read with both parsers in several orders of value kinds, so that
 // every kind starts from every kind of leftover.
 TEST(LineParserDifferential, TrickyLinesGiveTheStreamsValues)
