@@ -31,15 +31,8 @@ public:
     // The text must stay alive while its values are read.
     void Begin(std::string_view line)
     {
-        m_begin = line.data();
-        m_next = m_begin;
+        m_next = line.data();
         m_end = line.data() + line.size();
-        m_failed = false;
-    }
-    // Starts the same line again from its first value.
-    void Restart()
-    {
-        m_next = m_begin;
         m_failed = false;
     }
 
@@ -58,20 +51,35 @@ public:
     // line has failed or is used up, having read nothing but the white space
     // before it, so that Float, Double, NonFinite or SignedIndex then read
     // the value as they would have.
-    bool PlainFloat(float& value) { return PlainFloats(&value, 1) == 1; }
-    bool PlainInteger(std::uint32_t& value) { return PlainIntegers(&value, 1) == 1; }
-    // The same for several values in a row, at most count of them: gives
-    // how many were plain and read, and leaves the first that is not as
-    // PlainFloat leaves it. The place on the line stays in a register from
-    // one value to the next.
-    std::size_t PlainFloats(float* values, std::size_t count)
+    bool PlainFloat(float& value) { return StartValue() && TakeShort(ShortDecimal<true>(m_next, value)); }
+    bool PlainInteger(std::uint32_t& value) { return StartValue() && TakeShort(ShortInteger<true>(m_next, value)); }
+
+    // The plain way through a window of text whose first line is a record,
+    // the usual line of a PLY body, without looking for its end first:
+    // floatCount plain floats and then integerCount plain integers, with
+    // spaces or tabs before, between and after them, and then the line
+    // feed, a carriage return before it or not. Reads the values and gives
+    // true with the line's length without its line feed. False for any
+    // other text and for a line that the window does not hold whole: that
+    // line is then read as a line. Starts a new line, the window.
+    bool PlainRecord(std::string_view window, float* floats, std::size_t floatCount, std::uint32_t* integers,
+                     std::size_t integerCount, std::size_t& length)
     {
-        return PlainValues(values, count, [this](const char* p, float& value) { return ShortDecimal<true>(p, value); });
-    }
-    std::size_t PlainIntegers(std::uint32_t* values, std::size_t count)
-    {
-        return PlainValues(values, count,
-                           [this](const char* p, std::uint32_t& value) { return ShortInteger<true>(p, value); });
+        Begin(window);
+        const char* p = m_next;
+        for (std::size_t i = 0; p && i < floatCount; ++i)
+            p = NextPlain(p, floats[i]);
+        for (std::size_t i = 0; p && i < integerCount; ++i)
+            p = NextPlain(p, integers[i]);
+        if (!p)
+            return false;
+        p = SkipSpaces(p);
+        if (p != m_end && *p == '\r')
+            ++p;
+        if (p == m_end || *p != '\n')
+            return false;
+        length = static_cast<std::size_t>(p - window.data());
+        return true;
     }
 
     // A value of a double property: the same grammar as Float, converted
@@ -140,29 +148,23 @@ private:
         return !m_failed;
     }
 
-    // StartValue and a short path for each value, from a place kept in a
-    // local rather than in m_next.
-    template <typename Value, typename Short>
-    std::size_t PlainValues(Value* values, std::size_t count, Short shortPath)
+    // Spaces and tabs, the separators of a plain record.
+    const char* SkipSpaces(const char* p) const
     {
-        if (m_failed)
-            return 0;
-        const char* p = m_next;
-        std::size_t read = 0;
-        for (; read < count; ++read) {
-            while (p != m_end && IsBlank(*p))
-                ++p;
-            if (p == m_end) {
-                m_failed = true;
-                break;
-            }
-            const char* end = shortPath(p, values[read]);
-            if (!end)
-                break;
-            p = end;
-        }
-        m_next = p;
-        return read;
+        while (p != m_end && (*p == ' ' || *p == '\t'))
+            ++p;
+        return p;
+    }
+    // The value of a plain record after p; null where there is none.
+    const char* NextPlain(const char* p, float& value) const
+    {
+        p = SkipSpaces(p);
+        return p == m_end ? nullptr : ShortDecimal<true>(p, value);
+    }
+    const char* NextPlain(const char* p, std::uint32_t& value) const
+    {
+        p = SkipSpaces(p);
+        return p == m_end ? nullptr : ShortInteger<true>(p, value);
     }
 
     // The short paths read the value at start, which is not the line's end,
@@ -205,7 +207,6 @@ private:
     long LongSigned();
     int LongInt();
 
-    const char* m_begin = nullptr;
     const char* m_next = nullptr;
     const char* m_end = nullptr;
     bool m_failed = false;

@@ -18,83 +18,85 @@ const std::size_t kBatchRows = std::size_t(1) << 13;
 
 std::string LineNumber(std::uint64_t line) { return "Line " + std::to_string(line) + ": "; }
 
-// Whether every property is a scalar other than a double: the elements
-// whose records may be read on the plain path.
-bool AllPlainScalars(const PlyElement& element)
-{
-    for (const PlyProperty& property : element.properties)
-        if (property.isList || property.type == PlyScalarType::Float64)
-            return false;
-    return true;
-}
-
-// How many of the first properties are float scalars.
-std::size_t LeadingFloats(const PlyElement& element)
-{
-    std::size_t floats = 0;
-    while (floats < element.properties.size() && !element.properties[floats].isList
-           && element.properties[floats].type == PlyScalarType::Float32)
-        ++floats;
-    return floats;
-}
-
 }  // namespace
+
+// The plain records of the element: its float scalars and then its
+// integer scalars; none (an empty row) for any other properties.
+PlyAsciiBody::PlainRow PlyAsciiBody::PlainRowOf(const PlyElement& element)
+{
+    PlainRow row;
+    for (const PlyProperty& property : element.properties) {
+        const bool isFloat = property.type == PlyScalarType::Float32;
+        if (property.isList || property.type == PlyScalarType::Float64 || (isFloat && !row.integers.empty()))
+            return PlainRow();
+        if (isFloat) {
+            row.floats.push_back(0.0f);
+        } else {
+            row.integers.push_back(0);
+            row.highest.push_back(static_cast<std::uint32_t>(PlyScalarHighest(property.type)));
+        }
+    }
+    return row;
+}
 
 void PlyAsciiBody::ReadVertices(const PlyElement& vertex, const PlyVertexLayout& layout, Model& model)
 {
     model.vertexCount = static_cast<std::size_t>(vertex.count);
     if (m_lines.Blocks().BytesLeft() >= 0)  // the count has been checked against the size
         layout.Reserve(model, model.vertexCount);
-    const bool plain = AllPlainScalars(vertex);
-    std::vector<float> leadingFloats(LeadingFloats(vertex));
+    PlainRow plain = PlainRowOf(vertex);
     std::vector<PlyVertexLayout::Column> columns;
-    for (std::uint64_t r = 0; r < vertex.count; ++r) {
+    for (std::uint64_t r = 0; r < vertex.count;) {
         if (r % kBatchRows == 0) {
             layout.Resize(model, static_cast<std::size_t>(std::min<std::uint64_t>(vertex.count, r + kBatchRows)));
             columns = layout.Columns(model);
         }
-        NextRecord(vertex, r);
-        if (plain && ReadPlainVertex(vertex, columns, leadingFloats, r))
-            continue;
-        RestartRecord();
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const PlyVertexLayout::Column& column = columns[i];
-            if (!column.Used()) {
-                SkipProperty(vertex, r, vertex.properties[i]);
-                continue;
-            }
-            column.Put(r, ReadValue(vertex, r, vertex.properties[i], column.InFloats() ? Use::Float : Use::Double));
-        }
-        EndRecord(vertex, r);
+        const std::uint64_t batchEnd = std::min<std::uint64_t>(vertex.count, (r / kBatchRows + 1) * kBatchRows);
+        r = ReadPlainVertices(columns, plain, r, batchEnd);
+        if (r < batchEnd)
+            ReadCheckedVertex(vertex, columns, r++);
     }
 }
 
-// The values that a plain record has are stored as the checked path would
-// store them; the leading floats, the usual vertex, are read in one go.
-bool PlyAsciiBody::ReadPlainVertex(const PlyElement& vertex, const std::vector<PlyVertexLayout::Column>& columns,
-                                   std::vector<float>& leadingFloats, std::uint64_t record)
+std::uint64_t PlyAsciiBody::ReadPlainVertices(const std::vector<PlyVertexLayout::Column>& columns, PlainRow& row,
+                                              std::uint64_t first, std::uint64_t end)
 {
-    const std::size_t floats = leadingFloats.size();
-    if (m_parser.PlainFloats(leadingFloats.data(), floats) != floats)
+    std::uint64_t record = first;
+    while (record < end && ReadPlainVertex(columns, row, record))
+        ++record;
+    return record;
+}
+
+// The values are stored as the checked way would store them.
+bool PlyAsciiBody::ReadPlainVertex(const std::vector<PlyVertexLayout::Column>& columns, PlainRow& row,
+                                   std::uint64_t record)
+{
+    std::size_t length = 0;
+    if (!ReadPlainValues(row, length) || !TakePlainRecord(length))
         return false;
+    const std::size_t floats = row.floats.size();
     for (std::size_t i = 0; i < floats; ++i)
-        columns[i].PutFloat(record, leadingFloats[i]);
-    for (std::size_t i = floats; i < columns.size(); ++i) {
-        const PlyScalarType type = vertex.properties[i].type;
-        if (type == PlyScalarType::Float32) {
-            float value;
-            if (!m_parser.PlainFloat(value))
-                return false;
-            columns[i].PutFloat(record, value);
+        columns[i].PutFloat(record, row.floats[i]);
+    for (std::size_t i = 0; i < row.integers.size(); ++i)
+        if (columns[floats + i].Used())
+            columns[floats + i].Put(record, double(row.integers[i]));
+    return true;
+}
+
+void PlyAsciiBody::ReadCheckedVertex(const PlyElement& vertex, const std::vector<PlyVertexLayout::Column>& columns,
+                                     std::uint64_t record)
+{
+    NextRecord(vertex, record);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const PlyVertexLayout::Column& column = columns[i];
+        if (!column.Used()) {
+            SkipProperty(vertex, record, vertex.properties[i]);
             continue;
         }
-        std::uint32_t value;
-        if (!m_parser.PlainInteger(value) || value > PlyScalarHighest(type))
-            return false;
-        if (columns[i].Used())
-            columns[i].Put(record, double(value));
+        column.Put(record,
+                   ReadValue(vertex, record, vertex.properties[i], column.InFloats() ? Use::Float : Use::Double));
     }
-    return true;
+    EndRecord(vertex, record);
 }
 
 void PlyAsciiBody::ReadFaces(const PlyElement& face, std::size_t indexProperty, std::uint64_t vertexCount, Model& model,
@@ -104,52 +106,63 @@ void PlyAsciiBody::ReadFaces(const PlyElement& face, std::size_t indexProperty, 
     const bool polygons = kind == PlyFaces::Kind::Polygons;
     PlyFaces faces(vertexCount, model.triangles, kind, PlyFaces::RestartIndex(list.type));
     faces.Reserve(face.count, m_lines.Blocks().BytesLeft(), 8);
-    const bool plain = polygons && face.properties.size() == 1;
-    for (std::uint64_t f = 0; f < face.count; ++f) {
-        NextRecord(face, f);
-        std::uint32_t corners[3];
-        if (plain && ReadPlainTriangle(list, corners)) {
-            faces.Triangle(f, corners[0], corners[1], corners[2]);
-            continue;
-        }
-        RestartRecord();
-        for (std::size_t i = 0; i < face.properties.size(); ++i) {
-            if (i != indexProperty) {
-                SkipProperty(face, f, face.properties[i]);
-                continue;
-            }
-            const std::uint64_t corners = ReadListCount(face, f, list);
-            if (corners == 3 && polygons) {
-                const long a = ReadIndex(face, f, list);
-                const long b = ReadIndex(face, f, list);
-                const long c = ReadIndex(face, f, list);
-                EndRecord(face, f);
-                faces.Triangle(f, a, b, c);
-                continue;
-            }
-            faces.Begin(f, corners);
-            for (std::uint64_t c = 0; c < corners; ++c) {
-                const long index = ReadIndex(face, f, list);
-                EndRecord(face, f);
-                faces.Corner(index);
-            }
-        }
-        EndRecord(face, f);
+    PlainRow triangle = TriangleRow(face, list, polygons);
+    std::uint64_t f = ReadPlainTriangles(triangle, faces, 0, face.count);
+    while (f < face.count) {
+        ReadCheckedFace(face, indexProperty, f, polygons, faces);
+        f = ReadPlainTriangles(triangle, faces, f + 1, face.count);
     }
 }
 
-bool PlyAsciiBody::ReadPlainTriangle(const PlyProperty& list, std::uint32_t (&corners)[3])
+// A triangle as a plain record of four integers, its corner count 3 first;
+// none for strips and for an element of other properties besides the list.
+PlyAsciiBody::PlainRow PlyAsciiBody::TriangleRow(const PlyElement& face, const PlyProperty& list, bool polygons)
 {
-    std::uint32_t values[4];
-    if (m_parser.PlainIntegers(values, 4) != 4 || values[0] != 3)
-        return false;
-    const long highest = PlyScalarHighest(list.type);
-    for (int i = 0; i < 3; ++i) {
-        if (values[i + 1] > highest)
-            return false;
-        corners[i] = values[i + 1];
+    if (!polygons || face.properties.size() != 1)
+        return PlainRow();
+    const auto highest = static_cast<std::uint32_t>(PlyScalarHighest(list.type));
+    PlainRow row;
+    row.integers.resize(4);
+    row.highest = {3, highest, highest, highest};  // a count of 3 alone, below
+    return row;
+}
+
+std::uint64_t PlyAsciiBody::ReadPlainTriangles(PlainRow& row, PlyFaces& faces, std::uint64_t first, std::uint64_t end)
+{
+    std::uint64_t face = first;
+    std::size_t length = 0;
+    while (face < end && ReadPlainValues(row, length) && row.integers[0] == 3 && TakePlainRecord(length))
+        faces.Triangle(face++, row.integers[1], row.integers[2], row.integers[3]);
+    return face;
+}
+
+void PlyAsciiBody::ReadCheckedFace(const PlyElement& face, std::size_t indexProperty, std::uint64_t record,
+                                   bool polygons, PlyFaces& faces)
+{
+    const PlyProperty& list = face.properties[indexProperty];
+    NextRecord(face, record);
+    for (std::size_t i = 0; i < face.properties.size(); ++i) {
+        if (i != indexProperty) {
+            SkipProperty(face, record, face.properties[i]);
+            continue;
+        }
+        const std::uint64_t corners = ReadListCount(face, record, list);
+        if (corners == 3 && polygons) {
+            const long a = ReadIndex(face, record, list);
+            const long b = ReadIndex(face, record, list);
+            const long c = ReadIndex(face, record, list);
+            EndRecord(face, record);
+            faces.Triangle(record, a, b, c);
+            continue;
+        }
+        faces.Begin(record, corners);
+        for (std::uint64_t c = 0; c < corners; ++c) {
+            const long index = ReadIndex(face, record, list);
+            EndRecord(face, record);
+            faces.Corner(index);
+        }
     }
-    return true;
+    EndRecord(face, record);
 }
 
 // Parses every value, so that a skipped element is held to the same rules

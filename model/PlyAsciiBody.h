@@ -1,6 +1,7 @@
 #ifndef CORVALE_MODEL_PLYASCIIBODY_H
 #define CORVALE_MODEL_PLYASCIIBODY_H
 
+#include "BlockLineReader.h"
 #include "LineParser.h"
 #include "Model.h"
 #include "PlyDescription.h"
@@ -11,8 +12,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class BlockLineReader;
 
 // Reads the elements of an ASCII PLY body, one record per line, the values
 // separated by white space (a carriage return before the line feed is one).
@@ -40,17 +39,56 @@ private:
     // or kept as a double (the kept scalar alone).
     enum class Use { Skip, Float, Double };
 
+    // Room for the values of a plain record, its float properties first,
+    // and the largest value of each of its integers.
+    struct PlainRow {
+        std::vector<float> floats;
+        std::vector<std::uint32_t> integers;
+        std::vector<std::uint32_t> highest;
+
+        bool Empty() const { return floats.empty() && integers.empty(); }
+    };
+
+    static PlainRow PlainRowOf(const PlyElement& element);
+    static PlainRow TriangleRow(const PlyElement& face, const PlyProperty& list, bool polygons);
+
+    // The plain way: a record whose values are all plain and within their
+    // types (see LineParser::PlainRecord) is read straight from the text
+    // and taken, with nothing left to check. Any other record is left, not
+    // taken, to the checked way, which reads it and reports what is wrong.
+    // Both read the records from first on while they are plain, up to end,
+    // and give the first that they leave.
+    std::uint64_t ReadPlainVertices(const std::vector<PlyVertexLayout::Column>& columns, PlainRow& row,
+                                    std::uint64_t first, std::uint64_t end);
+    // Faces of three corners.
+    std::uint64_t ReadPlainTriangles(PlainRow& row, PlyFaces& faces, std::uint64_t first, std::uint64_t end);
+    bool ReadPlainVertex(const std::vector<PlyVertexLayout::Column>& columns, PlainRow& row, std::uint64_t record);
+    // The values of the next record into row, and its line's length.
+    bool ReadPlainValues(PlainRow& row, std::size_t& length)
+    {
+        if (row.Empty()
+            || !m_parser.PlainRecord(m_lines.Window(), row.floats.data(), row.floats.size(), row.integers.data(),
+                                     row.integers.size(), length))
+            return false;
+        for (std::size_t i = 0; i < row.integers.size(); ++i)
+            if (row.integers[i] > row.highest[i])
+                return false;
+        return true;
+    }
+    bool TakePlainRecord(std::size_t length)
+    {
+        if (!m_lines.TakeLine(length))
+            return false;
+        ++m_line;
+        return true;
+    }
+
+    // The checked way, for one record.
     void NextRecord(const PlyElement& element, std::uint64_t record);
-    // Reads the record again from its start.
-    void RestartRecord() { m_parser.Restart(); }
-    // The plain path: a record whose values are all plain (see
-    // LineParser::PlainFloat) and within their types is read at once, with
-    // nothing to check; false at the first value that is not, and the record
-    // is then read again on the checked path, which reports what is wrong.
-    bool ReadPlainVertex(const PlyElement& vertex, const std::vector<PlyVertexLayout::Column>& columns,
-                         std::vector<float>& leadingFloats, std::uint64_t record);
-    // A face of three corners in an element of the index list alone.
-    bool ReadPlainTriangle(const PlyProperty& list, std::uint32_t (&corners)[3]);
+    void ReadCheckedVertex(const PlyElement& vertex, const std::vector<PlyVertexLayout::Column>& columns,
+                           std::uint64_t record);
+    void ReadCheckedFace(const PlyElement& face, std::size_t indexProperty, std::uint64_t record, bool polygons,
+                         PlyFaces& faces);
     // A value that failed to parse is 0 here; the record's end reports it.
     // A value must end at white space; an integer type takes whole numbers
     // within its range only. Plain values are read here; the checks for

@@ -249,49 +249,56 @@ TEST(LineParser, PlainValuesAreTakenAsReadAndOthersLeftUntouched)
     EXPECT_FALSE(parser.PlainInteger(index)) << "after a failure";
 }
 
-// Several plain values in a row: as many as are plain, up to the count,
-// the first that is not left as PlainFloat and PlainInteger leave it.
-TEST(LineParser, PlainRowsStopAtTheFirstValueThatIsNot)
+// A plain record is read from the front of a window of text, its line feed
+// found on the way: its floats and then its integers as Float and
+// SignedIndex read them, and the length of its line as a line reader cuts
+// it (a carriage return stays). Any other first line is left to be read as
+// a line.
+TEST(LineParser, PlainRecordsAreReadWithTheirLineEnd)
 {
     const struct {
-        const char* text;
-        std::size_t count;
-        std::size_t floats;  // read by PlainFloats
-        float nextFloat;     // Float() after them
-        std::size_t integers;
-        long nextIndex;  // SignedIndex() after them
+        const char* window;
+        std::size_t floats;  // of three values, the rest integers
+        std::size_t length;  // 0: not a plain record
     } rows[] = {
-        {"1 2.5 -3 1e3 4", 5, 3, 1000.0f, 1, 2},
-        {"3 0 1 2", 4, 4, 0.0f, 4, 0},
-        {"3 0 1 2 9", 4, 4, 9.0f, 4, 9},
-        {"3 0 -1 2", 4, 4, 0.0f, 2, -1},
-        {"1 2 3", 5, 3, 0.0f, 3, 0},
-        {"\t1  2\r", 2, 2, 0.0f, 2, 0},
-        {"  ", 2, 0, 0.0f, 0, 0},
-        {"1.5x 2", 2, 0, 1.5f, 0, 1},
+        {"1 2.5 -3\n4 5 6\n", 3, 8},
+        {"1 2.5 -3\r\n4 5 6\n", 3, 9},
+        {"  1\t2.5  -3 \t\n", 3, 13},
+        {"1 2 3\n", 1, 5},
+        {"0.5 000000042 7\r\n", 1, 16},
+        {"3 0 4294967\n", 0, 11},
+        {"1 2.5 -3", 3, 0},
+        {"1 2.5 -3\r", 3, 0},
+        {"1 2.5\n-3\n", 3, 0},
+        {"1 2.5 -3 4\n", 3, 0},
+        {"1 2.5 1e3\n", 3, 0},
+        {"1\r2 3\n", 3, 0},
+        {"1 2 3\v\n", 3, 0},
+        {"1 2 3\r\r\n", 3, 0},
+        {"1 2.5 3\n", 1, 0},
+        {"1 2 -3\n", 1, 0},
+        {"1 2 1234567890\n", 1, 0},
+        {"1 nan 3\n", 3, 0},
+        {"\n", 3, 0},
+        {"", 3, 0},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(Escaped(row.text));
-        std::vector<float> floats(row.count, -1.0f);
-        LineParser plain, reference;
-        plain.Begin(row.text);
-        reference.Begin(row.text);
-        ASSERT_EQ(plain.PlainFloats(floats.data(), row.count), row.floats);
+        SCOPED_TRACE(Escaped(row.window));
+        float floats[3] = {-1.0f, -1.0f, -1.0f};
+        std::uint32_t integers[3] = {7, 7, 7};
+        std::size_t length = 0;
+        LineParser plain;
+        ASSERT_EQ(plain.PlainRecord(row.window, floats, row.floats, integers, 3 - row.floats, length), row.length > 0);
+        if (row.length == 0)
+            continue;
+        EXPECT_EQ(length, row.length);
+        EXPECT_EQ(row.window[length], '\n');
+        LineParser reference;
+        reference.Begin(std::string_view(row.window, length));
         for (std::size_t i = 0; i < row.floats; ++i)
             EXPECT_EQ(Bits(floats[i]), Bits(reference.Float())) << i;
-        EXPECT_EQ(Bits(plain.Float()), Bits(row.nextFloat));
-        EXPECT_EQ(Bits(reference.Float()), Bits(row.nextFloat));
-        EXPECT_EQ(plain.Failed(), reference.Failed());
-
-        std::vector<std::uint32_t> integers(row.count, 7);
-        plain.Begin(row.text);
-        reference.Begin(row.text);
-        ASSERT_EQ(plain.PlainIntegers(integers.data(), row.count), row.integers);
-        for (std::size_t i = 0; i < row.integers; ++i)
+        for (std::size_t i = 0; i < 3 - row.floats; ++i)
             EXPECT_EQ(long(integers[i]), reference.SignedIndex()) << i;
-        EXPECT_EQ(plain.SignedIndex(), row.nextIndex);
-        EXPECT_EQ(reference.SignedIndex(), row.nextIndex);
-        EXPECT_EQ(plain.Failed(), reference.Failed());
     }
 }
 

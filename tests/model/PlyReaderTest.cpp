@@ -240,6 +240,61 @@ TEST(PlyReader, AsciiRecordsOfAnySpellingReadAsBinaryOnes)
     EXPECT_EQ(model.TriangleCount(), 7u);
 }
 
+// A pipe that hands out at most chunk bytes a read, so that the text read
+// so far ends anywhere in a record.
+class TricklingBuffer : public PipeBuffer {
+public:
+    TricklingBuffer(const std::string& text, std::streamsize chunk) : PipeBuffer(text), m_chunk(chunk) {}
+
+protected:
+    std::streamsize xsgetn(char* to, std::streamsize count) override
+    {
+        return PipeBuffer::xsgetn(to, std::min(count, m_chunk));
+    }
+
+private:
+    std::streamsize m_chunk;
+};
+
+// Plain records whose text arrives in pieces of any size, read as they
+// come, give what the same values in binary give.
+TEST(PlyReader, AsciiRecordsInPiecesReadAsBinaryOnes)
+{
+    Records vertices, faces;
+    std::string body;
+    char text[120];
+    for (std::size_t i = 0; i < 300; ++i) {
+        const double x = double(i % 20) * 0.013, z = double(i / 20) * -0.007;
+        std::snprintf(text, sizeof text, "%.3f %.6f %.3f 0.5 -0.25 %zu %zu\r\n", x, x * z, z, i % 256, i * 211);
+        body += text;
+        std::istringstream words(text);
+        std::vector<double> row;
+        for (std::string word; words >> word;)
+            row.push_back(row.size() < 5 ? double(std::strtof(word.c_str(), nullptr)) : std::stod(word));
+        vertices.push_back(row);
+    }
+    for (std::size_t i = 0; i + 21 < 300; i += 2) {
+        std::snprintf(text, sizeof text, "3 %zu %zu %zu\n", i, i + 1, i + 20);
+        body += text;
+        faces.push_back({3, double(i), double(i + 1), double(i + 20)});
+    }
+    const PlySample sample({{"vertex",
+                             {kXyz[0], kXyz[1], kXyz[2], Scalar("float", "nx"), Scalar("float", "ny"),
+                              Scalar("uchar", "red"), Scalar("int", "id")},
+                             vertices},
+                            {"face", {kIndices}, faces}});
+    const Model expected = LoadText(sample.Text("binary_little_endian"), "id");
+    std::string ascii = sample.Text("ascii");
+    ascii = ascii.substr(0, ascii.find("end_header\n") + 11) + body;
+    for (std::streamsize chunk : {1, 2, 3, 5, 7, 13, 29, 64, 1 << 20}) {
+        TricklingBuffer pipe(ascii, chunk);
+        std::istream pipeStream(&pipe);
+        const Model model = PlyReader::Read(pipeStream, "id");
+        ExpectSameModel(model, expected, "pieces of " + std::to_string(chunk));
+        EXPECT_EQ(model.scalars, expected.scalars) << chunk;
+    }
+}
+
 struct ScalarCase {
     const char* type;
     double value;
