@@ -9,8 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,6 +21,7 @@
 #include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -193,6 +196,61 @@ BENCHMARK(BM_PlyReader)
     ->ArgsProduct({{1000000}, {3, 8}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The processor time that run() takes, in seconds.
+template <typename Run>
+double ProcessSeconds(Run run)
+{
+    const auto now = [] {
+        timespec time;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+        return double(time.tv_sec) + 1e-9 * double(time.tv_nsec);
+    };
+    const double start = now();
+    run();
+    return now() - start;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+}
+
+// The general reader against the mesh reader on the same ASCII grid, read
+// in turn in one run (the order swapped every pair): the processor time
+// of each and the ratio general/mesh, medians over the pairs. The target:
+// a ratio of at most 1.1.
+void BM_AsciiPlyReaderAgainstMesh(benchmark::State& state)
+{
+    const std::string path = GridFile(state.range(0), state.range(1));
+    QuietCout quiet;
+    std::vector<double> general, mesh, ratios;
+    for (auto _ : state) {
+        Model model;
+        Mesh meshModel;
+        const auto readGeneral = [&] { model = PlyReader::Read(path); };
+        const auto readMesh = [&] { meshModel.LoadPLY(path.c_str()); };
+        const bool meshFirst = general.size() % 2 == 1;
+        const double meshBefore = meshFirst ? ProcessSeconds(readMesh) : 0.0;
+        general.push_back(ProcessSeconds(readGeneral));
+        mesh.push_back(meshFirst ? meshBefore : ProcessSeconds(readMesh));
+        ratios.push_back(general.back() / mesh.back());
+        benchmark::DoNotOptimize(model.positions.data());
+        benchmark::DoNotOptimize(meshModel.Vertices()->data());
+        state.SetIterationTime(general.back() + mesh.back());
+    }
+    state.counters["general_ms"] = 1e3 * Median(general);
+    state.counters["mesh_ms"] = 1e3 * Median(mesh);
+    state.counters["general/mesh"] = Median(ratios);
+}
+BENCHMARK(BM_AsciiPlyReaderAgainstMesh)
+    ->ArgNames({"vertices", "P"})
+    ->Args({1000000, 8})
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // A header of one vertex element with many properties: the check for a
 // repeated name must stay linear in their number.

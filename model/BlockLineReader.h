@@ -41,6 +41,19 @@ public:
     // such return within it as one (ending in it), for the caller to split,
     // instead of throwing.
     void SplitAtCarriageReturns() { m_splitAtCr = true; }
+    // For a reader that finds a line's end itself while it reads the line:
+    // the text the next lines are cut from. TakeLine takes its first line,
+    // length bytes and the window's first line feed right after them, as
+    // Next would give it; false, taking nothing, for a line beyond the
+    // bound, which Next then refuses.
+    std::string_view Window() const { return std::string_view(m_blocks.Data(), m_blocks.Available()); }
+    bool TakeLine(std::size_t length)
+    {
+        if (length > m_maxLineBytes)
+            return false;
+        m_blocks.Consume(length + 1);
+        return true;
+    }
     // Bytes handed out so far, line feeds included.
     std::uint64_t BytesRead() const { return m_blocks.Consumed(); }
     // The bytes behind the last line handed out, for a reader that goes on

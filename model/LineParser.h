@@ -1,7 +1,9 @@
 #ifndef CORVALE_MODEL_LINEPARSER_H
 #define CORVALE_MODEL_LINEPARSER_H
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -37,9 +39,47 @@ public:
     float Float()
     {
         float value = 0.0f;
-        if (StartValue() && !ShortDecimal(value))
+        if (StartValue() && !TakeShort(ShortDecimal(m_next, value)))
             value = LongFloat();
         return value;
+    }
+
+    // The usual values of a PLY body, read where they are plain: a float
+    // that the short path decides (see ShortDecimal), or an integer of up to
+    // nine digits without a sign, that ends at white space or at the line's
+    // end. Reads it and gives true; false for any other text, and once the
+    // line has failed or is used up, having read nothing but the white space
+    // before it, so that Float, Double, NonFinite or SignedIndex then read
+    // the value as they would have.
+    bool PlainFloat(float& value) { return StartValue() && TakeShort(ShortDecimal<true>(m_next, value)); }
+    bool PlainInteger(std::uint32_t& value) { return StartValue() && TakeShort(ShortInteger<true>(m_next, value)); }
+
+    // The plain way through a window of text whose first line is a record,
+    // the usual line of a PLY body, without looking for its end first:
+    // floatCount plain floats and then integerCount plain integers, with
+    // spaces or tabs before, between and after them, and then the line
+    // feed, a carriage return before it or not. Reads the values and gives
+    // true with the line's length without its line feed. False for any
+    // other text and for a line that the window does not hold whole: that
+    // line is then read as a line. Starts a new line, the window.
+    bool PlainRecord(std::string_view window, float* floats, std::size_t floatCount, std::uint32_t* integers,
+                     std::size_t integerCount, std::size_t& length)
+    {
+        Begin(window);
+        const char* p = m_next;
+        for (std::size_t i = 0; p && i < floatCount; ++i)
+            p = NextPlain(p, floats[i]);
+        for (std::size_t i = 0; p && i < integerCount; ++i)
+            p = NextPlain(p, integers[i]);
+        if (!p)
+            return false;
+        p = SkipSpaces(p);
+        if (p != m_end && *p == '\r')
+            ++p;
+        if (p == m_end || *p != '\n')
+            return false;
+        length = static_cast<std::size_t>(p - window.data());
+        return true;
     }
 
     // A value of a double property: the same grammar as Float, converted
@@ -58,13 +98,13 @@ public:
         std::uint32_t value = 0;
         if (!StartValue())
             return 0;
-        return ShortInteger(value) ? static_cast<int>(value) : LongInt();
+        return TakeShort(ShortInteger(m_next, value)) ? static_cast<int>(value) : LongInt();
     }
 
     std::uint32_t Index()
     {
         std::uint32_t value = 0;
-        if (StartValue() && !ShortInteger(value))
+        if (StartValue() && !TakeShort(ShortInteger(m_next, value)))
             value = LongUnsigned<std::uint32_t>();
         return value;
     }
@@ -76,7 +116,7 @@ public:
         std::uint32_t value = 0;
         if (!StartValue())
             return 0;
-        return ShortInteger(value) ? static_cast<long>(value) : LongSigned();
+        return TakeShort(ShortInteger(m_next, value)) ? static_cast<long>(value) : LongSigned();
     }
 
     std::uint64_t Count();
@@ -108,18 +148,51 @@ private:
         return !m_failed;
     }
 
-    bool ShortDecimal(float& value);
-    // Up to nine digits with no sign and no digit after them.
-    bool ShortInteger(std::uint32_t& value)
+    // Spaces and tabs, the separators of a plain record.
+    const char* SkipSpaces(const char* p) const
     {
-        const char* p = m_next;
+        while (p != m_end && (*p == ' ' || *p == '\t'))
+            ++p;
+        return p;
+    }
+    // The value of a plain record after p; null where there is none.
+    const char* NextPlain(const char* p, float& value) const
+    {
+        p = SkipSpaces(p);
+        return p == m_end ? nullptr : ShortDecimal<true>(p, value);
+    }
+    const char* NextPlain(const char* p, std::uint32_t& value) const
+    {
+        p = SkipSpaces(p);
+        return p == m_end ? nullptr : ShortInteger<true>(p, value);
+    }
+
+    // The short paths read the value at start, which is not the line's end,
+    // without taking it: they give where it ends, or null for text they
+    // cannot decide. toBlank: the value must also end at white space or at
+    // the line's end.
+    template <bool toBlank = false>
+    const char* ShortDecimal(const char* start, float& value) const;
+    // Up to nine digits with no sign and no digit after them (toBlank:
+    // nothing but white space).
+    template <bool toBlank = false>
+    const char* ShortInteger(const char* start, std::uint32_t& value) const
+    {
+        const char* p = start;
         std::uint32_t result = 0;
         for (const char* last = p + 9; p != m_end && p != last && IsDigit(*p); ++p)
             result = 10 * result + static_cast<std::uint32_t>(*p - '0');
-        if (p == m_next || (p != m_end && IsDigit(*p)))
-            return false;
-        m_next = p;
+        if (p == start || (p != m_end && (toBlank ? !IsBlank(*p) : IsDigit(*p))))
+            return nullptr;
         value = result;
+        return p;
+    }
+    // Moves on to the end of a value a short path has read; false for none.
+    bool TakeShort(const char* end)
+    {
+        if (!end)
+            return false;
+        m_next = end;
         return true;
     }
 
@@ -141,16 +214,18 @@ private:
 };
 
 // One sign, digits, maybe a point and more digits, at most 2^24 in all and
-// at most ten decimals, and nothing after it that could continue a number:
-// then mantissa and power of ten are exact floats and one division rounds
-// as strtof does.
-inline bool LineParser::ShortDecimal(float& value)
+// at most ten decimals, and nothing after it that could continue a number
+// (toBlank: nothing but white space): then mantissa and power of ten are
+// exact floats and one division rounds as strtof does.
+template <bool toBlank>
+inline const char* LineParser::ShortDecimal(const char* start, float& value) const
 {
     static const float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    const char* p = m_next;
+    // The sign is taken without a branch (and given below without one): in
+    // a body of values of either sign a branch would be mispredicted often.
+    const char* p = start;
     const bool negative = *p == '-';
-    if (negative || *p == '+')
-        ++p;
+    p += negative | (*p == '+');
     const char* integral = p;
     std::uint64_t mantissa = 0;
     for (; p != m_end && IsDigit(*p); ++p)
@@ -164,13 +239,15 @@ inline bool LineParser::ShortDecimal(float& value)
         decimals = p - fraction;
     }
     if (integralDigits == 0 || integralDigits + decimals > 18 || decimals > 10 || mantissa > (std::uint64_t(1) << 24))
-        return false;
-    if (p != m_end && (*p == '.' || *p == 'e' || *p == 'E'))
-        return false;
+        return nullptr;
+    if (toBlank ? p != m_end && !IsBlank(*p) : p != m_end && (*p == '.' || *p == 'e' || *p == 'E'))
+        return nullptr;
     const float magnitude = static_cast<float>(mantissa) / kPowersOfTen[decimals];
-    value = negative ? -magnitude : magnitude;
-    m_next = p;
-    return true;
+    std::uint32_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits |= std::uint32_t(negative) << 31;
+    std::memcpy(&value, &bits, sizeof value);
+    return p;
 }
 
 #endif

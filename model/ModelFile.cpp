@@ -134,6 +134,15 @@ Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, 
     throw std::runtime_error(kUnknownFormat);
 }
 
+// Without an early way out, so that the compiler tests several values at once.
+bool AnyNotFinite(const std::vector<float>& values)
+{
+    int any = 0;  // an int, which the compiler vectorises where it keeps a bool apart
+    for (float value : values)
+        any |= !std::isfinite(value);
+    return any != 0;
+}
+
 // A colour component or texture coordinate that is not a finite number
 // would spread over every triangle that its vertex belongs to; it is read as
 // 0, as the OBJ reader reads such colours. (The kept scalar keeps its NaN:
@@ -141,8 +150,9 @@ Model ReadAs(ModelFile::Kind kind, std::istream& file, const std::string& path, 
 Model WithFiniteAttributes(Model model)
 {
     for (std::vector<float>* values : {&model.colors, &model.texCoords})
-        std::replace_if(
-            values->begin(), values->end(), [](float v) { return !std::isfinite(v); }, 0.0f);
+        if (AnyNotFinite(*values))
+            std::replace_if(
+                values->begin(), values->end(), [](float v) { return !std::isfinite(v); }, 0.0f);
     return model;
 }
 

@@ -1,20 +1,17 @@
 #ifndef CORVALE_MODEL_PLYASCIIBODY_H
 #define CORVALE_MODEL_PLYASCIIBODY_H
 
+#include "BlockLineReader.h"
 #include "LineParser.h"
 #include "Model.h"
 #include "PlyDescription.h"
 #include "PlyFaces.h"
 #include "PlyVertexLayout.h"
 
-#include <cfloat>
-#include <climits>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-class BlockLineReader;
+#include <vector>
 
 // Reads the elements of an ASCII PLY body, one record per line, the values
 // separated by white space (a carriage return before the line feed is one).
@@ -42,41 +39,102 @@ private:
     // or kept as a double (the kept scalar alone).
     enum class Use { Skip, Float, Double };
 
+    // Room for the values of a plain record, its float properties first,
+    // and the largest value of each of its integers.
+    struct PlainRow {
+        std::vector<float> floats;
+        std::vector<std::uint32_t> integers;
+        std::vector<std::uint32_t> highest;
+
+        bool Empty() const { return floats.empty() && integers.empty(); }
+    };
+
+    static PlainRow PlainRowOf(const PlyElement& element);
+    static PlainRow TriangleRow(const PlyElement& face, const PlyProperty& list, bool polygons);
+
+    // The plain way: a record whose values are all plain and within their
+    // types (see LineParser::PlainRecord) is read straight from the text
+    // and taken, with nothing left to check. Any other record is left, not
+    // taken, to the checked way, which reads it and reports what is wrong.
+    // Both read the records from first on while they are plain, up to end,
+    // and give the first that they leave.
+    std::uint64_t ReadPlainVertices(const std::vector<PlyVertexLayout::Column>& columns, PlainRow& row,
+                                    std::uint64_t first, std::uint64_t end);
+    // Faces of three corners.
+    std::uint64_t ReadPlainTriangles(PlainRow& row, PlyFaces& faces, std::uint64_t first, std::uint64_t end);
+    bool ReadPlainVertex(const std::vector<PlyVertexLayout::Column>& columns, PlainRow& row, std::uint64_t record);
+    // The values of the next record into row, and its line's length.
+    bool ReadPlainValues(PlainRow& row, std::size_t& length)
+    {
+        if (row.Empty()
+            || !m_parser.PlainRecord(m_lines.Window(), row.floats.data(), row.floats.size(), row.integers.data(),
+                                     row.integers.size(), length))
+            return false;
+        for (std::size_t i = 0; i < row.integers.size(); ++i)
+            if (row.integers[i] > row.highest[i])
+                return false;
+        return true;
+    }
+    bool TakePlainRecord(std::size_t length)
+    {
+        if (!m_lines.TakeLine(length))
+            return false;
+        ++m_line;
+        return true;
+    }
+
+    // The checked way, for one record.
     void NextRecord(const PlyElement& element, std::uint64_t record);
+    void ReadCheckedVertex(const PlyElement& vertex, const std::vector<PlyVertexLayout::Column>& columns,
+                           std::uint64_t record);
+    void ReadCheckedFace(const PlyElement& face, std::size_t indexProperty, std::uint64_t record, bool polygons,
+                         PlyFaces& faces);
     // A value that failed to parse is 0 here; the record's end reports it.
     // A value must end at white space; an integer type takes whole numbers
-    // within its range only.
+    // within its range only. Plain values are read here; the checks for
+    // all others (NaN and infinities, exponents, long numbers, doubles,
+    // overflow, failures) sit on the way of those values alone.
     double ReadValue(const PlyElement& element, std::uint64_t record, const PlyProperty& property, Use use)
     {
         if (PlyScalarIsInteger(property.type))
             return static_cast<double>(ReadInteger(element, record, property, property.type, false));
-        double nonFinite = 0.0;
-        if (m_parser.NonFinite(nonFinite))
-            return nonFinite;
-        if (property.type == PlyScalarType::Float64)
-            return ReadDouble(element, record, property, use);
-        const bool failedBefore = m_parser.Failed();
-        const float value = m_parser.Float();
-        // The parser fails an overflow with the type's limit.
-        if (!failedBefore && m_parser.Failed() && std::fabs(value) == FLT_MAX)
-            BeyondType(element, record, property, property.type, false);
-        m_parser.EndValue();
-        return value;
+        float plain;
+        if (property.type == PlyScalarType::Float32 && m_parser.PlainFloat(plain))
+            return plain;
+        return ReadFloating(element, record, property, use);
     }
+    double ReadFloating(const PlyElement& element, std::uint64_t record, const PlyProperty& property, Use use);
     long ReadInteger(const PlyElement& element, std::uint64_t record, const PlyProperty& property, PlyScalarType type,
                      bool isCount)
     {
-        const bool failedBefore = m_parser.Failed();
-        const long value = m_parser.SignedIndex();
-        if (!failedBefore && m_parser.Failed() && (value == LONG_MAX || value == LONG_MIN))
-            BeyondType(element, record, property, type, isCount);
-        m_parser.EndValue();
-        if (!m_parser.Failed() && (value < PlyScalarLowest(type) || value > PlyScalarHighest(type)))
-            DoesNotFit(element, record, property, double(value), type, isCount);
-        return value;
+        long value;
+        return ReadPlainInteger(element, record, property, type, isCount, value)
+                   ? value
+                   : ReadOtherInteger(element, record, property, type, isCount);
     }
+    // False, having read nothing, for an integer that is not plain.
+    bool ReadPlainInteger(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
+                          PlyScalarType type, bool isCount, long& value)
+    {
+        std::uint32_t plain;
+        if (!m_parser.PlainInteger(plain))
+            return false;
+        if (plain > PlyScalarHighest(type))
+            DoesNotFit(element, record, property, double(plain), type, isCount);
+        value = static_cast<long>(plain);
+        return true;
+    }
+    long ReadOtherInteger(const PlyElement& element, std::uint64_t record, const PlyProperty& property,
+                          PlyScalarType type, bool isCount);
     double ReadDouble(const PlyElement& element, std::uint64_t record, const PlyProperty& property, Use use);
-    std::uint64_t ReadListCount(const PlyElement& element, std::uint64_t record, const PlyProperty& list);
+    std::uint64_t ReadListCount(const PlyElement& element, std::uint64_t record, const PlyProperty& list)
+    {
+        long count;
+        if (ReadPlainInteger(element, record, list, list.countType, true, count))
+            return static_cast<std::uint64_t>(count);
+        return ReadOtherListCount(element, record, list);
+    }
+    std::uint64_t ReadOtherListCount(const PlyElement& element, std::uint64_t record, const PlyProperty& list);
     long ReadIndex(const PlyElement& element, std::uint64_t record, const PlyProperty& list)
     {
         return ReadInteger(element, record, list, list.type, false);

@@ -43,9 +43,9 @@ public:
             for (std::int64_t corner : {a, b, c})
                 Corner(corner);  // throws for the first index out of range
         }
-        m_triangles.push_back(static_cast<std::uint32_t>(a));
-        m_triangles.push_back(static_cast<std::uint32_t>(b));
-        m_triangles.push_back(static_cast<std::uint32_t>(c));
+        const std::uint32_t corners[] = {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
+                                         static_cast<std::uint32_t>(c)};
+        m_triangles.insert(m_triangles.end(), corners, corners + 3);
     }
     void Corner(std::int64_t index)
     {

@@ -65,11 +65,20 @@ public:
                 PutRelative(vertex, value);
                 return;
             }
-            const float kept = static_cast<float>(value);
-            out[vertex * stride] = scale == 1.0f ? kept : std::max(0.0f, kept / scale);
+            out[vertex * stride] = Scaled(static_cast<float>(value));
+        }
+        // Put for a value of a float property, which has neither an origin
+        // nor a scale: the same without the round trip through a double.
+        void PutFloat(std::size_t vertex, float value) const
+        {
+            if (kept)
+                kept[vertex] = value;
+            if (out)
+                out[vertex * stride] = value;
         }
 
     private:
+        float Scaled(float value) const { return scale == 1.0f ? value : std::max(0.0f, value / scale); }
         void PutRelative(std::size_t vertex, double value) const
         {
             if (std::isfinite(value)) {

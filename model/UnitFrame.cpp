@@ -10,10 +10,21 @@ namespace {
 
 bool IsNumberPoint(const float* p) { return !std::isnan(p[0]) && !std::isnan(p[1]) && !std::isnan(p[2]); }
 
+// Without an early way out, so that the compiler tests several values at once.
+bool AnyInfinite(const std::vector<float>& values)
+{
+    int any = 0;  // an int, which the compiler vectorises where it keeps a bool apart
+    for (float value : values)
+        any |= std::isinf(value);
+    return any != 0;
+}
+
 }  // namespace
 
 void UnitFrame::RefuseInfinite(const std::vector<float>& positions)
 {
+    if (!AnyInfinite(positions))
+        return;
     for (std::size_t i = 0; i < positions.size(); ++i)
         if (std::isinf(positions[i]))
             throw std::runtime_error("Vertex " + std::to_string(i / 3) + " has an infinite " + "xyz"[i % 3]

@@ -25,12 +25,15 @@ std::string BoundingBox(const Model& model)
     double low[3], high[3];
     std::fill(low, low + 3, std::numeric_limits<double>::infinity());
     std::fill(high, high + 3, -std::numeric_limits<double>::infinity());
-    for (std::size_t i = 0; i < model.positions.size(); ++i) {
-        const double value = model.Coordinate(i);
-        if (std::isnan(value))
-            continue;
-        low[i % 3] = std::min(low[i % 3], value);
-        high[i % 3] = std::max(high[i % 3], value);
+    // Vertex by vertex, so that each axis's bounds stay in registers.
+    for (std::size_t i = 0; i + 3 <= model.positions.size(); i += 3) {
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            const double value = model.Coordinate(i + axis);
+            if (std::isnan(value))
+                continue;
+            low[axis] = std::min(low[axis], value);
+            high[axis] = std::max(high[axis], value);
+        }
     }
     for (int axis = 0; axis < 3; ++axis)
         if (low[axis] > high[axis])

@@ -187,6 +187,121 @@ TEST(LineParser, NonFiniteTakesPrintfsWordsAndNothingElse)
     EXPECT_EQ(value, 1.0);
 }
 
+// PlainFloat and PlainInteger take plain values alone, each as Float and
+// SignedIndex read it, and leave any other text, with the line's state, to
+// them: reading on gives what a parser that never tried them gives.
+TEST(LineParser, PlainValuesAreTakenAsReadAndOthersLeftUntouched)
+{
+    const struct {
+        const char* text;
+        bool floatTaken;
+        bool integerTaken;
+    } rows[] = {
+        {"1.5 2", true, false},
+        {"-0.233023\t2", true, false},
+        {"+7 2", true, false},
+        {"  42 2", true, true},
+        {"42\r", true, true},
+        {"5. 2", true, false},
+        {"000000042 2", true, true},
+        {"0000000042 2", true, false},
+        {"16777216 2", true, true},
+        {"16777217 2", false, true},
+        {"4294967295 2", false, false},
+        {"1.12345678901 2", false, false},
+        {".5 2", false, false},
+        {"1e3 2", false, false},
+        {"1.5x 2", false, false},
+        {"12x 2", false, false},
+        {"1.5.2 2", false, false},
+        {"nan 2", false, false},
+        {"-1 2", true, false},
+        {"", false, false},
+        {" ", false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(Escaped(row.text));
+        LineParser plain, reference;
+        plain.Begin(row.text);
+        reference.Begin(row.text);
+        float value = -1.0f;
+        ASSERT_EQ(plain.PlainFloat(value), row.floatTaken);
+        const float first = row.floatTaken ? value : plain.Float();
+        EXPECT_EQ(Bits(first), Bits(reference.Float()));
+        EXPECT_EQ(Bits(plain.Float()), Bits(reference.Float()));
+        EXPECT_EQ(plain.Failed(), reference.Failed());
+
+        plain.Begin(row.text);
+        reference.Begin(row.text);
+        std::uint32_t index = 7;
+        ASSERT_EQ(plain.PlainInteger(index), row.integerTaken);
+        const long firstIndex = row.integerTaken ? long(index) : plain.SignedIndex();
+        EXPECT_EQ(firstIndex, reference.SignedIndex());
+        EXPECT_EQ(plain.SignedIndex(), reference.SignedIndex());
+        EXPECT_EQ(plain.Failed(), reference.Failed());
+    }
+    LineParser parser;
+    parser.Begin("x 1");
+    parser.Float();
+    float value = 0.0f;
+    std::uint32_t index = 0;
+    EXPECT_FALSE(parser.PlainFloat(value)) << "after a failure";
+    EXPECT_FALSE(parser.PlainInteger(index)) << "after a failure";
+}
+
+// A plain record is read from the front of a window of text, its line feed
+// found on the way: its floats and then its integers as Float and
+// SignedIndex read them, and the length of its line as a line reader cuts
+// it (a carriage return stays). Any other first line is left to be read as
+// a line.
+TEST(LineParser, PlainRecordsAreReadWithTheirLineEnd)
+{
+    const struct {
+        const char* window;
+        std::size_t floats;  // of three values, the rest integers
+        std::size_t length;  // 0: not a plain record
+    } rows[] = {
+        {"1 2.5 -3\n4 5 6\n", 3, 8},
+        {"1 2.5 -3\r\n4 5 6\n", 3, 9},
+        {"  1\t2.5  -3 \t\n", 3, 13},
+        {"1 2 3\n", 1, 5},
+        {"0.5 000000042 7\r\n", 1, 16},
+        {"3 0 4294967\n", 0, 11},
+        {"1 2.5 -3", 3, 0},
+        {"1 2.5 -3\r", 3, 0},
+        {"1 2.5\n-3\n", 3, 0},
+        {"1 2.5 -3 4\n", 3, 0},
+        {"1 2.5 1e3\n", 3, 0},
+        {"1\r2 3\n", 3, 0},
+        {"1 2 3\v\n", 3, 0},
+        {"1 2 3\r\r\n", 3, 0},
+        {"1 2.5 3\n", 1, 0},
+        {"1 2 -3\n", 1, 0},
+        {"1 2 1234567890\n", 1, 0},
+        {"1 nan 3\n", 3, 0},
+        {"\n", 3, 0},
+        {"", 3, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(Escaped(row.window));
+        float floats[3] = {-1.0f, -1.0f, -1.0f};
+        std::uint32_t integers[3] = {7, 7, 7};
+        std::size_t length = 0;
+        LineParser plain;
+        ASSERT_EQ(plain.PlainRecord(row.window, floats, row.floats, integers, 3 - row.floats, length), row.length > 0);
+        if (row.length == 0)
+            continue;
+        EXPECT_EQ(length, row.length);
+        EXPECT_EQ(row.window[length], '\n');
+        LineParser reference;
+        reference.Begin(std::string_view(row.window, length));
+        for (std::size_t i = 0; i < row.floats; ++i)
+            EXPECT_EQ(Bits(floats[i]), Bits(reference.Float())) << i;
+        for (std::size_t i = 0; i < 3 - row.floats; ++i)
+            EXPECT_EQ(long(integers[i]), reference.SignedIndex()) << i;
+    }
+}
+
 // Lines read with both parsers in several orders of value kinds, so that
 // every kind starts from every kind of leftover.
 TEST(LineParserDifferential, TrickyLinesGiveTheStreamsValues)

@@ -191,6 +191,110 @@ TEST(PlyReader, AsciiNonFiniteValuesAreReadAsBinaryOnesAre)
     EXPECT_TRUE(std::signbit(expected.normals[4]));
 }
 
+// Records whose values leave the plain way of reading anywhere, first,
+// inside or last, give what the same values in binary give: the record is
+// read again, whole, by the checked way.
+TEST(PlyReader, AsciiRecordsOfAnySpellingReadAsBinaryOnes)
+{
+    const std::vector<std::string> vertices = {
+        "0.5 1.5 -2.25 255 0 7 0.125",       "1e-3 1.5 -2.25 255 0 7 0.125",  "0.5 +1.5 -2.25 0255 0 7 0.125",
+        "0.5 1.5 0.12345678901 255 0 7 nan", "0.5\t1.5  -2.25 255 +0 7 -inf", "16777217 1.5 -2.25 255 0 7 1E2",
+        "-0 -0.0 0 000000000000255 0 7 .5",  "0.5 1.5 -2.25 255 0 7 0.125\r",
+    };
+    const std::vector<std::string> faces = {"3 0 1 2",   "3 +0 1 2",  "3 0 1 0000000002",
+                                            "4 0 1 2 3", "3 7 6 5\r", "03 1 2 3"};
+    const std::vector<PlySampleProperty> properties = {kXyz[0],
+                                                       kXyz[1],
+                                                       kXyz[2],
+                                                       Scalar("uchar", "red"),
+                                                       Scalar("uchar", "green"),
+                                                       Scalar("uchar", "blue"),
+                                                       Scalar("float", "quality")};
+    // The values as the binary file holds them: floats as strtof reads them.
+    const auto values = [&](const std::string& record, bool floats) {
+        std::istringstream words(record);
+        std::vector<double> row;
+        for (std::string word; words >> word;)
+            row.push_back(floats && row.size() != 3 && row.size() != 4 && row.size() != 5
+                              ? double(std::strtof(word.c_str(), nullptr))
+                              : double(std::strtoll(word.c_str(), nullptr, 10)));
+        return row;
+    };
+    Records vertexRecords, faceRecords;
+    for (const std::string& record : vertices)
+        vertexRecords.push_back(values(record, true));
+    for (const std::string& record : faces)
+        faceRecords.push_back(values(record, false));
+    const PlySample sample({{"vertex", properties, vertexRecords}, {"face", {kIndices}, faceRecords}});
+    const Model expected = LoadText(sample.Text("binary_little_endian"), "quality");
+
+    std::string ascii = sample.Text("ascii");
+    ascii = ascii.substr(0, ascii.find("end_header\n") + 11);
+    for (const std::vector<std::string>* records : {&vertices, &faces})
+        for (const std::string& record : *records)
+            ascii += record + "\n";
+    const Model model = LoadText(ascii, "quality");
+    ExpectSameModel(model, expected, "ascii");
+    ASSERT_EQ(model.scalars.size(), expected.scalars.size());
+    EXPECT_EQ(std::memcmp(model.scalars.data(), expected.scalars.data(), model.scalars.size() * sizeof(double)), 0);
+    EXPECT_EQ(model.TriangleCount(), 7u);
+}
+
+// A pipe that hands out at most chunk bytes a read, so that the text read
+// so far ends anywhere in a record.
+class TricklingBuffer : public PipeBuffer {
+public:
+    TricklingBuffer(const std::string& text, std::streamsize chunk) : PipeBuffer(text), m_chunk(chunk) {}
+
+protected:
+    std::streamsize xsgetn(char* to, std::streamsize count) override
+    {
+        return PipeBuffer::xsgetn(to, std::min(count, m_chunk));
+    }
+
+private:
+    std::streamsize m_chunk;
+};
+
+// Plain records whose text arrives in pieces of any size, read as they
+// come, give what the same values in binary give.
+TEST(PlyReader, AsciiRecordsInPiecesReadAsBinaryOnes)
+{
+    Records vertices, faces;
+    std::string body;
+    char text[120];
+    for (std::size_t i = 0; i < 300; ++i) {
+        const double x = double(i % 20) * 0.013, z = double(i / 20) * -0.007;
+        std::snprintf(text, sizeof text, "%.3f %.6f %.3f 0.5 -0.25 %zu %zu\r\n", x, x * z, z, i % 256, i * 211);
+        body += text;
+        std::istringstream words(text);
+        std::vector<double> row;
+        for (std::string word; words >> word;)
+            row.push_back(row.size() < 5 ? double(std::strtof(word.c_str(), nullptr)) : std::stod(word));
+        vertices.push_back(row);
+    }
+    for (std::size_t i = 0; i + 21 < 300; i += 2) {
+        std::snprintf(text, sizeof text, "3 %zu %zu %zu\n", i, i + 1, i + 20);
+        body += text;
+        faces.push_back({3, double(i), double(i + 1), double(i + 20)});
+    }
+    const PlySample sample({{"vertex",
+                             {kXyz[0], kXyz[1], kXyz[2], Scalar("float", "nx"), Scalar("float", "ny"),
+                              Scalar("uchar", "red"), Scalar("int", "id")},
+                             vertices},
+                            {"face", {kIndices}, faces}});
+    const Model expected = LoadText(sample.Text("binary_little_endian"), "id");
+    std::string ascii = sample.Text("ascii");
+    ascii = ascii.substr(0, ascii.find("end_header\n") + 11) + body;
+    for (std::streamsize chunk : {1, 2, 3, 5, 7, 13, 29, 64, 1 << 20}) {
+        TricklingBuffer pipe(ascii, chunk);
+        std::istream pipeStream(&pipe);
+        const Model model = PlyReader::Read(pipeStream, "id");
+        ExpectSameModel(model, expected, "pieces of " + std::to_string(chunk));
+        EXPECT_EQ(model.scalars, expected.scalars) << chunk;
+    }
+}
+
 struct ScalarCase {
     const char* type;
     double value;
