@@ -70,7 +70,8 @@ ImageHeader jpegHeader(std::istream& in)
         const int marker = nextMarker(in);
         if (marker < 0 || marker == kEndOfImage || marker == kStartOfScan || marker == kStartOfImage)
             damaged("JPEG");
-        if (standsAlone(marker))
+        // 0xff 0x00 is a stuffed byte, no marker: a decoder scans on.
+        if (marker == 0x00 || standsAlone(marker))
             continue;
         unsigned char length[2];
         if (!in.read(reinterpret_cast<char*>(length), 2) || bigEndian(length, 2) < 2)

@@ -79,6 +79,11 @@ TEST_F(ImageHeaderTest, TheHeaderAloneGivesTheSize)
              + frame(0xc1, 65535, 65535),
          "65535x65535"},
         {"JPEG, bytes between segments", kSoi + kApp0 + "junk" + frame(0xc0, 3, 2), "3x2"},
+        // A decoder takes 0xff 0x00 for no marker and reads on: the frame
+        // inside what would be that segment is no frame of the image.
+        {"JPEG, a stuffed zero before a segment holding a frame's bytes",
+         kSoi + Bytes{char(0xff), 0, 0, 6} + segment(0xe1, frame(0xc0, 16, 16)) + frame(0xc0, 16000, 16000),
+         "16000x16000"},
     };
     for (const SizeCase& c : cases) {
         const std::optional<ImageHeader> header = ImageHeader::Read(m_files.write("image", c.content));
