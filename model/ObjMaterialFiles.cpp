@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 bool EndsWithMtl(std::string_view word)
 {
     return word.size() >= 4 && StlText::IsKeyword(word.substr(word.size() - 4), ".mtl");
@@ -87,13 +81,7 @@ long ObjMaterialFiles::Find(const std::string& name) const
     return found == m_byName.end() ? -1 : found->second;
 }
 
-// Files written on Windows separate folders with backslashes.
-std::string ObjMaterialFiles::PathOf(const std::string& name) const
-{
-    std::string path = name;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return !path.empty() && path[0] == '/' ? path : m_objFolder + "/" + path;
-}
+std::string ObjMaterialFiles::PathOf(const std::string& name) const { return ObjText::PathIn(m_objFolder, name); }
 
 void ObjMaterialFiles::LoadLibrary(const std::string& name)
 {
@@ -112,7 +100,7 @@ void ObjMaterialFiles::LoadLibrary(const std::string& name)
     if (!ReadText(name, path, text))
         return;
     const std::size_t first = m_materials.size();
-    if (!MtlReader::Read(text, FolderOf(path), kMaxMaterials, m_materials)) {
+    if (!MtlReader::Read(text, ObjText::FolderOf(path), kMaxMaterials, m_materials)) {
         m_materials.resize(first);
         Refuse(name, path, "more than " + std::to_string(kMaxMaterials) + " materials in all");
         return;

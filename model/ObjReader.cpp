@@ -17,12 +17,6 @@ namespace {
 
 constexpr std::uint32_t kNone = ObjCornerWelder::kNone;
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 // "a, b, c and 7 more": a list that a file cannot make endless.
 std::string Names(const std::vector<std::string>& names)
 {
@@ -176,10 +170,7 @@ std::string ImageOf(const ObjMaterial& material, MaterialNotes& missing)
 {
     if (material.image.empty())
         return "";
-    std::string name = material.image;
-    // Files written on Windows separate folders with backslashes.
-    std::replace(name.begin(), name.end(), '\\', '/');
-    const std::string path = name[0] == '/' ? name : material.folder + "/" + name;
+    const std::string path = ObjText::PathIn(material.folder, material.image);
     struct stat status;
     if (::stat(path.c_str(), &status) != 0) {
         missing.Add("material " + ObjText::Shown(material.name) + ": no image file " + ObjText::Shown(path)
@@ -336,7 +327,7 @@ Model ObjReader::Read(std::istream& file, const std::string& path)
     try {
         BlockLineReader lines(file);
         ObjContent content;
-        ObjMaterialFiles materials(FolderOf(path));
+        ObjMaterialFiles materials(ObjText::FolderOf(path));
         ObjBody(lines, content, materials).Read();
         return Assemble(content, materials);
     } catch (const std::ios_base::failure& e) {

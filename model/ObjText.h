@@ -48,6 +48,22 @@ inline std::string_view TakeLine(std::string_view& text)
     return line;
 }
 
+// The folder of a file's path; "." for a bare name.
+inline std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// A file an OBJ or MTL file names, found relative to folder unless the name
+// is absolute. Files written on Windows separate folders with backslashes.
+inline std::string PathIn(const std::string& folder, std::string name)
+{
+    for (char& c : name)
+        c = c == '\\' ? '/' : c;
+    return !name.empty() && name[0] == '/' ? name : folder + "/" + name;
+}
+
 // A name or path as a message shows it: a file's names may run to
 // megabytes, the messages stay lines.
 inline std::string Shown(std::string_view text)
